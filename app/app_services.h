@@ -1,0 +1,61 @@
+#pragma once
+// The shared services every window takes from the one Controller: message boxes composed
+// from string-table ids, the status bar, the wait cursor, the main window and the
+// settings files.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/desktop.h"
+#include "app/messages.h"
+#include "config/profile_file.h"
+
+namespace kelidon::app {
+
+class AppServices {
+ public:
+  // `desktop` may be null: then there is no main window and boxes answer Cancel.
+  AppServices(Desktop* desktop, config::ProfileFiles files);
+  virtual ~AppServices() = default;
+  AppServices(const AppServices&) = delete;
+  AppServices& operator=(const AppServices&) = delete;
+
+  virtual int HandleMessage(int message, std::intptr_t argument, std::intptr_t extra = 0) = 0;
+
+  // Caption = string of caption_id (empty for 0); text = string of text_id1, then for
+  // each further non-zero id two blanks and its string. Returns the button pressed.
+  int ShowMessage(unsigned type, int caption_id, int text_id1, int text_id2 = 0, int text_id3 = 0,
+                  bool owned = true);
+  // Text = string of text_id, two blanks, the number in decimal.
+  int ShowMessageNumber(unsigned type, int caption_id, int text_id, std::int64_t number);
+  // The string cut to buffer_size - 1 characters into `out`; false (and "") for an
+  // unknown id.
+  bool LoadStringLimited(int id, std::string* out, std::size_t buffer_size) const;
+
+  void SetWaitCursor(bool on);
+  int SetMainTitle(int string_id);
+  int ShowMainWindow(MainWindowShow mode);
+  int FocusMainWindow();
+  void CloseMainWindow();
+  void SetStatusText(std::string_view text);
+  void AppendStatusText(std::string_view text);
+  void PrependStatusText(std::string_view text);
+
+  void SetClipboardText(std::string_view text) { clipboard_text_ = text; }
+  void AppendClipboardText(std::string_view text) { clipboard_text_ += text; }
+  const std::string& ClipboardText() const { return clipboard_text_; }
+
+  const config::ProfileFiles& ProfileFiles() const { return files_; }
+  Desktop* desktop() const { return desktop_; }
+
+  // The text of the boxes: ids joined by two blanks, unknown and zero ids left out.
+  static std::string ComposeMessage(int text_id1, int text_id2 = 0, int text_id3 = 0);
+
+ private:
+  Desktop* desktop_;
+  config::ProfileFiles files_;
+  std::string clipboard_text_;
+};
+
+}  // namespace kelidon::app

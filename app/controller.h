@@ -1,0 +1,98 @@
+#pragma once
+// The one application controller: owns what lives for the whole run (the user's profile,
+// the current corpus's author table, the tool windows) and answers the numbered
+// application messages that menus and windows send.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "app/app_services.h"
+#include "app/messages.h"
+#include "app/pending_position.h"
+#include "config/user_profile.h"
+
+namespace kelidon::app {
+
+class Controller;
+
+// The long-lived modeless tool windows, created hidden and hidden instead of closed.
+enum class Tool : int {
+  kTlgIndexOld,
+  kLatinIndex,
+  kGreekIndex,
+  kSearchResults,
+  kSearchSpec,
+  kCanonLists,
+  kCount
+};
+
+class ToolWindow {
+ public:
+  virtual ~ToolWindow() = default;
+  // `flag` is the window's mode (the search specification: 0 normal, 1 canon).
+  virtual void ShowTool(int flag) = 0;
+  virtual void HideTool() = 0;
+};
+
+// The windows the Controller drives; the desktop program implements them. Without them
+// (the command-line program, tests) the Controller runs headless: identification takes
+// the "sys" profile and no window is shown.
+class ControllerWindows {
+ public:
+  virtual ~ControllerWindows() = default;
+  // User identification with its dialogs: 0 when a usable profile is in place, 1 when
+  // the user cancelled.
+  virtual int IdentifyUser(Controller& controller) = 0;
+  virtual void ShowAbout() = 0;
+  // Shows the splash box until it closes; while it is up it sends CM_CREATE_TOOLS.
+  virtual void RunSplash(Controller& controller) = 0;
+  // A tool window, or null when this program has none of that kind yet.
+  virtual std::unique_ptr<ToolWindow> CreateTool(Tool tool, Controller& controller) = 0;
+};
+
+class Controller : public AppServices {
+ public:
+  Controller(Desktop* desktop, config::ProfileFiles files, ControllerWindows* windows = nullptr);
+  ~Controller() override;
+
+  int HandleMessage(int message, std::intptr_t argument, std::intptr_t extra = 0) override;
+
+  config::UserProfile* profile() { return profile_.get(); }
+  // Replaces the profile (user identification creates it).
+  void SetProfile(std::unique_ptr<config::UserProfile> profile) { profile_ = std::move(profile); }
+  bool multi_user() const { return multi_user_; }
+  ToolWindow* tool(Tool t) const { return tools_[static_cast<std::size_t>(t)].get(); }
+
+  // 0 when the author table of the kind is usable, 2 when not, 17 without a profile.
+  // Kind 11 stands for the corpus chosen on the File menu.
+  int CheckCorpus(int kind);
+  // Asks Retry/Cancel until the corpus check passes (0) or the user cancels (2).
+  int RetryCorpus(int kind);
+
+  void DepositPendingPosition(std::unique_ptr<PendingPosition> position) {
+    pending_ = std::move(position);
+  }
+  std::unique_ptr<PendingPosition> TakePendingPosition() { return std::move(pending_); }
+  const PendingPosition* pending_position() const { return pending_.get(); }
+
+ private:
+  int Start();
+  int CreateTools();
+  int IdentifyHeadless();
+  void HideToolsExcept(int message);
+  int ShowTool(int message, Tool tool, int flag);
+
+  ControllerWindows* windows_;
+  std::unique_ptr<config::UserProfile> profile_;
+  bool multi_user_ = false;
+  std::array<std::unique_ptr<ToolWindow>, static_cast<std::size_t>(Tool::kCount)> tools_;
+  bool splash_done_ = false;
+  bool splash_shown_ = false;
+  bool identification_started_ = false;
+  bool identification_done_ = false;
+  std::unique_ptr<PendingPosition> pending_;
+};
+
+}  // namespace kelidon::app

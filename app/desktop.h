@@ -1,0 +1,55 @@
+#pragma once
+// What the engine asks of the window system: message boxes, the main window, the status
+// bar and the cursor. The desktop program implements it with Qt; the command-line
+// program and the tests with plain code.
+
+#include <string>
+#include <string_view>
+
+namespace kelidon::app {
+
+// Message box types and answers, combined as type | icon.
+enum MessageBoxType : unsigned {
+  kBoxOk = 0x0,
+  kBoxOkCancel = 0x1,
+  kBoxYesNoCancel = 0x3,
+  kBoxYesNo = 0x4,
+  kBoxRetryCancel = 0x5,
+  kIconError = 0x10,
+  kIconQuestion = 0x20,
+  kIconExclamation = 0x30,
+  kIconInformation = 0x40,
+};
+enum MessageBoxButton : int {
+  kButtonOk = 1,
+  kButtonCancel = 2,
+  kButtonRetry = 4,
+  kButtonYes = 6,
+  kButtonNo = 7,
+};
+
+enum MainWindowShow : int { kShowMaximized = 0, kShowNormal = 1, kShowHidden = 2 };
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+
+  // Shows a modal box, owned by the main window when `owned` and one exists; returns
+  // the button pressed.
+  virtual int MessageBox(std::string_view text, std::string_view caption, unsigned type,
+                         bool owned) = 0;
+  virtual void SetWaitCursor(bool on) = 0;
+  virtual void Beep() = 0;
+
+  virtual bool HasMainWindow() const = 0;
+  virtual void SetMainTitle(std::string_view title) = 0;
+  virtual void ShowMainWindow(MainWindowShow mode) = 0;
+  virtual void FocusMainWindow() = 0;
+  virtual void CloseMainWindow() = 0;
+
+  // Pane 0 of the status bar, repainted at once when set.
+  virtual std::string StatusText() const = 0;
+  virtual void SetStatusText(std::string_view text) = 0;
+};
+
+}  // namespace kelidon::app

@@ -1,0 +1,77 @@
+#pragma once
+// kelidon-cli: commands over the engine for scripts and research pipelines.
+// Output is UTF-8, one record a line, fields joined by one TAB.
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/user_profile.h"
+
+namespace kelidon::cli {
+
+enum ExitCode : int {
+  kExitOk = 0,
+  kExitNotFound = 1,  // no such author, work, form
+  kExitUsage = 2,
+  kExitFileProblem = 3,  // a file is missing or damaged
+};
+
+// Thrown for bad usage; main prints the message and the command's usage line.
+struct UsageError {
+  std::string message;
+};
+
+struct GlobalOptions {
+  std::string settings_dir;
+  std::string user = std::string(config::kSystemUser);
+  std::string corpus_dir;
+  bool raw = false;
+};
+
+// Arguments of one command after the global options were taken out.
+class Arguments {
+ public:
+  explicit Arguments(std::vector<std::string> args) : args_(std::move(args)) {}
+  // Removes "--name VALUE" (or "--name=VALUE") and returns VALUE.
+  std::optional<std::string> TakeOption(std::string_view name);
+  // Removes "--name" and tells whether it was there.
+  bool TakeFlag(std::string_view name);
+  // The positional arguments; an unknown "--option" left over is a usage error.
+  std::vector<std::string> Positionals() const;
+
+ private:
+  std::vector<std::string> args_;
+};
+
+struct Context {
+  GlobalOptions options;
+  std::filesystem::path settings_dir;
+  std::ostream& out;
+  std::ostream& err;
+
+  // The user's profile, loaded; with --corpus every location names that directory.
+  std::unique_ptr<config::UserProfile> LoadProfile(bool* configured = nullptr) const;
+};
+
+// A text field as it may stand in a record: TABs and line breaks become blanks.
+std::string Field(std::string_view text);
+
+struct Command {
+  std::string_view name;
+  std::string_view usage;    // after "kelidon-cli NAME "
+  std::string_view summary;  // one line
+  int (*run)(Context& context, Arguments& args);
+};
+
+const std::vector<Command>& Commands();
+
+// Commands by subject, each defined beside its own code.
+int RunProfile(Context& context, Arguments& args);
+int RunLocate(Context& context, Arguments& args);
+
+}  // namespace kelidon::cli

@@ -1,0 +1,62 @@
+#include "corpus/corpus_kind.h"
+
+#include "config/profile_file.h"
+
+namespace kelidon::corpus {
+
+std::string_view NamePrefix(int kind) {
+  switch (kind) {
+    case kPhi5:
+    case kLatinIndex:
+    case kLatin:
+      return "LAT";
+    case kLatinSampleIndex:
+      return "LSP";
+    case kTlg:
+    case kTlgIndex:
+      return "TLG";
+    default:
+      return "";
+  }
+}
+
+int KindForChosenCorpus(std::string_view favorite_cd) {
+  using config::EqualsIgnoringCase;
+  if (EqualsIgnoringCase(favorite_cd, kChoicePhi5)) return kPhi5;
+  if (EqualsIgnoringCase(favorite_cd, kChoicePhi6)) return kPhi6;
+  if (EqualsIgnoringCase(favorite_cd, kChoiceTlg)) return kTlg;
+  return kAutoSelect;
+}
+
+int KindFromTag(std::string_view first_bytes) {
+  // The tag is compared as a zero-terminated text: "*TLG" matches only when the byte
+  // after it (the high byte of the first group's length) is zero.
+  const std::string_view tag = first_bytes.substr(0, first_bytes.find('\0'));
+  if (tag == "*TLG") return kTlg;
+  if (tag == "*LAT") return kPhi5;
+  if (tag == "*INS") return kPhi6;
+  if (tag == "*FFR") return kFounders;
+  return kUnknownCorpus;
+}
+
+std::string_view CorpusName(int kind) {
+  switch (kind) {
+    case kPhi5:
+      return "PHI5";
+    case kPhi6:
+      return "PHI6 / 7";
+    case kTlg:
+      return "TLG";
+    case kFounders:
+      return "FOUNDERS";
+    default:
+      return "UNKNOWN";
+  }
+}
+
+std::string ExpandFileName(std::string_view name, int kind) {
+  if (!name.empty() && name.front() == '*') return std::string(NamePrefix(kind)) + std::string(name.substr(1));
+  return std::string(name);
+}
+
+}  // namespace kelidon::corpus

@@ -1,0 +1,132 @@
+#include "corpus/located_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "config/profile_file.h"
+#include "config/user_profile.h"
+
+namespace kelidon::corpus {
+
+namespace fs = std::filesystem;
+
+std::string FindIgnoringCase(const std::string& directory_and_name) {
+  std::error_code ec;
+  const fs::path wanted(directory_and_name);
+  if (fs::exists(wanted, ec)) return directory_and_name;
+  const fs::path dir = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
+  const std::string name = wanted.filename().string();
+  fs::directory_iterator it(dir, ec);
+  if (ec) return directory_and_name;
+  for (const fs::directory_entry& entry : it) {
+    const std::string candidate = entry.path().filename().string();
+    if (config::EqualsIgnoringCase(candidate, name)) return entry.path().string();
+  }
+  return directory_and_name;
+}
+
+LocatedFile::LocatedFile(const config::UserProfile& settings, std::string_view file_name,
+                         int kind, bool close_after_opening) {
+  Find(settings.FirstLocation(kind), settings.SecondLocation(kind), file_name,
+       close_after_opening);
+}
+
+LocatedFile::LocatedFile(std::string_view first_location, std::string_view second_location,
+                         std::string_view file_name, bool close_after_opening) {
+  Find(first_location, second_location, file_name, close_after_opening);
+}
+
+LocatedFile::~LocatedFile() { close_now(); }
+
+LocatedFile::LocatedFile(LocatedFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      fd_(std::exchange(other.fd_, -1)),
+      error_(other.error_),
+      found_(other.found_) {}
+
+LocatedFile& LocatedFile::operator=(LocatedFile&& other) noexcept {
+  if (this != &other) {
+    close_now();
+    path_ = std::move(other.path_);
+    fd_ = std::exchange(other.fd_, -1);
+    error_ = other.error_;
+    found_ = other.found_;
+  }
+  return *this;
+}
+
+void LocatedFile::Find(std::string_view first, std::string_view second,
+                       std::string_view file_name, bool close_after_opening) {
+  for (std::string_view location : {first, second}) {
+    if (location.empty() || file_name.empty()) continue;
+    if (TryOpen(FindIgnoringCase(config::JoinLocation(location, file_name)))) {
+      found_ = true;
+      error_ = kFound;
+      if (close_after_opening) close_now();
+      return;
+    }
+  }
+}
+
+bool LocatedFile::TryOpen(const std::string& path) {
+  path_ = path;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+bool LocatedFile::open_now() {
+  if (fd_ >= 0) return true;
+  if (!found_) return false;
+  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) {
+    error_ = kReopenFailed;
+    return false;
+  }
+  return true;
+}
+
+void LocatedFile::close_now() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+std::size_t LocatedFile::read(std::uint64_t offset, std::size_t count, void* destination) {
+  if (!found_ || count == 0) return 0;
+  const bool was_open = is_open();
+  if (!open_now()) return 0;
+  auto* out = static_cast<unsigned char*>(destination);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (!was_open) close_now();
+  return done;
+}
+
+std::int64_t LocatedFile::length() {
+  if (!found_) return -1;
+  const bool was_open = is_open();
+  if (!open_now()) return -1;
+  struct stat st {};
+  const std::int64_t size = ::fstat(fd_, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+  if (!was_open) close_now();
+  return size;
+}
+
+}  // namespace kelidon::corpus

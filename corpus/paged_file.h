@@ -1,0 +1,100 @@
+#pragma once
+// A read-only view of a corpus file through one buffer: the whole file (whole mode) or
+// one page of it (paged mode: the 8192-byte block holding an offset and the next one).
+// Nothing raises; every failure is a status that the reader's users check.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corpus/located_file.h"
+
+namespace kelidon::config {
+class UserProfile;
+}
+
+namespace kelidon::corpus {
+
+// Reader statuses. Any value but kUsable makes the reader unavailable.
+enum FileStatus : int {
+  kNotOpened = -1,
+  kUsable = 0,
+  kNoBuffer = 1,       // the buffer could not be allocated
+  kNoName = 2,         // no file name was given
+  kNotFound = 3,       // not in either location (or shorter than 4 bytes when verified)
+  kNotLocked = 5,      // kept for the table's sake: buffers here are never unlocked
+  kTooShort = 6,       // whole mode: fewer bytes than the minimum
+  kShortRead = 7,      // paged mode: a page read below the minimum; whole mode: offset past the data
+  kBeforeBuffer = 9,   // record stepping: the position lies before the buffer
+  kChanged = 10,       // verify: the first 4 bytes differ (another disk was put in)
+  kEndOfBlockRecord = 11,  // record stepping: the record at the position begins with 0xFE
+};
+
+inline constexpr std::size_t kBlockSize = 8192;
+// Two blocks and 8 bytes: a record starting near the end of a block reads in one load.
+inline constexpr std::size_t kPageCapacity = 2 * kBlockSize + 16;
+inline constexpr std::size_t kScratchSize = 1024;
+
+class PagedFile {
+ public:
+  enum Mode { kWhole = 0, kPaged = 1 };
+
+  PagedFile(const config::UserProfile& settings, std::size_t capacity, std::string_view file_name,
+            int kind, bool open_now, Mode mode, std::size_t minimum,
+            std::size_t block_size = kBlockSize);
+  virtual ~PagedFile() = default;
+  PagedFile(const PagedFile&) = delete;
+  PagedFile& operator=(const PagedFile&) = delete;
+
+  // Looks the file up (a leading "*" takes the kind's prefix), allocates the buffer and,
+  // in whole mode, reads the file up to the capacity. Returns the status.
+  int open(std::string_view file_name);
+
+  int status() const { return status_; }
+  std::int64_t page_start() const { return page_start_; }
+  std::size_t loaded() const { return loaded_; }
+  std::size_t capacity() const { return capacity_; }
+  int kind() const { return kind_; }
+  const std::string& file_name() const { return file_name_; }
+  LocatedFile& file() { return file_; }
+  // The buffer: loaded() bytes from page_start(), followed in whole mode by a zero byte.
+  const unsigned char* data() const { return buffer_.data(); }
+
+  // 0 when [offset, offset + count) is in the buffer; in paged mode the page holding the
+  // offset is loaded when it is not. Whole mode accepts any offset up to the data's end.
+  int ensure(std::int64_t offset, std::size_t count);
+  // Fills the buffer from the offset rounded down to the alignment unit. A paged-mode count
+  // of 0 or of the block size stands for a full page. Returns the status.
+  int load(std::int64_t offset, std::size_t count);
+  // Up to 1023 bytes at the offset, copied into the scratch area and followed by a zero;
+  // the view covers the bytes that could be had (an empty view over zeros when none).
+  std::string_view bytes(std::int64_t offset, std::size_t count);
+  // The byte at the offset, 0 when it cannot be had.
+  unsigned char byte(std::int64_t offset);
+  std::int64_t size() { return file_.length(); }
+  // Re-reads the first 4 bytes: kNotFound when unreadable, kChanged when they differ.
+  int verify();
+
+ protected:
+  // The byte at the offset, loading its page in paged mode when allowed; -1 when unavailable.
+  int At(std::int64_t offset, bool may_load);
+
+ private:
+  const config::UserProfile& settings_;
+  std::vector<unsigned char> scratch_;
+  std::size_t block_size_;
+  std::size_t loaded_ = 0;
+  int kind_;
+  LocatedFile file_;
+  std::vector<unsigned char> buffer_;
+  std::string file_name_;
+  std::size_t capacity_;
+  std::size_t minimum_;
+  Mode mode_;
+  int status_ = kNotOpened;
+  std::int64_t page_start_ = 0;
+};
+
+}  // namespace kelidon::corpus

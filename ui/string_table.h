@@ -1,0 +1,37 @@
+#pragma once
+// The program's texts by string-table id: message box texts and captions, status-bar
+// prompts (a command's prompt has the command's number as its id) and titles.
+
+#include <string>
+#include <string_view>
+
+namespace kelidon::ui {
+
+enum StringId : int {
+  kIdNeedThreeLetters = 102,
+  kIdCaption = 104,  // "Kelidon 2002", the caption of every message box
+  kIdNeedLetter = 105,
+  kIdNoConversionTable = 106,
+  kIdNoFontFiles = 108,
+  kIdCheckCdMounted = 123,
+  kIdCheckUserFileInformation = 125,
+  kIdNoAuthorTable = 143,
+  kIdTitlePhi5 = 149,
+  kIdTitlePhi6 = 152,
+  kIdTitleTlg = 155,
+  kIdNoAuthorSelected = 159,
+  kIdBetaCode = 180,
+  kIdStandard = 183,
+  kIdLocationNotFound = 187,
+  kIdFileNotFound = 279,
+  kIdOutOfMemory = 280,
+  kIdVersionLine = 32826,
+  kIdBuildLine = 32831,
+  kIdReady = 57345,
+};
+
+// The text of the id; empty when the table has no such id.
+std::string_view LoadString(int id);
+bool HasString(int id);
+
+}  // namespace kelidon::ui
