@@ -61,17 +61,20 @@ std::string Field(std::string_view text) {
   return out;
 }
 
-const std::vector<Command>& Commands() {
-  static const std::vector<Command> commands = {
-      {"profile", "", "print the settings file loaded and every key of the user's profile",
-       RunProfile},
-      {"locate", "KIND NAME",
-       "print the path of corpus file NAME of KIND (a number 0-11 or tlg, tlg-index, phi5, "
-       "phi6, latin-index, latin-sample, latin, founders, auto, cwd); a leading * takes the "
-       "kind's prefix",
-       RunLocate},
-  };
+namespace {
+std::vector<Command>& Registry() {
+  static std::vector<Command> commands;
   return commands;
+}
+}  // namespace
+
+CommandRegistration::CommandRegistration(Command command) { Registry().push_back(command); }
+
+std::vector<Command> Commands() {
+  std::vector<Command> sorted = Registry();
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Command& a, const Command& b) { return a.order < b.order; });
+  return sorted;
 }
 
 }  // namespace kelidon::cli

@@ -62,16 +62,20 @@ struct Context {
 std::string Field(std::string_view text);
 
 struct Command {
+  int order;  // place in the help listing
   std::string_view name;
   std::string_view usage;    // after "kelidon-cli NAME "
   std::string_view summary;  // one line
   int (*run)(Context& context, Arguments& args);
 };
 
-const std::vector<Command>& Commands();
+// Every command file registers its commands beside their code:
+//   static const CommandRegistration kShow{{30, "show", "STEM WORK ...", "...", RunShow}};
+struct CommandRegistration {
+  explicit CommandRegistration(Command command);
+};
 
-// Commands by subject, each defined beside its own code.
-int RunProfile(Context& context, Arguments& args);
-int RunLocate(Context& context, Arguments& args);
+// The registered commands in help order.
+std::vector<Command> Commands();
 
 }  // namespace kelidon::cli

@@ -83,8 +83,9 @@ int main(int argc, char** argv) {
     PrintHelp(help ? std::cout : std::cerr);
     return help ? kExitOk : kExitUsage;
   }
+  const std::vector<Command> commands = Commands();
   const Command* command = nullptr;
-  for (const Command& c : Commands())
+  for (const Command& c : commands)
     if (c.name == rest.front()) command = &c;
   if (!command) {
     std::cerr << "kelidon-cli: unknown command '" << rest.front()

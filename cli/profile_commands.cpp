@@ -10,6 +10,8 @@
 
 namespace kelidon::cli {
 
+namespace {
+
 int RunProfile(Context& context, Arguments& args) {
   if (!args.Positionals().empty()) throw UsageError{"profile takes no arguments"};
   bool configured = false;
@@ -23,8 +25,6 @@ int RunProfile(Context& context, Arguments& args) {
     context.out << e.section << '/' << e.key << '\t' << Field(e.value) << '\n';
   return kExitOk;
 }
-
-namespace {
 
 int ParseKind(const std::string& text) {
   static const std::map<std::string, int> kNames = {
@@ -41,8 +41,6 @@ int ParseKind(const std::string& text) {
     return std::stoi(text);
   throw UsageError{"unknown corpus kind '" + text + "'"};
 }
-
-}  // namespace
 
 int RunLocate(Context& context, Arguments& args) {
   const auto positionals = args.Positionals();
@@ -67,5 +65,17 @@ int RunLocate(Context& context, Arguments& args) {
   context.out << file.path() << '\n';
   return kExitOk;
 }
+
+const CommandRegistration kProfile{
+    {10, "profile", "", "print the settings file loaded and every key of the user's profile",
+     RunProfile}};
+const CommandRegistration kLocate{
+    {20, "locate",
+     "KIND NAME\n  KIND: a corpus kind 0-11, or auto, cwd, phi5, phi6, latin-index,\n"
+     "  latin-sample, latin, tlg, tlg-index, founders; a leading * in NAME takes its prefix",
+     "print where the readers find a corpus file",
+     RunLocate}};
+
+}  // namespace
 
 }  // namespace kelidon::cli
