@@ -1,0 +1,220 @@
+#include "config/profile_file.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "support/temp_dir.h"
+
+namespace kelidon::config {
+namespace {
+
+using testing::TempDir;
+
+// One file with the shapes settings files take in the wild: CR LF and LF lines, comments,
+// blanks around names and values, a key before any section, a repeated section.
+constexpr std::string_view kMixedFile =
+    "Orphan=before any section\r\n"
+    "; a comment=not a key\r\n"
+    "[Settings]\r\n"
+    "FavoriteCD=TLG\r\n"
+    "  SearchString  =  *MH=NIN  \n"
+    "Equation=a=b\n"
+    "Empty=\n"
+    "[ HardDisk ]\n"
+    "PHI5=C:\\PHI5\n"
+    "[Settings]\n"
+    "FavoriteCD=second section is never read\n";
+
+TEST(ProfileFileRead, FindsValuesWhateverTheCaseAndLineEnding) {
+  TempDir dir;
+  dir.Write("K.INI", kMixedFile);
+  const ProfileFiles files(dir.path());
+  struct Case {
+    std::string_view section, key, expected;
+  } cases[] = {
+      {"Settings", "FavoriteCD", "TLG"},
+      {"settings", "FAVORITECD", "TLG"},
+      {"Settings", "SearchString", "*MH=NIN"},
+      {"Settings", "Equation", "a=b"},
+      {"Settings", "Empty", ""},
+      {"HardDisk", "PHI5", "C:\\PHI5"},
+      {"Settings", "; a comment", "(default)"},
+      {"Settings", "Orphan", "(default)"},
+      {"Settings", "Missing", "(default)"},
+      {"Missing", "FavoriteCD", "(default)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(files.GetString(c.section, c.key, "(default)", 64, "K.INI"), c.expected)
+        << c.section << "/" << c.key;
+  EXPECT_EQ(files.GetString("Settings", "FavoriteCD", "dflt", 64, "NOFILE.INI"), "dflt");
+}
+
+TEST(ProfileFileRead, BufferOfNKeepsNMinusOneCharacters) {
+  TempDir dir;
+  dir.Write("K.INI", "[S]\nKey=abcdefgh\n");
+  const ProfileFiles files(dir.path());
+  EXPECT_EQ(files.GetString("S", "Key", "", 4, "K.INI"), "abc");
+  EXPECT_EQ(files.GetString("S", "Key", "", 1, "K.INI"), "");
+  EXPECT_EQ(files.GetString("S", "Key", "", 0, "K.INI"), "");
+  EXPECT_EQ(files.GetString("S", "Nope", "defaults cut too", 8, "K.INI"), "default");
+}
+
+TEST(ProfileFileRead, IntegerTakesSignAndLeadingDigits) {
+  TempDir dir;
+  const ProfileFiles files(dir.path());
+  struct Case {
+    std::string_view value;
+    std::int32_t expected;
+  } cases[] = {
+      {"12", 12},          {"-2", -2},          {"+7", 7},       {"12abc", 12},
+      {"abc", 99},         {"", 99},            {"-", 99},       {"- 3", 99},
+      {"0", 0},            {"99999999999", INT_MAX},            {"-99999999999", INT_MIN},
+  };
+  for (const Case& c : cases) {
+    dir.Write("I.INI", "[S]\nN=" + std::string(c.value) + "\n");
+    EXPECT_EQ(files.GetInt("S", "N", 99, "I.INI"), c.expected) << "value '" << c.value << "'";
+  }
+  EXPECT_EQ(files.GetInt("S", "Missing", -5, "I.INI"), -5);
+}
+
+TEST(ProfileFileWrite, ChangesOnlyTheKeysLine) {
+  TempDir dir;
+  dir.Write("K.INI", kMixedFile);
+  const ProfileFiles files(dir.path());
+  ASSERT_TRUE(files.WriteString("SETTINGS", "searchstring", "LO/GOS", "K.INI"));
+  std::string expected(kMixedFile);
+  expected.replace(expected.find("  SearchString  =  *MH=NIN  "), 28, "searchstring=LO/GOS");
+  EXPECT_EQ(dir.Read("K.INI"), expected);
+}
+
+TEST(ProfileFileWrite, AddsMissingKeysAtTheEndOfTheirSectionAndSectionsAtTheEnd) {
+  TempDir dir;
+  dir.Write("K.INI", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2");
+  const ProfileFiles files(dir.path());
+  ASSERT_TRUE(files.WriteString("A", "z", "3", "K.INI"));
+  ASSERT_TRUE(files.WriteString("C", "w", "4", "K.INI"));
+  ASSERT_TRUE(files.WriteString("B", "v", "5", "K.INI"));
+  EXPECT_EQ(dir.Read("K.INI"), "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\nv=5\r\n[C]\r\nw=4\r\n");
+  EXPECT_EQ(files.Keys("a", "K.INI"), (std::vector<std::string>{"x", "z"}));
+}
+
+TEST(ProfileFileWrite, CreatesAMissingFile) {
+  TempDir dir;
+  const ProfileFiles files(dir.path());
+  ASSERT_TRUE(files.WriteString("Settings", "FavoriteCD", "TLG", "NEW.INI"));
+  EXPECT_EQ(dir.Read("NEW.INI"), "[Settings]\nFavoriteCD=TLG\n");
+  EXPECT_EQ(files.GetString("Settings", "FavoriteCD", "", 64, "NEW.INI"), "TLG");
+}
+
+TEST(ProfileFileWrite, ValueCannotForgeLinesAndNamesCannotBreakTheFormat) {
+  TempDir dir;
+  const ProfileFiles files(dir.path());
+  ASSERT_TRUE(files.WriteString("S", "K", "a\r\n[Evil]\nX=1", "K.INI"));
+  EXPECT_EQ(files.Sections("K.INI"), (std::vector<std::string>{"S"}));
+  EXPECT_EQ(files.GetString("S", "K", "", 64, "K.INI"), "a  [Evil] X=1");
+  for (std::string_view bad : {"", "a]b", "a=b", "x\ny", " padded"})
+    EXPECT_FALSE(files.WriteString("S", bad, "v", "K.INI")) << bad;
+  EXPECT_FALSE(files.WriteString("S]\n[T", "K", "v", "K.INI"));
+}
+
+TEST(ProfileFileWrite, DeletesSectionsAndKeysKeepingTheRest) {
+  TempDir dir;
+  dir.Write("K.INI", "; head\n[Keep]\na=1\n[Gone]\nb=2\nc=3\n[keep2]\nd=4\n[GONE]\ne=5\n");
+  const ProfileFiles files(dir.path());
+  ASSERT_TRUE(files.DeleteSection("gone", "K.INI"));
+  EXPECT_EQ(dir.Read("K.INI"), "; head\n[Keep]\na=1\n[keep2]\nd=4\n");
+  ASSERT_TRUE(files.DeleteKey("Keep", "A", "K.INI"));
+  EXPECT_EQ(dir.Read("K.INI"), "; head\n[Keep]\n[keep2]\nd=4\n");
+  EXPECT_TRUE(files.Keys("Gone", "K.INI").empty());
+}
+
+TEST(ProfileFileWrite, LeavesNoTemporaryFileAndFailsCleanlyWhenUnwritable) {
+  TempDir dir;
+  const ProfileFiles files(dir.path());
+  ASSERT_TRUE(files.WriteString("S", "K", "v", "K.INI"));
+  ASSERT_TRUE(files.WriteString("S", "K", "w", "K.INI"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+  // A directory standing where the file should be cannot be replaced.
+  std::filesystem::create_directory(dir / "DIR.INI");
+  EXPECT_FALSE(files.WriteString("S", "K", "v", "DIR.INI"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "DIR.INI"));
+
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_exec);
+  EXPECT_FALSE(files.WriteString("S", "K", "changed", "K.INI"));
+  EXPECT_EQ(files.GetString("S", "K", "", 64, "K.INI"), "w");
+}
+
+// A damaged settings file: binary bytes, a NUL inside a value, a very long value and
+// lines of garbage. Reads give defaults or cut values; one write keeps every other byte.
+TEST(ProfileFileDamaged, GarbageReadsSafelyAndSurvivesAWrite) {
+  TempDir dir;
+  std::string garbage = "\x01\x02\xff\xfe garbage without equals\n[Settings]\n";
+  garbage += "Long=" + std::string(100000, 'x') + "\n";
+  garbage += std::string("Nul=ab\0cd\n", 10);
+  garbage += "\x80\x81=\x90\x91\n[[[\n=novalue\n";
+  garbage += "[Default]\nMaximize=0\n";
+  dir.Write("K.INI", garbage);
+  const ProfileFiles files(dir.path());
+  EXPECT_EQ(files.GetString("Settings", "Long", "", 64, "K.INI"), std::string(63, 'x'));
+  EXPECT_EQ(files.GetString("Settings", "Nul", "", 64, "K.INI"), "ab");
+  EXPECT_EQ(files.GetString("Settings", "\x80\x81", "", 64, "K.INI"), "\x90\x91");
+  EXPECT_EQ(files.GetInt("Default", "Maximize", 1, "K.INI"), 0);
+
+  ASSERT_TRUE(files.WriteString("Default", "Maximize", "1", "K.INI"));
+  std::string expected = garbage;
+  expected.replace(expected.find("Maximize=0"), 10, "Maximize=1");
+  EXPECT_EQ(dir.Read("K.INI"), expected);
+}
+
+TEST(ProfileFileDamaged, HugeFileIsReadUpToTheLimitAndNeverRewritten) {
+  TempDir dir;
+  std::string big = "[S]\nK=v\n" + std::string(ProfileFiles::kMaxFileBytes, ';');
+  dir.Write("BIG.INI", big);
+  const ProfileFiles files(dir.path());
+  EXPECT_EQ(files.GetString("S", "K", "", 64, "BIG.INI"), "v");
+  EXPECT_FALSE(files.WriteString("S", "K", "w", "BIG.INI"));
+  EXPECT_EQ(std::filesystem::file_size(dir / "BIG.INI"), big.size());
+}
+
+TEST(ProfileFileNames, BareNamesLiveInTheSettingsDirectory) {
+  const ProfileFiles files("/settings");
+  EXPECT_EQ(files.Resolve("KELIDON.INI"), std::filesystem::path("/settings/KELIDON.INI"));
+  EXPECT_EQ(files.Resolve("/elsewhere/X.INI"), std::filesystem::path("/elsewhere/X.INI"));
+  EXPECT_EQ(files.Resolve("sub/X.INI"), std::filesystem::path("sub/X.INI"));
+}
+
+TEST(SettingsDirectory, OptionThenEnvironmentThenXdgThenHome) {
+  struct Case {
+    std::string_view option, env, xdg, home, expected;
+  } cases[] = {
+      {"/opt", "/env", "/xdg", "/home/u", "/opt"},
+      {"", "/env", "/xdg", "/home/u", "/env"},
+      {"", "", "/xdg", "/home/u", "/xdg/kelidon"},
+      {"", "", "", "/home/u", "/home/u/.config/kelidon"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ChooseSettingsDirectory(c.option, c.env, c.xdg, c.home),
+              std::filesystem::path(c.expected));
+}
+
+TEST(SettingsDirectory, IsCreatedWhenMissing) {
+  TempDir dir;
+  std::string error;
+  const auto made = OpenSettingsDirectory((dir / "a/b").string(), &error);
+  ASSERT_TRUE(made) << error;
+  EXPECT_TRUE(std::filesystem::is_directory(*made));
+  dir.Write("file", "x");
+  EXPECT_FALSE(OpenSettingsDirectory((dir / "file").string(), &error));
+  EXPECT_NE(error.find("file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelidon::config
