@@ -106,10 +106,12 @@ int PagedFile::At(std::int64_t offset, bool may_load) {
 
 std::string_view PagedFile::bytes(std::int64_t offset, std::size_t count) {
   std::fill(scratch_.begin(), scratch_.end(), 0);
+  const std::string_view none(reinterpret_cast<const char*>(scratch_.data()), 0);
   count = std::min(count, kScratchSize - 1);
-  if (offset < 0 || count == 0) return {};
+  if (offset < 0 || count == 0) return none;
   if (mode_ == kPaged) ensure(offset, count);
-  if (offset < page_start_ || offset >= page_start_ + static_cast<std::int64_t>(loaded_)) return {};
+  if (offset < page_start_ || offset >= page_start_ + static_cast<std::int64_t>(loaded_))
+    return none;
   const std::size_t from = static_cast<std::size_t>(offset - page_start_);
   const std::size_t n = std::min(count, loaded_ - from);
   std::memcpy(scratch_.data(), buffer_.data() + from, n);

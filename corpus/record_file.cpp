@@ -94,41 +94,33 @@ std::string RecordFile::text(std::int64_t position) {
 std::int64_t RecordFile::next_record(std::int64_t position, bool may_load) {
   const std::int64_t start = Start(position, may_load);
   if (start < 0) return -1;
-  if (At(start, false) == kEndOfBlock) {
-    // The rest of this block is filler: the following block starts the next record.
-    const std::int64_t next = (block_of(start) + 1) * static_cast<std::int64_t>(kBlockSize);
-    if (At(next, may_load) < 0) {
-      last_result_ = kEndOfBlockRecord;
+  std::int64_t p = start;
+  int b = At(p, may_load);
+  if (b != kEndOfBlock) {
+    // Over the key, then over the text, to the next key byte.
+    for (const bool in_key : {true, false}) {
+      while (b >= 0 && static_cast<bool>(b & kKeyBit) == in_key) {
+        if (p - start > kMaxRecordScan) {
+          last_result_ = kShortRead;  // a run longer than any record: damage
+          return -1;
+        }
+        b = At(++p, may_load);
+      }
+    }
+    if (b < 0) {
+      // The buffer (without loading) or the file ended before the next record.
+      if (may_load) last_result_ = kShortRead;
       return may_load ? -1 : start;
     }
-    return next;
+    if (b != kEndOfBlock) return p;
   }
-  std::int64_t p = start;
-  int b = At(p, false);
-  while (b >= 0 && (b & kKeyBit)) b = At(++p, false);  // the key
-  while (b >= 0 && !(b & kKeyBit)) {                   // the text (and any filler)
-    if (p - start > kMaxRecordScan) {
-      last_result_ = kShortRead;
-      return -1;
-    }
-    b = At(++p, false);
+  // The rest of this block is filler: the following block starts the next record.
+  const std::int64_t next = (block_of(p) + 1) * static_cast<std::int64_t>(kBlockSize);
+  if (At(next, may_load) < 0) {
+    if (may_load) last_result_ = kShortRead;
+    return may_load ? -1 : start;
   }
-  if (b >= 0) return p;
-  // The buffer ended before the next key.
-  if (!may_load) return start;
-  for (;;) {
-    b = At(p, true);
-    if (b < 0) {
-      last_result_ = kShortRead;
-      return -1;
-    }
-    if (b & kKeyBit) return p;
-    if (p - start > kMaxRecordScan) {
-      last_result_ = kShortRead;
-      return -1;
-    }
-    ++p;
-  }
+  return next;
 }
 
 std::int64_t RecordFile::previous_record(std::int64_t position) {

@@ -1,0 +1,191 @@
+#include "corpus/paged_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "config/user_profile.h"
+#include "corpus/corpus_kind.h"
+#include "corpus/located_file.h"
+#include "support/temp_dir.h"
+
+namespace kelidon::corpus {
+namespace {
+
+using config::Store;
+using testing::TempDir;
+
+// A TLG corpus with a hard-disk copy in hd/ and a "CD" mounted at cd/.
+struct Corpus {
+  TempDir dir;
+  config::UserProfile profile{config::ProfileFiles(dir.path())};
+  Corpus() {
+    std::filesystem::create_directories(dir / "hd");
+    std::filesystem::create_directories(dir / "cd");
+    profile.SetHardDisk(Store::kTlgTexts, (dir / "hd").string());
+    profile.SetCompactDisk(Store::kTlgTexts, (dir / "cd").string() + "/");
+  }
+};
+
+// Bytes 0, 1, 2, ... 255, 0, 1, ...: every offset tells its value.
+std::string Counting(std::size_t n) {
+  std::string s(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(i & 0xFF);
+  return s;
+}
+
+TEST(LocatedFile, TriesTheFirstLocationThenTheSecond) {
+  Corpus c;
+  c.dir.Write("cd/AUTHTAB.DIR", "cd copy");
+  LocatedFile on_cd(c.profile, "AUTHTAB.DIR", kTlg, true);
+  ASSERT_TRUE(on_cd.found());
+  EXPECT_EQ(on_cd.path(), (c.dir / "cd/AUTHTAB.DIR").string());
+
+  c.dir.Write("hd/AUTHTAB.DIR", "hard disk copy");
+  LocatedFile on_hd(c.profile, "AUTHTAB.DIR", kTlg, true);
+  EXPECT_EQ(on_hd.path(), (c.dir / "hd/AUTHTAB.DIR").string());
+  EXPECT_EQ(on_hd.length(), 14);
+
+  c.profile.SetHardDisk(Store::kTlgTexts, "");
+  LocatedFile skip_empty(c.profile, "AUTHTAB.DIR", kTlg, true);
+  EXPECT_EQ(skip_empty.path(), (c.dir / "cd/AUTHTAB.DIR").string());
+
+  LocatedFile missing(c.profile, "NONE.DIR", kTlg, true);
+  EXPECT_FALSE(missing.found());
+  EXPECT_EQ(missing.error(), LocatedFile::kNotTried);
+  EXPECT_EQ(missing.length(), -1);
+  char b;
+  EXPECT_EQ(missing.read(0, 1, &b), 0u);
+}
+
+TEST(LocatedFile, FindsANameWhateverItsCaseOnDisk) {
+  Corpus c;
+  c.dir.Write("hd/tlg0012.txt", "lower");
+  LocatedFile f(c.profile, "TLG0012.TXT", kTlg, true);
+  ASSERT_TRUE(f.found());
+  EXPECT_EQ(f.path(), (c.dir / "hd/tlg0012.txt").string());
+}
+
+TEST(LocatedFile, OpensOnlyForEachReadAndReportsAVanishedFile) {
+  Corpus c;
+  c.dir.Write("hd/X.TXT", "abcdef");
+  LocatedFile f(c.profile, "X.TXT", kTlg, /*close_after_opening=*/true);
+  EXPECT_FALSE(f.is_open());
+  char buf[4] = {};
+  EXPECT_EQ(f.read(2, 3, buf), 3u);
+  EXPECT_EQ(std::string(buf, 3), "cde");
+  EXPECT_FALSE(f.is_open());
+  EXPECT_EQ(f.read(5, 3, buf), 1u) << "a read is cut at the end";
+  EXPECT_EQ(f.read(100, 3, buf), 0u);
+
+  std::filesystem::remove(c.dir / "hd/X.TXT");
+  EXPECT_EQ(f.read(0, 1, buf), 0u);
+  EXPECT_EQ(f.error(), LocatedFile::kReopenFailed);
+}
+
+TEST(LocatedFile, ADirectoryIsNotAFile) {
+  Corpus c;
+  std::filesystem::create_directories(c.dir / "hd/AUTHTAB.DIR");
+  EXPECT_FALSE(LocatedFile(c.profile, "AUTHTAB.DIR", kTlg, true).found());
+}
+
+TEST(PagedFileOpen, StatusesForNamesFilesAndLengths) {
+  Corpus c;
+  c.dir.Write("hd/SHORT.IDT", std::string(100, 'x'));
+  struct Case {
+    std::string_view name;
+    PagedFile::Mode mode;
+    std::size_t minimum;
+    int status;
+  } cases[] = {
+      {"", PagedFile::kWhole, 1, kNoName},
+      {"MISSING.IDT", PagedFile::kWhole, 1, kNotFound},
+      {"SHORT.IDT", PagedFile::kWhole, 2048, kTooShort},
+      {"SHORT.IDT", PagedFile::kWhole, 100, kUsable},
+      {"SHORT.IDT", PagedFile::kPaged, 8192, kUsable},  // pages load on demand
+  };
+  for (const Case& k : cases) {
+    PagedFile f(c.profile, 65535, k.name, kTlg, true, k.mode, k.minimum);
+    EXPECT_EQ(f.status(), k.status) << k.name << " mode " << k.mode;
+  }
+  PagedFile unopened(c.profile, 100, "SHORT.IDT", kTlg, false, PagedFile::kWhole, 1);
+  EXPECT_EQ(unopened.status(), kNotOpened);
+  EXPECT_EQ(unopened.open("*0012.TXT"), kNotFound);
+  EXPECT_EQ(unopened.file_name(), "TLG0012.TXT") << "a leading * takes the kind's prefix";
+}
+
+TEST(PagedFileWhole, AFileOfExactlyTheCapacityIsReadWithItsTerminatingZero) {
+  Corpus c;
+  c.dir.Write("hd/A.DIR", std::string(4096, 'A'));
+  PagedFile f(c.profile, 4096, "A.DIR", kTlg, true, PagedFile::kWhole, 1);
+  ASSERT_EQ(f.status(), kUsable);
+  EXPECT_EQ(f.loaded(), 4096u);
+  EXPECT_EQ(f.data()[4095], 'A');
+  EXPECT_EQ(f.data()[4096], 0);
+
+  // A longer file is read up to the capacity only.
+  c.dir.Write("hd/B.DIR", std::string(5000, 'B'));
+  PagedFile g(c.profile, 4096, "B.DIR", kTlg, true, PagedFile::kWhole, 1);
+  EXPECT_EQ(g.loaded(), 4096u);
+  EXPECT_EQ(g.ensure(4096, 1), kUsable) << "the terminating zero may be asked for";
+  EXPECT_EQ(g.ensure(4097, 1), kShortRead);
+  EXPECT_TRUE(g.bytes(4096, 10).empty());
+  EXPECT_EQ(g.bytes(4090, 10), std::string(6, 'B')) << "a run is cut at the data's end";
+}
+
+TEST(PagedFilePaged, PagesAreTwoBlocksAndTheLastShortPageIsReported) {
+  Corpus c;
+  const std::string data = Counting(3 * kBlockSize + 100);
+  c.dir.Write("hd/T.TXT", data);
+  PagedFile f(c.profile, kPageCapacity, "T.TXT", kTlg, true, PagedFile::kPaged, kBlockSize);
+  ASSERT_EQ(f.status(), kUsable);
+
+  EXPECT_EQ(f.ensure(kBlockSize + 5, 10), kUsable);
+  EXPECT_EQ(f.page_start(), static_cast<std::int64_t>(kBlockSize));
+  EXPECT_EQ(f.loaded(), kPageCapacity - 8);
+  EXPECT_EQ(f.byte(2 * kBlockSize + 7), static_cast<unsigned char>((2 * kBlockSize + 7) & 0xFF));
+
+  // The last page holds 100 bytes, fewer than the minimum of one block.
+  EXPECT_EQ(f.ensure(3 * kBlockSize + 50, 1), kShortRead);
+  EXPECT_EQ(f.status(), kShortRead);
+  EXPECT_EQ(f.loaded(), 100u);
+  // The reader comes back once a full page is read again.
+  EXPECT_EQ(f.ensure(0, 1), kUsable);
+
+  // A count other than a block aligns to itself; 512 bytes are below the minimum.
+  EXPECT_EQ(f.load(1000, 512), kShortRead);
+  EXPECT_EQ(f.page_start(), 512);
+  EXPECT_EQ(f.loaded(), 512u);
+}
+
+TEST(PagedFileBytes, RunsAreCutTo1023AndUnreadableRangesAreZeros) {
+  Corpus c;
+  c.dir.Write("hd/T.TXT", Counting(kBlockSize * 2));
+  PagedFile f(c.profile, kPageCapacity, "T.TXT", kTlg, true, PagedFile::kPaged, 1);
+  EXPECT_EQ(f.bytes(10, 5000).size(), 1023u);
+  EXPECT_EQ(f.bytes(10, 3), std::string("\x0a\x0b\x0c"));
+  const std::string_view none = f.bytes(1 << 20, 10);
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(std::string(none.data(), 1024), std::string(1024, '\0'));
+  EXPECT_EQ(f.byte(1 << 20), 0);
+  EXPECT_TRUE(f.bytes(-5, 3).empty());
+}
+
+TEST(PagedFileVerify, NoticesAnotherDiskOrAVanishedFile) {
+  Corpus c;
+  c.dir.Write("hd/AUTHTAB.DIR", "*TLG\0rest");
+  PagedFile f(c.profile, 4096, "AUTHTAB.DIR", kTlg, true, PagedFile::kWhole, 4);
+  ASSERT_EQ(f.status(), kUsable);
+  EXPECT_EQ(f.verify(), kUsable);
+  c.dir.Write("hd/AUTHTAB.DIR", std::string("*LAT\0rest", 9));
+  EXPECT_EQ(f.verify(), kChanged);
+  c.dir.Write("hd/AUTHTAB.DIR", "*T");
+  EXPECT_EQ(f.verify(), kNotFound);
+  std::filesystem::remove(c.dir / "hd/AUTHTAB.DIR");
+  EXPECT_EQ(f.verify(), kNotFound);
+  EXPECT_EQ(f.status(), kNotFound);
+}
+
+}  // namespace
+}  // namespace kelidon::corpus
