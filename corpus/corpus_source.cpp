@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::size_t kMaxDescription = 127;  // a signed length byte in the tables
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (IsBlank(s.front()) || s.front() == '\r')) s.remove_prefix(1);
@@ -84,14 +86,16 @@ bool CorpusSource::Parse(std::string_view text, std::string_view file_name) {
 
     std::string_view rest = line;
     const std::string_view head = NextWord(rest);
-    if (head.front() != '@' && group == nullptr) return Fail(where, "the file must start with @group");
+    if (head.front() != '@' && group == nullptr)
+      return Fail(where, "the file must start with @group");
     if (head == "@group") {
       const std::string_view tag = NextWord(rest);
       const std::string_view language = NextWord(rest);
       if (tag.size() != 4 || tag[0] != '*' || !IsKeyText(tag.substr(1)) || tag == "*END")
         return Fail(where, "a group tag is \"*\" and three capitals or digits (not *END)");
       if (language.empty()) return Fail(where, "@group needs TAG LANGUAGE TITLE");
-      if (const char* fault = DescriptionFault(rest)) return Fail(where, std::string("the title ") + fault);
+      if (const char* fault = DescriptionFault(rest))
+        return Fail(where, std::string("the title ") + fault);
       const auto same = std::find_if(groups_.begin(), groups_.end(),
                                      [&](const SourceGroup& g) { return g.tag == tag; });
       if (same == groups_.end()) {
@@ -112,11 +116,14 @@ bool CorpusSource::Parse(std::string_view text, std::string_view file_name) {
       if (key.size() > kMaxKey || !IsKeyText(key))
         return Fail(where, "an author key is 1 to 8 capitals and digits, for example TLG0012");
       if (language.empty() || rest.empty()) return Fail(where, "@author needs KEY LANGUAGE NAME");
-      if (const char* fault = DescriptionFault(rest)) return Fail(where, std::string("the name ") + fault);
+      if (const char* fault = DescriptionFault(rest))
+        return Fail(where, std::string("the name ") + fault);
       for (const SourceGroup& g : groups_)
         for (const SourceAuthor& a : g.authors)
-          if (a.key == key) return Fail(where, "author " + std::string(key) + " is already at " + a.where);
-      group->authors.push_back({std::string(key), std::string(language), std::string(rest), {}, where});
+          if (a.key == key)
+            return Fail(where, "author " + std::string(key) + " is already at " + a.where);
+      group->authors.push_back(
+          {std::string(key), std::string(language), std::string(rest), {}, where});
       author = &group->authors.back();
       work = nullptr;
     } else if (head == "@work") {
@@ -127,10 +134,12 @@ bool CorpusSource::Parse(std::string_view text, std::string_view file_name) {
           number == "00" || number == "000")
         return Fail(where, "a work number is 1 to 999");
       if (rest.empty()) return Fail(where, "@work needs NUMBER TITLE");
-      if (const char* fault = DescriptionFault(rest)) return Fail(where, std::string("the title ") + fault);
+      if (const char* fault = DescriptionFault(rest))
+        return Fail(where, std::string("the title ") + fault);
       const int value = std::stoi(std::string(number));
       for (const SourceWork& w : author->works)
-        if (w.number == value) return Fail(where, "work " + WorkLevel(value) + " is already at " + w.where);
+        if (w.number == value)
+          return Fail(where, "work " + WorkLevel(value) + " is already at " + w.where);
       author->works.push_back({value, std::string(rest), {}, {}, where});
       work = &author->works.back();
     } else if (head == "@levels") {
@@ -148,7 +157,8 @@ bool CorpusSource::Parse(std::string_view text, std::string_view file_name) {
       if (rest.empty() || parts.size() > kMaxLevels)
         return Fail(where, "@levels names 1 to 5 levels, top down, joined by \"/\"");
       for (const std::string& name : parts)
-        if (const char* fault = DescriptionFault(name)) return Fail(where, std::string("a level name ") + fault);
+        if (const char* fault = DescriptionFault(name))
+          return Fail(where, std::string("a level name ") + fault);
       work->level_names = std::move(parts);
     } else if (head.front() == '@') {
       return Fail(where, "unknown directive " + std::string(head) +
@@ -166,8 +176,9 @@ bool CorpusSource::Parse(std::string_view text, std::string_view file_name) {
       }
       if (source_line.levels.size() != work->level_names.size())
         return Fail(where, "the citation " + std::string(head) + " has " +
-                               std::to_string(source_line.levels.size()) + " values; the work has " +
-                               std::to_string(work->level_names.size()) + " levels");
+                               std::to_string(source_line.levels.size()) +
+                               " values; the work has " + std::to_string(work->level_names.size()) +
+                               " levels");
       for (const std::string& value : source_line.levels)
         if (!text::CitationEncoder::IsValidLevelText(value))
           return Fail(where, "the citation " + std::string(head) +
@@ -187,7 +198,8 @@ bool CorpusSource::Check(std::string_view source_name) {
     for (const SourceAuthor& a : g.authors) {
       if (a.works.empty()) return Fail(a.where, "author " + a.key + " has no @work");
       for (const SourceWork& w : a.works) {
-        if (w.level_names.empty()) return Fail(w.where, "work " + WorkLevel(w.number) + " has no @levels");
+        if (w.level_names.empty())
+          return Fail(w.where, "work " + WorkLevel(w.number) + " has no @levels");
         if (w.lines.empty()) return Fail(w.where, "work " + WorkLevel(w.number) + " has no lines");
       }
     }
