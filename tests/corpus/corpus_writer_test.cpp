@@ -1,0 +1,173 @@
+#include "corpus/corpus_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace kelidon::corpus {
+namespace {
+
+using testing::TempDir;
+
+std::string Bytes(std::vector<int> values) {
+  std::string out;
+  for (const int v : values) out.push_back(static_cast<char>(v));
+  return out;
+}
+
+std::string Word(int value) {
+  return Bytes({(value >> 8) & 0xFF, value & 0xFF});
+}
+
+// Homer with two lines of the Iliad.
+constexpr std::string_view kHomer =
+    "@group *TLG g Thesaurus Linguae Graecae\n"
+    "@author TLG0012 g &1Homerus\n"
+    "@work 1 Ilias\n"
+    "@levels book/line\n"
+    "1.1 MH=NIN\n"
+    "1.2 OU)LOME/NHN\n";
+
+CorpusSource Parsed(std::string_view text) {
+  CorpusSource source;
+  EXPECT_TRUE(source.Parse(text, "homer.txt")) << source.error();
+  EXPECT_TRUE(source.Check()) << source.error();
+  return source;
+}
+
+TEST(CorpusWriterAuthorTable, WritesGroupHeaderEntryAndEndPaddedToTheMinimum) {
+  std::string table, error;
+  ASSERT_TRUE(CorpusWriter::AuthorTable(Parsed(kHomer).groups(), table, error)) << error;
+  // Header 36 bytes and entry 20 bytes: the group runs 56 bytes to "*END".
+  const std::string expected = "*TLG" + Bytes({0, 0, 0, 56}) + "Thesaurus Linguae Graecae" +
+                               Bytes({0x83}) + "g" + Bytes({0xFF}) + "TLG0012 &1Homerus" +
+                               Bytes({0x83}) + "g" + Bytes({0xFF}) + "*END";
+  ASSERT_EQ(table.size(), CorpusWriter::kMinimumTableSize);
+  EXPECT_EQ(table.substr(0, expected.size()), expected);
+  EXPECT_EQ(table.find_first_not_of('\0', expected.size()), std::string::npos);
+}
+
+TEST(CorpusWriterAuthorTable, GroupLengthsLeadFromHeaderToHeader) {
+  std::vector<SourceGroup> groups = {
+      {"*INS", "g", "Inscriptions", {{"INS0001", "g", "Attica", {}, ""}}},
+      {"*PAP", "", "Papyri", {{"PAP0001", "g", "Oxyrhynchus", {}, ""}, {"PAP2", "", "B", {}, ""}}},
+      {"*LAT", "l", "", {}},
+  };
+  std::string table, error;
+  ASSERT_TRUE(CorpusWriter::AuthorTable(groups, table, error)) << error;
+  std::size_t at = 0;
+  for (const SourceGroup& g : groups) {
+    ASSERT_EQ(table.substr(at, 4), g.tag);
+    const std::size_t length = (static_cast<unsigned char>(table[at + 6]) << 8) |
+                               static_cast<unsigned char>(table[at + 7]);
+    EXPECT_EQ(table[at + 4], 0);
+    EXPECT_EQ(table[at + 5], 0);
+    at += length;
+  }
+  EXPECT_EQ(table.substr(at, 5), std::string("*END\0", 5));
+  // A group without a language has no language field; a short key is padded with blanks.
+  EXPECT_NE(table.find("Papyri\xFFPAP0001 Oxyrhynchus\x83g\xFFPAP2    B\xFF"), std::string::npos);
+  EXPECT_EQ(table.find("Papyri\x83"), std::string::npos);
+}
+
+TEST(CorpusWriterAuthorTable, RefusesMoreGroupsOrAuthorsThanAReaderIndexes) {
+  std::vector<SourceGroup> many_groups(65, SourceGroup{"*TLG", "g", "", {}});
+  std::vector<SourceGroup> many_authors = {
+      {"*TLG", "g", "", std::vector<SourceAuthor>(2049, SourceAuthor{"TLG1", "g", "N", {}, ""})}};
+  std::string table = "untouched", error;
+  EXPECT_FALSE(CorpusWriter::AuthorTable(many_groups, table, error));
+  EXPECT_FALSE(CorpusWriter::AuthorTable(many_authors, table, error));
+  EXPECT_EQ(table, "untouched");
+}
+
+TEST(CorpusWriterAuthorFiles, WritesTheIdTableEntryByEntry) {
+  const CorpusSource source = Parsed(kHomer);
+  std::string id_table, text, error;
+  ASSERT_TRUE(CorpusWriter::AuthorFiles(source.groups()[0].authors[0], id_table, text, error))
+      << error;
+  const std::string author = Bytes({0x01}) + Word(66) + Word(0) +                 // new author
+                             Bytes({0xEF, 0x80, 0xB0, 0xB0, 0xB1, 0xB2, 0xFF}) +  // a 0012
+                             Bytes({0x10, 0x00, 9}) + "&1Homerus";
+  const std::string work = Bytes({0x02}) + Word(42) + Word(0) +           // new work, block 0
+                           Bytes({0xEF, 0x81, 0xB0, 0xB0, 0xB1, 0xFF}) +  // b 001
+                           Bytes({0x10, 0x01, 5}) + "Ilias" +             // title
+                           Bytes({0x11, 0x01, 4}) + "book" +              // level y
+                           Bytes({0x11, 0x00, 4}) + "line" +              // level z
+                           Bytes({0x03, 0x00, 0x00}) +                    // section at block 0
+                           Bytes({0x08, 0x91, 0x81, 0x09, 0x91, 0x82});   // 1.1 to 1.2
+  const std::string expected = author + work + Bytes({0x00});
+  ASSERT_EQ(id_table.size(), 2048u);
+  EXPECT_EQ(id_table.substr(0, expected.size()), expected);
+  EXPECT_EQ(id_table.find_first_not_of('\0', expected.size()), std::string::npos);
+  EXPECT_EQ(text.size(), 8192u);
+}
+
+TEST(CorpusWriterAuthorFiles, RecordsEveryBlockOfAWorkWithItsFirstAndLastCitation) {
+  // Work 1 fills blocks 0 and 1 and starts block 2, where work 2 follows.
+  std::string source_text =
+      "@group *TLG g T\n@author TLG0012 g H\n@work 1 Ilias\n@levels book/line\n";
+  const std::string line(150, 'A');
+  for (int i = 1; i <= 120; ++i) source_text += "1." + std::to_string(i) + " " + line + "\n";
+  source_text += "@work 2 Odyssea\n@levels book/line\n1.1 A\n1.2 B\n";
+  const CorpusSource source = Parsed(source_text);
+  std::string id_table, text, error;
+  ASSERT_TRUE(CorpusWriter::AuthorFiles(source.groups()[0].authors[0], id_table, text, error))
+      << error;
+  ASSERT_EQ(text.size(), 3u * 8192u);
+  // The first line takes 165 bytes, the others 151 (ID byte 0x80, 150 letters) or, first
+  // in a block, 166: blocks 0 and 1 hold 54 lines each.
+  const std::string sections =
+      Bytes({0x03, 0x00, 0x00}) +                                // section, block 0
+      Bytes({0x08, 0x91, 0x81, 0x0A, 0x91, 0x88, 0xB6}) +        // 1.1 .. 1.54
+      Bytes({0x08, 0x91, 0x88, 0xB7, 0x0A, 0x91, 0x88, 0xEC}) +  // 1.55 .. 1.108
+      Bytes({0x08, 0x91, 0x88, 0xED, 0x09, 0x91, 0x88, 0xF8});   // 1.109 .. 1.120
+  EXPECT_NE(id_table.find(sections), std::string::npos);
+  const std::string second_work = Bytes({0x02}) + Word(44) + Word(2);  // starts in block 2
+  EXPECT_NE(id_table.find(second_work), std::string::npos);
+  EXPECT_NE(id_table.find(Bytes({0x03, 0x00, 0x02, 0x08, 0x91, 0x81, 0x09, 0x91, 0x82})),
+            std::string::npos);
+}
+
+TEST(CorpusWriterAuthorFiles, ReportsTheSourceLineOfALineTooLongForABlock) {
+  const CorpusSource source =
+      Parsed("@group *TLG g T\n@author TLG0012 g H\n@work 1 W\n@levels line\n1 A\n2 " +
+             std::string(8190, 'B') + "\n");
+  std::string id_table, text, error;
+  EXPECT_FALSE(CorpusWriter::AuthorFiles(source.groups()[0].authors[0], id_table, text, error));
+  EXPECT_EQ(error.rfind("homer.txt:6: ", 0), 0u) << error;
+}
+
+TEST(CorpusWriterWrite, WritesTheAuthorTableAndEveryAuthorsFiles) {
+  TempDir dir;
+  CorpusSource source = Parsed(std::string(kHomer) +
+                               "@group *TLG g Thesaurus Linguae Graecae\n"
+                               "@author TLG0059 g &1Plato\n@work 30 Respublica\n"
+                               "@levels Stephanus page/line\n327a.1 *KATE/BHN XQE\\S\n");
+  CorpusWriter writer;
+  ASSERT_TRUE(writer.Write(source, dir / "out" / "tlg")) << writer.error();
+  ASSERT_EQ(writer.written().size(), 2u);
+  EXPECT_EQ(writer.written()[1].key, "TLG0059");
+  EXPECT_EQ(writer.written()[1].works, 1u);
+  EXPECT_EQ(writer.written()[1].text_bytes, 8192u);
+  for (const char* name :
+       {"AUTHTAB.DIR", "TLG0012.IDT", "TLG0012.TXT", "TLG0059.IDT", "TLG0059.TXT"})
+    EXPECT_TRUE(std::filesystem::exists(dir / "out" / "tlg" / name)) << name;
+  // One group: Plato joined Homer's.
+  EXPECT_EQ(testing::ReadFile(dir / "out" / "tlg" / "AUTHTAB.DIR").find("*TLG", 1),
+            std::string::npos);
+}
+
+TEST(CorpusWriterWrite, WritesNothingWhenAnAuthorCannotBeBuilt) {
+  TempDir dir;
+  CorpusSource source = Parsed(std::string(kHomer) + "1.3 " + std::string(8200, 'A') + "\n");
+  CorpusWriter writer;
+  EXPECT_FALSE(writer.Write(source, dir / "out"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+  EXPECT_NE(writer.error().find("homer.txt:7"), std::string::npos) << writer.error();
+}
+
+}  // namespace
+}  // namespace kelidon::corpus
