@@ -1,0 +1,528 @@
+#include "betacode/beta_converter.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "betacode/composition_table.h"
+#include "betacode/plain_text_composer.h"
+#include "betacode/utf8.h"
+
+namespace kelidon::betacode {
+
+namespace {
+
+constexpr unsigned kMaxNumber = 1000000;  // "^99999999999" must not overflow
+constexpr char16_t kLunateSigma = 0x03F2;
+
+bool EndsText(std::string_view text, std::size_t pos) {
+  return pos >= text.size() || text[pos] == '\0' || static_cast<unsigned char>(text[pos]) >= 128;
+}
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsLineSpace(char c) { return c == '\n' || c == '\r' || c == '\t'; }
+
+// A sigma before this position ends its word (final ς) unless the word goes on.
+// Line breaks and tabs end a word as blanks do.
+bool WordEndsAt(std::string_view text, std::size_t pos) {
+  for (;; ++pos) {
+    if (EndsText(text, pos)) return true;
+    const char c = text[pos];
+    switch (c) {
+      case ' ': case ',': case '.': case ':': case ';': case '_':
+        return true;
+      case '!': case '\'': case '-':
+        return false;
+      default:
+        if (IsLineSpace(c)) return true;
+        if (IsLetter(c) && c != 'S' && c != 's') return false;
+    }
+  }
+}
+
+// Whether a quotation mark at this position opens a word.
+bool WordFollowsAt(std::string_view text, std::size_t pos) {
+  for (;; ++pos) {
+    if (EndsText(text, pos)) return false;
+    const char c = text[pos];
+    switch (c) {
+      case ' ': case '-':
+        return false;
+      case '(': case ')': case '*': case '+': case '/': case '=': case '\\':
+        return true;
+      default:
+        if (IsLineSpace(c)) return false;
+        if (IsLetter(c) && c != 'S' && c != 's') return true;
+    }
+  }
+}
+
+// Stage 1 over a sink that takes codes until it is full (Emit returns false).
+template <class Sink>
+class Parser {
+ public:
+  Parser(std::string_view text, int alphabet, Sink& sink) : text_(text), greek_(alphabet == kGreek), sink_(sink) {}
+
+  unsigned Run() {
+    while (!EndsText(text_, pos_))
+      if (!Step()) return failed_;
+    Flush(pos_);
+    return failed_;
+  }
+
+ private:
+  bool Emit(char16_t c) { return sink_.Emit(c); }
+  bool EmitBlanks(unsigned n) {
+    for (unsigned i = 0; i < n; ++i)
+      if (!Emit(u' ')) return false;
+    return true;
+  }
+
+  // Decimal digits at the current position (0 when none), and a "`" ending them.
+  unsigned ReadNumber() {
+    unsigned n = 0;
+    while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') {
+      n = std::min(n * 10 + static_cast<unsigned>(text_[pos_] - '0'), kMaxNumber);
+      ++pos_;
+    }
+    if (pos_ < text_.size() && text_[pos_] == '`') ++pos_;
+    return n;
+  }
+
+  bool Flush(std::size_t at) {
+    if (pending_ == 0) return true;
+    const CompositionTable& table = greek_ ? CompositionTable::Greek() : CompositionTable::Latin();
+    const unsigned variant = CompositionTable::Variant(accent_, breathing_, mark_);
+    char16_t code = 0;
+    bool ok = true;
+    if (greek_ && pending_ == 's' && capital_ == 0 && accent_ == 0) {
+      code = table.Code('s', WordEndsAt(text_, at) ? CompositionTable::Variant(2, 0, 0) : 0);
+    } else if (capital_ != 0 && variant != 0 && table.Code(pending_ - capital_, variant) == 0) {
+      // A capital has no room for its diacritics: they stand before it as a spacing sign.
+      // (When the table has the capital with them, as Σ for *S1 or É for Latin *e/, the
+      // capital is used as it stands.)
+      char16_t sign = table.Code(0, variant);
+      if (sign == 0) {
+        sign = BetaConverter::kFailedLetterCode;
+        ++failed_;
+      }
+      ok = Emit(sign);
+      code = table.Code(pending_ - capital_, 0);
+    } else {
+      code = table.Code(pending_ - capital_, variant);
+    }
+    if (code == 0) {
+      code = BetaConverter::kFailedLetterCode;
+      ++failed_;
+    }
+    pending_ = 0;
+    capital_ = accent_ = breathing_ = mark_ = 0;
+    return ok && Emit(code);
+  }
+
+  bool Step() {
+    const std::size_t here = pos_;
+    const char c = text_[pos_++];
+    switch (c) {
+      case '\n':
+        return Flush(here) && Emit(u'\n');
+      case ' ':
+        return Flush(here) && Emit(u' ');
+      case '!':
+        return Flush(here) && Emit(greek_ ? u'.' : u'!');
+      case '"': {
+        const unsigned n = ReadNumber();
+        if (!Flush(here)) return false;
+        const bool word = WordFollowsAt(text_, pos_);
+        switch (n) {
+          case 0: return Emit(word ? 0x201C : 0x201D);
+          case 1: case 8: return Emit(0x201E);
+          case 2: return Emit(0x201D);
+          case 3: return Emit(word ? 0x2018 : 0x2019);
+          case 4: return Emit(0x201A);
+          case 5: return Emit(0x2019);
+          case 6: return Emit(word ? 0x00AB : 0x00BB);
+          case 7: return Emit(0x2039);
+          default: return true;
+        }
+      }
+      case '#': {
+        const unsigned n = ReadNumber();
+        if (!Flush(here)) return false;
+        switch (n) {
+          case 0: return Emit(0x2032);
+          case 1: case 3: return Emit(0x03DE);
+          case 2: case 4: return Emit(0x03DA);
+          case 5: return Emit(0x03E0);
+          default: return true;
+        }
+      }
+      case '$':
+      case '&':
+        ReadNumber();
+        if (!Flush(here)) return false;
+        greek_ = c == '$';
+        return true;
+      case '%': {
+        const unsigned n = ReadNumber();
+        if (!Flush(here)) return false;
+        static constexpr char16_t kPercent[20] = {
+            0x2020, 0, u'*', u'/', 0, u'|', u'=', u'+', u'%', u'&',
+            u':',   0x2022, 0, 0x2021, 0x00A7, 0, 0x00A6, 0x2016, u'\'', u'-'};
+        if (n == 1) return Emit(greek_ ? u'?' : 0x0323);
+        if (n == 4) return Emit(greek_ ? u'!' : u'.');
+        if (n < 20 && kPercent[n] != 0) return Emit(kPercent[n]);
+        return true;
+      }
+      case '\'':
+        return Flush(here) && Emit(u'\'');
+      case '(':
+      case ')':
+        if (!greek_) return Flush(here) && Emit(static_cast<char16_t>(c));
+        breathing_ = c == '(' ? 2 : 1;
+        return true;
+      case '*':
+        if (!Flush(here)) return false;
+        capital_ = 32;
+        return true;
+      case '+':
+      case '|':
+        mark_ = 1;
+        return true;
+      case ',': case '-': case '.':
+        return Flush(here) && Emit(static_cast<char16_t>(c));
+      case '/':
+        accent_ = 1;
+        return true;
+      case '\\':
+        accent_ = 2;
+        return true;
+      case '=':
+        accent_ = 3;
+        return true;
+      case ':':
+        return Flush(here) && Emit(greek_ ? 0x00B7 : u':');
+      case ';':
+        return Flush(here) && Emit(greek_ ? 0x037E : u';');
+      case '?':
+        return Flush(here) && Emit(greek_ ? 0x0323 : u'?');
+      case '<':
+      case '>':
+        ReadNumber();
+        return Flush(here);
+      case '`':
+        return Flush(here);
+      case '@': {
+        const unsigned n = ReadNumber();
+        return Flush(here) && (n != 0 || EmitBlanks(5));
+      }
+      case '[':
+      case ']': {
+        const unsigned n = ReadNumber();
+        if (!Flush(here)) return false;
+        static constexpr char16_t kOpen[5] = {u'[', u'(', u'<', u'{', 0x301A};
+        static constexpr char16_t kClose[5] = {u']', u')', u'>', u'}', 0x301B};
+        if (n >= 5) return true;
+        return Emit(c == '[' ? kOpen[n] : kClose[n]);
+      }
+      case '^': {
+        const unsigned n = ReadNumber();
+        return Flush(here) && EmitBlanks(n / 4);
+      }
+      case '_':
+        return Flush(here) && Emit(0x2014);
+      case '{':
+      case '}': {
+        const unsigned n = ReadNumber();
+        return Flush(here) && (n != 0 || Emit(static_cast<char16_t>(c)));
+      }
+      case 'S':
+      case 's':
+        if (!Flush(here)) return false;
+        if (greek_) {
+          pending_ = 's';
+          accent_ = ReadNumber();  // S1 medial, S2 final, S3 lunate
+        } else {
+          pending_ = static_cast<unsigned char>(c);
+        }
+        return true;
+      default:
+        if (IsLetter(c)) {
+          if (!Flush(here)) return false;
+          pending_ = static_cast<unsigned char>(c) + (greek_ && c <= 'Z' ? 32 : 0);
+          return true;
+        }
+        return Flush(here) && Emit(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    }
+  }
+
+  std::string_view text_;
+  bool greek_;
+  Sink& sink_;
+  std::size_t pos_ = 0;
+  unsigned pending_ = 0;
+  unsigned capital_ = 0;
+  unsigned accent_ = 0;
+  unsigned breathing_ = 0;
+  unsigned mark_ = 0;
+  unsigned failed_ = 0;
+};
+
+struct BufferSink {
+  char16_t* out;
+  std::size_t limit;
+  std::size_t size = 0;
+  bool Emit(char16_t c) {
+    if (size >= limit) return false;
+    out[size++] = c;
+    return true;
+  }
+};
+
+struct VectorSink {
+  std::vector<char16_t>& out;
+  bool Emit(char16_t c) {
+    out.push_back(c);
+    return true;
+  }
+};
+
+// Bytes written into a bounded buffer; Put fails without writing when they do not fit.
+class ByteWriter {
+ public:
+  ByteWriter(char* out, std::size_t limit) : out_(out), limit_(limit) {}
+  std::size_t size() const { return size_; }
+  std::size_t room() const { return limit_ - size_; }
+  bool Put(std::string_view bytes) {
+    if (bytes.size() > room()) return false;
+    std::copy(bytes.begin(), bytes.end(), out_ + size_);
+    size_ += bytes.size();
+    return true;
+  }
+  bool Put(char c) { return Put(std::string_view(&c, 1)); }
+
+ private:
+  char* out_;
+  std::size_t limit_;
+  std::size_t size_ = 0;
+};
+
+// One character of an RTF body, as text that any RTF reader takes.
+std::string_view RtfCharacter(char16_t code, char (&buffer)[16]) {
+  switch (code) {
+    case u'\\': return "\\\\";
+    case u'{': return "\\{";
+    case u'}': return "\\}";
+    case u'\t': return "\\tab ";
+    default: break;
+  }
+  if (code >= 0x20 && code < 0x7F) {
+    buffer[0] = static_cast<char>(code);
+    return std::string_view(buffer, 1);
+  }
+  // \uN takes a signed 16-bit number; "?" is what readers without Unicode show.
+  const int n = static_cast<std::int16_t>(code);
+  const int len = std::snprintf(buffer, sizeof buffer, "\\u%d?", n);
+  return std::string_view(buffer, static_cast<std::size_t>(len));
+}
+
+}  // namespace
+
+BetaConverter::BetaConverter() = default;
+
+void BetaConverter::SetStartAlphabet(int alphabet) {
+  if (alphabet == kGreek || alphabet == kLatin) {
+    start_alphabet_ = alphabet;
+  } else {
+    start_alphabet_ = kGreek;
+    error_flags_ |= kBadStartAlphabet;
+  }
+}
+
+void BetaConverter::SetOutputMode(int mode) {
+  if (mode >= kDisplayText && mode <= kSingleFont) {
+    output_mode_ = mode;
+  } else {
+    output_mode_ = kDisplayText;
+    error_flags_ |= kBadOutputMode;
+  }
+}
+
+std::size_t BetaConverter::ParseCodes(std::string_view text, char16_t* codes, std::size_t capacity) {
+  if (capacity == 0) return 0;
+  BufferSink sink{codes, std::min(capacity, kCodeCapacity) - 1};
+  Parser<BufferSink> parser(text, start_alphabet_, sink);
+  failed_letters_ = parser.Run();
+  if (failed_letters_ != 0) error_flags_ |= kFailedLetter;
+  codes[sink.size] = 0;
+  return sink.size;
+}
+
+std::size_t BetaConverter::Convert(std::string_view text, char* destination, std::size_t capacity,
+                                   int output_mode) {
+  if (output_mode != kKeepOutputMode) SetOutputMode(output_mode);
+  const std::size_t count = ParseCodes(text, codes_.data(), codes_.size());
+  return WriteOutput(codes_.data(), count, destination, capacity, output_mode_);
+}
+
+std::uint16_t BetaConverter::OutputEntry(char16_t code, int output_mode) const {
+  std::uint16_t entry = MapEntry(code);
+  // Without a font for the lunate sigma, display text draws it as a "c".
+  if (entry == 0 && code == kLunateSigma &&
+      (output_mode == kDisplayText || output_mode == kSingleFont))
+    entry = MapEntry(u'c');
+  return entry;
+}
+
+std::size_t BetaConverter::WriteOutput(const char16_t* codes, std::size_t count, char* destination,
+                                       std::size_t capacity, int output_mode) {
+  if (capacity == 0) return 0;
+  const std::size_t limit = std::min(capacity, kOutputCapacity) - 1;
+  if (output_mode >= kRtfDocument && output_mode <= kRtfBodyAndClosing) {
+    const std::size_t n = WriteRtf(codes, count, destination, limit, output_mode);
+    destination[n] = '\0';
+    return n;
+  }
+  ByteWriter out(destination, limit);
+  const int single_font = start_alphabet_ == kGreek ? 2 : 1;
+  int current_font = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const char16_t code = codes[i];
+    if (code == u' ') {
+      // A blank is a blank in every font: it never switches.
+      if (!out.Put(' ')) break;
+      continue;
+    }
+    const std::uint16_t entry = OutputEntry(code, output_mode);
+    if (entry == 0) {
+      error_flags_ |= kUnmappedCode;
+      continue;
+    }
+    const int font = entry >> 8;
+    const char glyph = static_cast<char>(entry & 0xFF);
+    if (output_mode == kSingleFont) {
+      if (!out.Put(font == single_font ? glyph : ' ')) break;
+      continue;
+    }
+    if (font != current_font) {
+      const char unit[3] = {kFontSwitch, static_cast<char>(font), glyph};
+      if (!out.Put(std::string_view(unit, 3))) break;
+      current_font = font;
+    } else if (!out.Put(glyph)) {
+      break;
+    }
+  }
+  destination[out.size()] = '\0';
+  return out.size();
+}
+
+std::size_t BetaConverter::WriteRtf(const char16_t* codes, std::size_t count, char* destination,
+                                    std::size_t limit, int output_mode) {
+  ByteWriter out(destination, limit);
+  const std::size_t body_limit = limit >= kRtfReserve ? limit - kRtfReserve : 0;
+  if (output_mode == kRtfDocument || output_mode == kRtfHeaderAndBody)
+    out.Put(std::string_view(rtf_header_).substr(0, body_limit));
+  int current_font = 0;
+  char buffer[16];
+  char font_switch[24];
+  for (std::size_t i = 0; i < count && out.size() < body_limit; ++i) {
+    const char16_t code = codes[i];
+    if (code == u'\n') {
+      out.Put("\n\\par}{");
+      current_font = 0;  // the next glyph opens its font again
+      continue;
+    }
+    if (code == u' ') {
+      out.Put(' ');
+      continue;
+    }
+    const std::uint16_t entry = OutputEntry(code, output_mode);
+    if (entry == 0) {
+      error_flags_ |= kUnmappedCode;
+      continue;
+    }
+    const int font = entry >> 8;
+    if (font != current_font) {
+      const int len = std::snprintf(font_switch, sizeof font_switch, "}{\\f%d ", font);
+      out.Put(std::string_view(font_switch, static_cast<std::size_t>(len)));
+      current_font = font;
+    }
+    out.Put(RtfCharacter(code, buffer));
+  }
+  if (output_mode == kRtfDocument || output_mode == kRtfBodyAndClosing) out.Put("}}");
+  return out.size();
+}
+
+std::size_t BetaConverter::ConvertToUnicode(std::string_view text, char* destination,
+                                            std::size_t capacity) {
+  if (capacity == 0) return 0;
+  const std::size_t count = ParseCodes(text, codes_.data(), codes_.size());
+  const std::size_t composed =
+      PlainTextComposer::Compose(codes_.data(), count, composed_.data(), composed_.size());
+  char* out = destination;
+  char* const end = destination + (capacity - 1);
+  for (std::size_t i = 0; i < composed; ++i) {
+    const char16_t c = composed_[i];
+    if (c < 0x80 && out < end) {
+      *out++ = static_cast<char>(c);
+      continue;
+    }
+    if (static_cast<std::size_t>(end - out) < Utf8Length(c)) break;
+    out = WriteUtf8(c, out);
+  }
+  *out = '\0';
+  return static_cast<std::size_t>(out - destination);
+}
+
+std::string BetaConverter::ConvertToUnicode(std::string_view text) {
+  std::vector<char16_t> codes;
+  codes.reserve(text.size() + 8);
+  VectorSink sink{codes};
+  Parser<VectorSink> parser(text, start_alphabet_, sink);
+  failed_letters_ = parser.Run();
+  if (failed_letters_ != 0) error_flags_ |= kFailedLetter;
+  return CodesToPlainText(codes);
+}
+
+std::string BetaConverter::CodesToPlainText(const std::vector<char16_t>& codes) {
+  std::vector<char16_t> composed(codes.size());
+  composed.resize(
+      PlainTextComposer::Compose(codes.data(), codes.size(), composed.data(), composed.size()));
+  std::string out;
+  out.reserve(composed.size() * 2);
+  for (char16_t c : composed) AppendUtf8(c, out);
+  return out;
+}
+
+bool BetaConverter::AddMapEntry(std::uint32_t code, int font_number, unsigned glyph) {
+  if (code >= kCharacterMapSize || font_number < 1 || font_number > kMaxFonts || glyph > 0xFF)
+    return false;
+  if (character_map_[code] != 0) return false;
+  character_map_[code] = static_cast<std::uint16_t>(font_number * 256 + static_cast<int>(glyph));
+  return true;
+}
+
+void BetaConverter::SetFamily(int font_number, FontFamily family) {
+  if (font_number < 1 || font_number > kMaxFonts) return;
+  family.present = true;
+  families_[static_cast<std::size_t>(font_number - 1)] = std::move(family);
+}
+
+const FontFamily* BetaConverter::Family(int font_number) const {
+  if (font_number < 1 || font_number > kMaxFonts) return nullptr;
+  const FontFamily& f = families_[static_cast<std::size_t>(font_number - 1)];
+  return f.present ? &f : nullptr;
+}
+
+int BetaConverter::FontCount() const {
+  for (int n = kMaxFonts; n >= 1; --n)
+    if (families_[static_cast<std::size_t>(n - 1)].present) return n;
+  return 0;
+}
+
+char16_t BetaConverter::GlyphCode(int font_number, unsigned char glyph) const {
+  if (glyph == ' ') return u' ';
+  const FontFamily* f = Family(font_number);
+  return f ? f->glyph_codes[glyph] : 0;
+}
+
+}  // namespace kelidon::betacode

@@ -1,0 +1,152 @@
+#pragma once
+// Beta Code → character codes → display text, single-font text, RTF or plain Unicode.
+//
+// Stage 1 parses Beta Code into 16-bit character codes (Unicode code points), joining
+// each letter with the diacritics that follow it through the composition tables:
+//
+//   A)/NQRWPOS   (Greek)  →  U+1F04 ν θ ρ ω π ο ς      (final sigma at the word end)
+//   *)/ANQRWPOS  (Greek)  →  U+1FCE U+0391 ν θ ρ ω π ο ς  (spacing sign before capital)
+//   &CAESAR$     (Greek)  →  C A E S A R                  (& switches to Latin, $ back)
+//
+// Stage 2 looks each code up in the character map built from the font description files
+// (high byte: font number 1-16, low byte: glyph byte in that font) and writes, by the
+// output mode:
+//
+//   1 display text   glyph bytes, a font switch 0x01 N before a glyph of another font
+//                    than the one before it (blanks never switch):  01 02 'a' 'b' ' ' 'c'
+//   6 single font    glyph bytes only; a glyph of a font other than 2 (Greek start) or
+//                    1 (Latin start) is written as a blank
+//   2 to 5 RTF       2 header+body+closing, 3 body, 4 header+body, 5 body+closing; every
+//                    character as itself, "\" "{" "}" escaped, others as \uN?
+//
+// Plain text (ConvertToUnicode) needs no fonts: stage 1, then PlainTextComposer, then
+// UTF-8. Every conversion works in fixed buffers and allocates nothing, except the
+// std::string overloads for texts of any length.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "betacode/logical_font.h"
+
+namespace kelidon::betacode {
+
+enum Alphabet : int { kGreek = 1, kLatin = 2 };
+
+enum OutputMode : int {
+  kKeepOutputMode = 0,  // as an argument of Convert: the mode set before
+  kDisplayText = 1,
+  kRtfDocument = 2,
+  kRtfBody = 3,
+  kRtfHeaderAndBody = 4,
+  kRtfBodyAndClosing = 5,
+  kSingleFont = 6,
+};
+
+// Bits of BetaConverter::error_flags().
+enum ConverterError : std::uint32_t {
+  kBadStartAlphabet = 1u << 0,
+  kBadOutputMode = 1u << 1,
+  kUnmappedCode = 1u << 2,       // a code no font has was dropped
+  kFailedLetter = 1u << 3,       // a letter with diacritics the table lacks gave "¿"
+  kNoFontFiles = 1u << 4,        // "Font Files" lists nothing
+  kFontWithoutCharMap = 1u << 5,
+  kTextTooLong = 1u << 6,        // display text over 1024 bytes was not drawn
+};
+
+// One font family of the font store: what its description file says.
+struct FontFamily {
+  bool present = false;
+  std::string file_name;
+  std::string description;
+  FontDescription font;
+  // Glyph byte → character code, from this font's own "Char Map" (0: no glyph there).
+  // Display text is read back through it, whichever font won the character map.
+  std::array<char16_t, 256> glyph_codes{};
+};
+
+class BetaConverter {
+ public:
+  static constexpr std::size_t kCodeCapacity = 1024;    // codes, with the terminating 0
+  static constexpr std::size_t kOutputCapacity = 1024;  // bytes, with the terminating 0
+  static constexpr std::size_t kCharacterMapSize = 12320;
+  static constexpr std::size_t kRtfReserve = 16;  // RTF stops with fewer bytes left
+  static constexpr int kMaxFonts = 16;
+  static constexpr int kVariantsPerFont = 16;
+  static constexpr char16_t kFailedLetterCode = 0x00BF;  // ¿
+  static constexpr char kFontSwitch = 1;     // display text: 01 N selects font N
+  static constexpr char kVariantSwitch = 2;  // display text: 02 N selects variant N-1
+
+  BetaConverter();
+
+  // 1 Greek or 2 Latin; any other value sets 1 (Greek) and an error flag.
+  void SetStartAlphabet(int alphabet);
+  int start_alphabet() const { return start_alphabet_; }
+  // 1 to 6; any other value sets 1 and an error flag.
+  void SetOutputMode(int mode);
+  int output_mode() const { return output_mode_; }
+
+  // Stage 1 into codes (capacity counts the terminating 0, at most kCodeCapacity are
+  // used); returns the number of codes before the terminating 0.
+  std::size_t ParseCodes(std::string_view text, char16_t* codes, std::size_t capacity);
+
+  // Both stages into destination (capacity counts the terminating 0, at most
+  // kOutputCapacity bytes are used). Returns the bytes written before the 0.
+  std::size_t Convert(std::string_view text, char* destination, std::size_t capacity,
+                      int output_mode = kKeepOutputMode);
+  // Stage 2 alone, over codes of stage 1.
+  std::size_t WriteOutput(const char16_t* codes, std::size_t count, char* destination,
+                          std::size_t capacity, int output_mode);
+
+  // Plain text: UTF-8 in NFC form (see PlainTextComposer), no fonts involved. The
+  // bounded form stops at 1023 codes like Convert, before a character that would not
+  // fit, and writes the terminating 0; the string form takes texts of any length.
+  std::size_t ConvertToUnicode(std::string_view text, char* destination, std::size_t capacity);
+  std::string ConvertToUnicode(std::string_view text);
+  // Character codes (for example read back from display text) as plain text.
+  static std::string CodesToPlainText(const std::vector<char16_t>& codes);
+
+  // Character map: n × 256 + glyph byte, 0 when no font has the code.
+  std::uint16_t MapEntry(std::uint32_t code) const {
+    return code < kCharacterMapSize ? character_map_[code] : 0;
+  }
+  // Gives the code to font n's glyph unless a font has it already (the first font in
+  // "Font Files" order wins). False when the code lies beyond the map or was taken.
+  bool AddMapEntry(std::uint32_t code, int font_number, unsigned glyph);
+
+  // Font store, by font number 1 to 16.
+  void SetFamily(int font_number, FontFamily family);
+  const FontFamily* Family(int font_number) const;
+  int FontCount() const;  // the highest font number present, 0 when none
+  // The character that glyph byte draws in font n; a blank is a blank in every font.
+  char16_t GlyphCode(int font_number, unsigned char glyph) const;
+
+  std::string& rtf_header() { return rtf_header_; }
+  const std::string& rtf_header() const { return rtf_header_; }
+
+  std::uint32_t error_flags() const { return error_flags_; }
+  void RaiseError(std::uint32_t flags) { error_flags_ |= flags; }
+  void ClearErrors() { error_flags_ = 0; }
+  // Letters of the last conversion that became "¿".
+  unsigned failed_letters() const { return failed_letters_; }
+
+ private:
+  std::uint16_t OutputEntry(char16_t code, int output_mode) const;
+  std::size_t WriteRtf(const char16_t* codes, std::size_t count, char* destination,
+                       std::size_t limit, int output_mode);
+
+  int start_alphabet_ = kLatin;
+  int output_mode_ = kDisplayText;
+  std::uint32_t error_flags_ = 0;
+  unsigned failed_letters_ = 0;
+  std::array<std::uint16_t, kCharacterMapSize> character_map_{};
+  std::array<char16_t, kCodeCapacity> codes_{};
+  std::array<char16_t, kCodeCapacity> composed_{};
+  std::array<FontFamily, kMaxFonts> families_{};
+  std::string rtf_header_;
+};
+
+}  // namespace kelidon::betacode

@@ -1,0 +1,48 @@
+#pragma once
+// The two tables that compose a Beta Code letter with its diacritics into one character
+// code (a Unicode code point below 0x3020).
+//
+// A table has 256 rows of 24 variants; the row is the letter code and the variant is
+//   accent × 6 + breathing × 2 + mark
+// with accent 0 none, 1 acute, 2 grave, 3 circumflex; breathing 0 none, 1 smooth,
+// 2 rough; mark 1 for diaeresis or iota subscript. So "A)/|" in the Greek table is row
+// 'a' (0x61), variant 1×6 + 1×2 + 1 = 9: U+1F84 ᾄ. A zero entry means the table has no
+// character for that letter and variant (the converter then emits "¿").
+//
+// Greek row 0 holds the spacing diacritics written before a capital: variant 8 is
+// U+1FCE (smooth breathing with acute), as in "*)/A" → U+1FCE Α.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace kelidon::betacode {
+
+class CompositionTable {
+ public:
+  static constexpr std::size_t kRows = 256;
+  static constexpr std::size_t kVariants = 24;
+
+  static const CompositionTable& Greek();
+  static const CompositionTable& Latin();
+
+  static constexpr unsigned Variant(unsigned accent, unsigned breathing, unsigned mark) {
+    return accent * 6 + breathing * 2 + mark;
+  }
+
+  // 0 when the table has no character there, or when row or variant lie outside it.
+  char16_t Code(unsigned row, unsigned variant) const {
+    if (row >= kRows || variant >= kVariants) return 0;
+    return codes_[row * kVariants + variant];
+  }
+
+ private:
+  CompositionTable() = default;
+  void Set(unsigned row, unsigned variant, char16_t code) { codes_[row * kVariants + variant] = code; }
+  static CompositionTable BuildGreek();
+  static CompositionTable BuildLatin();
+
+  std::array<char16_t, kRows * kVariants> codes_{};
+};
+
+}  // namespace kelidon::betacode

@@ -1,0 +1,16 @@
+#pragma once
+// The font files Kelidon ships (BETACONV.INI and the font description files it lists),
+// put into the settings directory where an installation would have left them.
+
+#include <filesystem>
+#include <string>
+
+namespace kelidon::betacode {
+
+// Copies every ".ini" file of data_dir that settings_dir lacks; files already there are
+// kept as the user left them. Returns how many were copied, or -1 with a message when
+// data_dir cannot be read or a copy failed.
+int InstallDefaultFontFiles(const std::filesystem::path& data_dir,
+                            const std::filesystem::path& settings_dir, std::string* error);
+
+}  // namespace kelidon::betacode

@@ -1,0 +1,208 @@
+#include "betacode/beta_converter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "betacode/utf8.h"
+
+namespace kelidon::betacode {
+namespace {
+
+std::u16string Codes(BetaConverter& conv, std::string_view beta) {
+  char16_t codes[BetaConverter::kCodeCapacity];
+  const std::size_t n = conv.ParseCodes(beta, codes, BetaConverter::kCodeCapacity);
+  return std::u16string(codes, n);
+}
+
+std::string Utf8(std::u16string_view codes) {
+  std::string out;
+  for (char16_t c : codes) AppendUtf8(c, out);
+  return out;
+}
+
+struct CodeCase {
+  int alphabet;
+  const char* beta;
+  const char16_t* codes;
+};
+
+class BetaConverterStageOneTest : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(BetaConverterStageOneTest, ParsesToCharacterCodes) {
+  const CodeCase& c = GetParam();
+  BetaConverter conv;
+  conv.SetStartAlphabet(c.alphabet);
+  EXPECT_EQ(Utf8(Codes(conv, c.beta)), Utf8(c.codes)) << c.beta;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BetaCodes, BetaConverterStageOneTest,
+    ::testing::Values(
+        // Final and medial sigma.
+        CodeCase{kGreek, "A)/NQRWPOS", u"\u1F04\u03BD\u03B8\u03C1\u03C9\u03C0\u03BF\u03C2"},
+        CodeCase{kGreek, "A)/NQRWPOS,", u"\u1F04\u03BD\u03B8\u03C1\u03C9\u03C0\u03BF\u03C2,"},
+        CodeCase{kGreek, "A)/NQRWPOSA", u"\u1F04\u03BD\u03B8\u03C1\u03C9\u03C0\u03BF\u03C3\u03B1"},
+        CodeCase{kGreek, "OS\nKAI", u"\u03BF\u03C2\n\u03BA\u03B1\u03B9"},
+        CodeCase{kGreek, "OS- KAI", u"\u03BF\u03C3- \u03BA\u03B1\u03B9"},
+        CodeCase{kGreek, "S1 S2A S3", u"\u03C3 \u03C2\u03B1 \u03F2"},
+        // A capital's diacritics stand before it as a spacing sign.
+        CodeCase{kGreek, "*)/ANQRWPOS", u"\u1FCE\u0391\u03BD\u03B8\u03C1\u03C9\u03C0\u03BF\u03C2"},
+        CodeCase{kGreek, "*(R", u"\u1FFE\u03A1"},
+        CodeCase{kGreek, "*S *S1 *S3", u"\u03A3 \u03A3 \u03A3"},
+        CodeCase{kGreek, "*A|", u"\u00BF\u0391"},
+        // Composition, holes and marks.
+        CodeCase{kGreek, "A/| I+ A| A+", u"\u1FB4 \u03CA \u1FB3 \u1FB3"},
+        CodeCase{kGreek, "I/+ U/+ A)/|", u"\u1FD3 \u1FE3 \u1F84"},
+        CodeCase{kGreek, "A)\\| W(\\| H(/| I=+ U=+ U\\+ U)\\", u"\u00BF \u00BF \u00BF \u00BF \u00BF \u00BF \u00BF"},
+        CodeCase{kGreek, "E= O|", u"\u00BF \u00BF"},
+        CodeCase{kGreek, "V v J", u"\u03DC \u03DD J"},
+        // Alphabet switches.
+        CodeCase{kGreek, "&CAESAR$ KAI", u"CAESAR \u03BA\u03B1\u03B9"},
+        CodeCase{kLatin, "Caesar $KAI&", u"Caesar \u03BA\u03B1\u03B9"},
+        // Punctuation by alphabet.
+        CodeCase{kGreek, "A; A: A! %1 %4 ?", u"\u03B1\u037E \u03B1\u00B7 \u03B1. ? ! \u0323"},
+        CodeCase{kLatin, "a; a: a! %1 %4 ?", u"a; a: a! \u0323 . ?"},
+        CodeCase{kLatin, "e/ a+ O= *e/ *E", u"\u00E9 \u00E4 \u00D4 \u00C9 \u00BF"},
+        CodeCase{kLatin, "(a) [1b]1", u"(a) (b)"},
+        // Quotation marks look ahead for a word.
+        CodeCase{kGreek, "\"3A \"3 \"9 \"", u"\u2018\u03B1 \u2019  \u201D"},
+        CodeCase{kGreek, "\"0*A A\"0", u"\u201C\u0391 \u03B1\u201D"},
+        CodeCase{kGreek, "\"6A A\"6 \"7 \"8", u"\u00AB\u03B1 \u03B1\u00BB \u2039 \u201E"},
+        // Numbered codes.
+        CodeCase{kGreek, "[2]2[4]4[9]9", u"<>\u301A\u301B"},
+        CodeCase{kGreek, "^8|^3|", u"  "},
+        CodeCase{kGreek, "@1@", u"     "},
+        CodeCase{kGreek, "##1#2#5#9", u"\u2032\u03DE\u03DA\u03E0"},
+        CodeCase{kGreek, "%%11%13%14%16%17%18%19%12%15%20", u"\u2020\u2022\u2021\u00A7\u00A6\u2016'-"},
+        CodeCase{kGreek, "{{1}}1<1>`_", u"{}\u2014"},
+        CodeCase{kGreek, "%2`1", u"*1"},
+        // Diacritics before any letter wait for the next one; digits are emitted.
+        CodeCase{kGreek, ")/A 12", u"\u1F04 12"},
+        // A byte of 128 or more ends the text (the next line's ID bytes).
+        CodeCase{kGreek, "AB\x80GD", u"\u03B1\u03B2"}));
+
+TEST(BetaConverterTest, CodeBufferHoldsAtMost1023Codes) {
+  BetaConverter conv;
+  conv.SetStartAlphabet(kGreek);
+  EXPECT_EQ(Codes(conv, std::string(3000, 'A')).size(), 1023u);
+  EXPECT_EQ(Codes(conv, "^99999999999999").size(), 1023u);
+  char16_t small[4];
+  EXPECT_EQ(conv.ParseCodes("ABCDEF", small, 4), 3u);
+  EXPECT_EQ(small[3], 0);
+}
+
+TEST(BetaConverterTest, BadSettingsFallBackAndRaiseFlags) {
+  BetaConverter conv;
+  conv.SetStartAlphabet(3);
+  EXPECT_EQ(conv.start_alphabet(), kGreek);
+  EXPECT_TRUE(conv.error_flags() & kBadStartAlphabet);
+  conv.SetOutputMode(7);
+  EXPECT_EQ(conv.output_mode(), kDisplayText);
+  EXPECT_TRUE(conv.error_flags() & kBadOutputMode);
+}
+
+TEST(BetaConverterTest, FailedLettersAreCounted) {
+  BetaConverter conv;
+  conv.SetStartAlphabet(kGreek);
+  Codes(conv, "E= O= A");
+  EXPECT_EQ(conv.failed_letters(), 2u);
+  EXPECT_TRUE(conv.error_flags() & kFailedLetter);
+}
+
+struct PlainCase {
+  int alphabet;
+  const char* beta;
+  const char* text;
+};
+
+class BetaPlainTextTest : public ::testing::TestWithParam<PlainCase> {};
+
+TEST_P(BetaPlainTextTest, LeavesAsNfcWithCapitalsJoined) {
+  const PlainCase& c = GetParam();
+  BetaConverter conv;
+  conv.SetStartAlphabet(c.alphabet);
+  EXPECT_EQ(conv.ConvertToUnicode(c.beta), c.text) << c.beta;
+  char buffer[BetaConverter::kOutputCapacity];
+  const std::size_t n = conv.ConvertToUnicode(c.beta, buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, n), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BetaCodes, BetaPlainTextTest,
+    ::testing::Values(PlainCase{kGreek, "*)/ANQRWPOS", "Ἄνθρωπος"},
+                      PlainCase{kGreek, "LO/GOS", "λ\u03CCγος"},
+                      PlainCase{kGreek, "*(R *)=W| *=A *\\E", "Ῥ Ὦ\u00BFΩ ῀Α Ὲ"},
+                      PlainCase{kGreek, "TI/ E)STI; A/+", "τ\u03AF ἐστι; \u00BF"},
+                      PlainCase{kGreek, "I/+ A)/? A?", "\u0390 ἄ\u0323 α\u0323"},
+                      PlainCase{kGreek, "*/A *\\B", "\u0386 `Β"},
+                      PlainCase{kLatin, "E%1 e/%1 a=%1", "\u1EB8 é\u0323 \u1EAD"},
+                      PlainCase{kLatin, "Gallia est omnis", "Gallia est omnis"}));
+
+TEST(BetaPlainTextTest, BoundedFormStopsBeforeACharacterThatDoesNotFit) {
+  BetaConverter conv;
+  conv.SetStartAlphabet(kGreek);
+  char buffer[8];
+  EXPECT_EQ(conv.ConvertToUnicode("ABGDE", buffer, sizeof buffer), 6u);  // three 2-byte letters
+  EXPECT_EQ(std::string(buffer), "αβγ");
+}
+
+// A converter with two small fonts: font 1 has the Latin letters a-c, ",", "{", "}" and
+// the blank; font 2 has α and β at glyph bytes "a" and "b".
+class BetaConverterOutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (char16_t c : u"abc,{} ")
+      if (c != 0) conv.AddMapEntry(c, 1, c);
+    conv.AddMapEntry(0x03B1, 2, 'a');
+    conv.AddMapEntry(0x03B2, 2, 'b');
+    conv.rtf_header() = "{\\rtf1{\\fonttbl";
+  }
+  std::string Convert(int alphabet, std::string_view beta, int mode, std::size_t capacity = 1024) {
+    conv.SetStartAlphabet(alphabet);
+    std::string out(capacity, '\xFF');
+    const std::size_t n = conv.Convert(beta, out.data(), capacity, mode);
+    EXPECT_EQ(out[n], '\0');
+    return out.substr(0, n);
+  }
+  BetaConverter conv;
+};
+
+TEST_F(BetaConverterOutputTest, DisplayTextSwitchesFontsButNotForBlanks) {
+  EXPECT_EQ(Convert(kGreek, "AB ,A", kDisplayText), "\x01\x02" "ab \x01\x01,\x01\x02" "a");
+  EXPECT_EQ(conv.error_flags() & kUnmappedCode, 0u);
+  EXPECT_EQ(Convert(kGreek, "AGB", kDisplayText), "\x01\x02" "ab");  // no font has γ
+  EXPECT_TRUE(conv.error_flags() & kUnmappedCode);
+}
+
+TEST_F(BetaConverterOutputTest, LunateSigmaWithoutAFontIsDrawnAsC) {
+  EXPECT_EQ(Convert(kGreek, "AS3", kDisplayText), "\x01\x02" "a\x01\x01" "c");
+  EXPECT_EQ(Convert(kGreek, "AS3", kRtfBody), "}{\\f2 \\u945?");
+}
+
+TEST_F(BetaConverterOutputTest, SingleFontWritesOtherFontsAsBlanks) {
+  EXPECT_EQ(Convert(kGreek, "AB, &a", kSingleFont), "ab   ");
+  EXPECT_EQ(Convert(kLatin, "a, $A", kSingleFont), "a,  ");
+}
+
+TEST_F(BetaConverterOutputTest, RtfEscapesAndWritesCharacters) {
+  EXPECT_EQ(Convert(kLatin, "a{b}", kRtfDocument), "{\\rtf1{\\fonttbl}{\\f1 a\\{b\\}}}");
+  EXPECT_EQ(Convert(kGreek, "AB &a\nb", kRtfBody),
+            "}{\\f2 \\u945?\\u946? }{\\f1 a\n\\par}{}{\\f1 b");
+  EXPECT_EQ(Convert(kLatin, "a", kRtfHeaderAndBody), "{\\rtf1{\\fonttbl}{\\f1 a");
+  EXPECT_EQ(Convert(kLatin, "a", kRtfBodyAndClosing), "}{\\f1 a}}");
+}
+
+TEST_F(BetaConverterOutputTest, OutputStopsAtItsLimits) {
+  const std::string many(2000, 'a');
+  EXPECT_EQ(Convert(kLatin, many, kDisplayText).size(), 1023u);
+  EXPECT_EQ(Convert(kLatin, many, kDisplayText, 4), "\x01\x01" "a");
+  EXPECT_EQ(Convert(kLatin, "ab", kDisplayText, 3), "");  // the switch and a glyph need 3
+  const std::string rtf = Convert(kLatin, many, kRtfDocument, 40);
+  EXPECT_LE(rtf.size(), 39u);
+  EXPECT_GE(rtf.size(), 39u - BetaConverter::kRtfReserve);
+  EXPECT_EQ(rtf.substr(rtf.size() - 2), "}}");
+}
+
+}  // namespace
+}  // namespace kelidon::betacode
