@@ -1,6 +1,7 @@
 #include "app/controller.h"
 
 #include "corpus/corpus_kind.h"
+#include "text/display_name.h"
 #include "ui/string_table.h"
 
 namespace kelidon::app {
@@ -9,7 +10,8 @@ Controller::Controller(Desktop* desktop, config::ProfileFiles files, ControllerW
     : AppServices(desktop, std::move(files)), windows_(windows) {}
 
 Controller::~Controller() {
-  // Tool windows go before the profile they were given.
+  // Everything that holds the profile goes before it.
+  author_table_.reset();
   for (auto& t : tools_) t.reset();
   pending_.reset();
   profile_.reset();
@@ -149,7 +151,16 @@ int Controller::CheckCorpus(int kind) {
   if (!profile_) return kNoProfile;
   if (kind == corpus::kCurrentSelection) kind = corpus::KindForChosenCorpus(profile_->ChosenCorpus());
   profile_->SetCurrentCorpusKind(kind);
-  return kCorpusUnusable;
+  if (author_table_ && author_table_->CheckValidity(/*verify=*/true) != corpus::kUsable)
+    author_table_.reset();
+  if (!author_table_) author_table_ = std::make_unique<corpus::AuthorTable>(*profile_, kind);
+  return author_table_->table_status() == corpus::kUsable ? kDone : kCorpusUnusable;
+}
+
+std::string Controller::AuthorReference(int entry) const {
+  if (!author_table_ || entry < 0 || entry >= author_table_->entry_count()) return {};
+  return "[" + author_table_->entry_key(entry) + "] " +
+         text::AuthorDisplayName(author_table_->entry_name(entry));
 }
 
 int Controller::RetryCorpus(int kind) {

@@ -12,6 +12,7 @@
 #include "app/messages.h"
 #include "app/pending_position.h"
 #include "config/user_profile.h"
+#include "corpus/author_table.h"
 
 namespace kelidon::app {
 
@@ -60,8 +61,17 @@ class Controller : public AppServices {
   int HandleMessage(int message, std::intptr_t argument, std::intptr_t extra = 0) override;
 
   config::UserProfile* profile() { return profile_.get(); }
-  // Replaces the profile (user identification creates it).
-  void SetProfile(std::unique_ptr<config::UserProfile> profile) { profile_ = std::move(profile); }
+  // Replaces the profile (user identification creates it), and with it the author table
+  // read for the old one.
+  void SetProfile(std::unique_ptr<config::UserProfile> profile) {
+    author_table_.reset();
+    profile_ = std::move(profile);
+  }
+  // The author table of the last corpus check; callers fetch it again after each check,
+  // since a check may replace it.
+  corpus::AuthorTable* author_table() { return author_table_.get(); }
+  // The name that opens an author of the table: "[TLG0012] Homerus"; empty for a bad index.
+  std::string AuthorReference(int entry) const;
   bool multi_user() const { return multi_user_; }
   ToolWindow* tool(Tool t) const { return tools_[static_cast<std::size_t>(t)].get(); }
 
@@ -86,6 +96,7 @@ class Controller : public AppServices {
 
   ControllerWindows* windows_;
   std::unique_ptr<config::UserProfile> profile_;
+  std::unique_ptr<corpus::AuthorTable> author_table_;
   bool multi_user_ = false;
   std::array<std::unique_ptr<ToolWindow>, static_cast<std::size_t>(Tool::kCount)> tools_;
   bool splash_done_ = false;

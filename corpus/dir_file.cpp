@@ -1,0 +1,190 @@
+#include "corpus/dir_file.h"
+
+#include <algorithm>
+
+namespace kelidon::corpus {
+
+namespace {
+constexpr std::size_t kTextLimit = 128;
+constexpr std::int64_t kKeyBytes = 8;
+}  // namespace
+
+DirFile::DirFile(const config::UserProfile& settings, std::size_t capacity,
+                 std::string_view file_name, int kind, bool open_now, std::size_t minimum)
+    : RecordFile(settings, capacity, file_name, kind, open_now, kWhole, minimum) {
+  group_language_.fill('?');
+}
+
+void DirFile::ScanIndex() {
+  group_count_ = 0;
+  entry_count_ = 0;
+  group_start_.fill(0);
+  first_entry_.fill(0);
+  entries_in_group_.fill(0);
+  group_language_.fill('?');
+  entry_start_.fill(0);
+  data_end_ = 0;
+  if (status() != kUsable) return;
+  const unsigned char* d = data();
+  std::size_t end = loaded();
+
+  // Groups: a header every "length" bytes until "*END".
+  std::size_t offset = 0;
+  while (group_count_ < kMaxGroups && offset + 4 <= end && d[offset] == '*') {
+    group_start_[static_cast<std::size_t>(group_count_)] = static_cast<std::int64_t>(offset);
+    if (std::string_view(reinterpret_cast<const char*>(d + offset), 4) == "*END") {
+      end = offset;
+      break;
+    }
+    for (std::size_t i = offset + 4; i < end && d[i] != kRecordEnd; ++i) {
+      if (d[i] == kLanguageTag) {
+        if (i + 1 < end) group_language_[static_cast<std::size_t>(group_count_)] = static_cast<char>(d[i + 1]);
+        break;
+      }
+    }
+    ++group_count_;
+    if (offset + 8 > end) break;
+    const std::uint32_t length = (std::uint32_t{d[offset + 4]} << 24) |
+                                 (std::uint32_t{d[offset + 5]} << 16) |
+                                 (std::uint32_t{d[offset + 6]} << 8) | d[offset + 7];
+    if (length == 0) break;  // a header that does not advance: damage
+    offset += length;
+  }
+  if (group_count_ < kMaxGroups) {
+    group_start_[static_cast<std::size_t>(group_count_)] =
+        static_cast<std::int64_t>(std::min(offset, end));
+  } else {
+    end = std::min(offset, end);  // groups beyond the index are not indexed at all
+  }
+  data_end_ = end;
+
+  // Entries: every record after an end byte (or two) that is not a header.
+  for (std::size_t p = 0; p < end && entry_count_ < kMaxEntries;) {
+    if (d[p] != kRecordEnd) {
+      ++p;
+      continue;
+    }
+    ++p;
+    if (p < end && d[p] == kRecordEnd) ++p;
+    // Headers and "*END" are no entries, nor the zero filler after the last record.
+    if (p >= end || d[p] == '*' || d[p] == 0) continue;
+    const int group = group_of_entry_offset(static_cast<std::int64_t>(p));
+    entry_start_[static_cast<std::size_t>(entry_count_)] = static_cast<std::int64_t>(p);
+    ++entry_count_;
+    if (group >= 0) ++entries_in_group_[static_cast<std::size_t>(group)];
+  }
+  if (entry_count_ < kMaxEntries)
+    entry_start_[static_cast<std::size_t>(entry_count_)] = static_cast<std::int64_t>(end);
+  // A group's first entry is the index the first entry after its start receives.
+  for (int g = 0; g < group_count_; ++g) {
+    const auto* begin = entry_start_.data();
+    first_entry_[static_cast<std::size_t>(g)] = static_cast<int>(
+        std::lower_bound(begin, begin + entry_count_, group_start_[static_cast<std::size_t>(g)]) -
+        begin);
+  }
+}
+
+int DirFile::group_of_entry_offset(std::int64_t offset) const {
+  int group = -1;
+  for (int g = 0; g < group_count_; ++g)
+    if (group_start_[static_cast<std::size_t>(g)] <= offset) group = g;
+  return group;
+}
+
+int DirFile::entries_in_group(int group) const {
+  return ValidGroup(group) ? entries_in_group_[static_cast<std::size_t>(group)] : 0;
+}
+
+int DirFile::entry_index(int group, int n) const {
+  return ValidGroup(group) ? first_entry_[static_cast<std::size_t>(group)] + n : n;
+}
+
+int DirFile::group_of_entry(int entry) const {
+  if (!ValidEntry(entry)) return 0;
+  return std::max(0, group_of_entry_offset(entry_start_[static_cast<std::size_t>(entry)]));
+}
+
+char DirFile::group_language(int group) const {
+  return ValidGroup(group) ? group_language_[static_cast<std::size_t>(group)] : '?';
+}
+
+std::string DirFile::TextAt(std::int64_t offset) const {
+  std::string out;
+  if (offset < 0) return out;
+  const unsigned char* d = data();
+  const std::size_t end = std::min(data_end_, static_cast<std::size_t>(offset) + kTextLimit);
+  std::size_t p = static_cast<std::size_t>(offset);
+  while (p < end && (d[p] & 0x80)) ++p;
+  while (p < end && d[p] != 0 && !(d[p] & 0x80)) out.push_back(static_cast<char>(d[p++]));
+  return out;
+}
+
+std::int64_t DirFile::RecordEnd(std::int64_t offset) const {
+  const unsigned char* d = data();
+  std::size_t p = static_cast<std::size_t>(offset);
+  while (p < data_end_ && d[p] != kRecordEnd) ++p;
+  return static_cast<std::int64_t>(p);
+}
+
+std::string DirFile::entry_key(int entry) const {
+  if (!ValidEntry(entry)) return {};
+  const std::size_t start = static_cast<std::size_t>(entry_start_[static_cast<std::size_t>(entry)]);
+  const std::size_t end = std::min(data_end_, start + kKeyBytes);
+  std::string key(reinterpret_cast<const char*>(data()) + start, end - start);
+  while (!key.empty() && key.back() == ' ') key.pop_back();
+  return key;
+}
+
+std::string DirFile::entry_name(int entry) const {
+  if (!ValidEntry(entry)) return {};
+  return TextAt(entry_start_[static_cast<std::size_t>(entry)] + kKeyBytes);
+}
+
+std::string DirFile::group_tag(int group) const {
+  return ValidGroup(group) ? TextAt(group_start_[static_cast<std::size_t>(group)]) : std::string();
+}
+
+std::string DirFile::group_title(int group) const {
+  return ValidGroup(group) ? TextAt(group_start_[static_cast<std::size_t>(group)] + kKeyBytes)
+                           : std::string();
+}
+
+int DirFile::find_entry(std::string_view text) const {
+  const unsigned char* d = data();
+  for (int i = entry_count_ - 1; i >= 0; --i) {
+    const std::size_t start = static_cast<std::size_t>(entry_start_[static_cast<std::size_t>(i)]);
+    if (start + text.size() <= data_end_ &&
+        std::equal(text.begin(), text.end(), reinterpret_cast<const char*>(d) + start))
+      return i;
+  }
+  return -1;
+}
+
+std::int64_t DirFile::tag_position(int entry, unsigned char tag) const {
+  if (!ValidEntry(entry)) return -1;
+  const std::int64_t start = entry_start_[static_cast<std::size_t>(entry)];
+  const std::int64_t end = RecordEnd(start);
+  for (std::int64_t p = start; p < end; ++p)
+    if (data()[p] == tag) return p;
+  return -1;
+}
+
+int DirFile::tag_count(int entry, unsigned char tag) const {
+  if (!ValidEntry(entry)) return 0;
+  const std::int64_t start = entry_start_[static_cast<std::size_t>(entry)];
+  const std::int64_t end = RecordEnd(start);
+  return static_cast<int>(std::count(data() + start, data() + end, tag));
+}
+
+std::string DirFile::tag_text(int entry, unsigned char tag, int n) const {
+  if (!ValidEntry(entry) || n < 0) return {};
+  const std::int64_t start = entry_start_[static_cast<std::size_t>(entry)];
+  const std::int64_t end = RecordEnd(start);
+  for (std::int64_t p = start; p < end; ++p) {
+    if (data()[p] != tag) continue;
+    if (n-- == 0) return TextAt(p);
+  }
+  return {};
+}
+
+}  // namespace kelidon::corpus

@@ -1,0 +1,86 @@
+#pragma once
+// Directory files (AUTHTAB.DIR, LSTSCDCN.DIR): groups, each a header record followed by
+// its entry records, the whole file read at once and indexed.
+//
+//   "*TLG" 00 00 01 2C "Thesaurus Linguae Graecae" 83 "g" FF      group header:
+//                                                                   tag, length (big-endian,
+//                                                                   header to next header),
+//                                                                   title, tagged fields
+//   "TLG0012 " "&1Homerus&" 83 "g" FF                                entry: 8-byte key, name,
+//   "TLG0059 " "&1Plato&" FF FF                                      tagged fields, end byte(s)
+//   ...
+//   "*END"                                                          after the last group
+//
+// A tagged field is a byte with bit 7 set followed by 7-bit text; 0x83 gives the language
+// ("g" Greek, "l" Latin).
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "corpus/record_file.h"
+
+namespace kelidon::corpus {
+
+inline constexpr int kMaxGroups = 64;
+inline constexpr int kMaxEntries = 2048;
+inline constexpr unsigned char kRecordEnd = 0xFF;
+inline constexpr unsigned char kLanguageTag = 0x83;
+
+class DirFile : public RecordFile {
+ public:
+  DirFile(const config::UserProfile& settings, std::size_t capacity, std::string_view file_name,
+          int kind, bool open_now, std::size_t minimum);
+
+  // Builds the group and entry index; nothing when the reader is not usable.
+  void ScanIndex();
+
+  int entry_count() const { return entry_count_; }
+  int group_count() const { return group_count_; }
+  int entries_in_group(int group) const;
+  // The global index of entry n of the group.
+  int entry_index(int group, int n) const;
+  int group_of_entry(int entry) const;
+  // The group header's byte after its first 0x83, '?' when it has none.
+  char group_language(int group) const;
+
+  // The 8-byte key without trailing blanks: "TLG0012".
+  std::string entry_key(int entry) const;
+  // The stored name after the key, as stored (see text::AuthorDisplayName).
+  std::string entry_name(int entry) const;
+  std::string group_tag(int group) const;
+  std::string group_title(int group) const;
+  // The last entry whose first bytes are the text, -1 when none.
+  int find_entry(std::string_view text) const;
+  // Offset of the first tag byte in the entry's record, -1 when its end comes first.
+  std::int64_t tag_position(int entry, unsigned char tag) const;
+  int tag_count(int entry, unsigned char tag) const;
+  // The text after the n-th (from 0) tag byte; empty when there is none.
+  std::string tag_text(int entry, unsigned char tag, int n) const;
+
+  // The bytes indexed: the loaded data, cut at "*END".
+  std::size_t data_end() const { return data_end_; }
+
+ protected:
+  // 7-bit text at the offset (bytes with bit 7 set passed over first), at most 128 bytes
+  // counted from the offset.
+  std::string TextAt(std::int64_t offset) const;
+
+ private:
+  bool ValidEntry(int entry) const { return entry >= 0 && entry < entry_count_; }
+  bool ValidGroup(int group) const { return group >= 0 && group < group_count_; }
+  std::int64_t RecordEnd(std::int64_t offset) const;
+  int group_of_entry_offset(std::int64_t offset) const;
+
+  std::size_t data_end_ = 0;
+  int group_count_ = 0;
+  std::array<std::int64_t, kMaxGroups + 1> group_start_{};
+  std::array<int, kMaxGroups> first_entry_{};
+  std::array<int, kMaxGroups> entries_in_group_{};
+  std::array<char, kMaxGroups> group_language_{};
+  int entry_count_ = 0;
+  std::array<std::int64_t, kMaxEntries + 1> entry_start_{};
+};
+
+}  // namespace kelidon::corpus
