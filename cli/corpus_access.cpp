@@ -1,0 +1,51 @@
+#include "cli/corpus_access.h"
+
+#include <ostream>
+
+#include "corpus/corpus_kind.h"
+
+namespace kelidon::cli {
+
+int CorpusKind(const Context& context, const config::UserProfile& profile) {
+  if (!context.options.corpus_dir.empty()) return corpus::kAutoSelect;
+  return corpus::KindForChosenCorpus(profile.ChosenCorpus());
+}
+
+std::string DescribeStatus(int status) {
+  switch (status) {
+    case corpus::kNoBuffer:
+      return "out of memory";
+    case corpus::kNoName:
+      return "no file name given";
+    case corpus::kNotFound:
+      return "not found";
+    case corpus::kTooShort:
+      return "too short: the file is damaged or not a corpus file";
+    case corpus::kShortRead:
+      return "shorter than expected: the file is damaged";
+    case corpus::kOtherCorpus:
+      return "holds another corpus than the one chosen";
+    case corpus::kChanged:
+      return "changed while reading (another disk was put in)";
+    default:
+      return "unusable";
+  }
+}
+
+std::unique_ptr<corpus::AuthorTable> OpenAuthorTable(const Context& context,
+                                                     config::UserProfile& profile) {
+  const int kind = CorpusKind(context, profile);
+  profile.SetCurrentCorpusKind(kind);
+  auto table = std::make_unique<corpus::AuthorTable>(profile, kind);
+  if (table->table_status() == corpus::kUsable) return table;
+  std::string where;
+  for (const std::string& loc : {profile.FirstLocation(kind), profile.SecondLocation(kind)})
+    if (!loc.empty()) where += (where.empty() ? "" : " or ") + loc;
+  context.err << "kelidon-cli: " << corpus::kAuthorTableName << " in "
+              << (where.empty() ? std::string("no location") : where) << ": "
+              << DescribeStatus(table->table_status()) << " (status " << table->table_status()
+              << ")\n";
+  return nullptr;
+}
+
+}  // namespace kelidon::cli

@@ -1,0 +1,22 @@
+#pragma once
+// Opening the corpus a command reads: the one in --corpus DIR, else the corpus chosen in
+// the profile, with a one-line message on failure.
+
+#include <memory>
+
+#include "cli/cli.h"
+#include "corpus/author_table.h"
+
+namespace kelidon::cli {
+
+// The corpus kind a command reads: autoselection of --corpus DIR, else the chosen corpus.
+int CorpusKind(const Context& context, const config::UserProfile& profile);
+
+// The usable author table, or null after printing why (file, status) on standard error.
+std::unique_ptr<corpus::AuthorTable> OpenAuthorTable(const Context& context,
+                                                     config::UserProfile& profile);
+
+// "not found", "shorter than its minimum" ...: a reader status in words.
+std::string DescribeStatus(int status);
+
+}  // namespace kelidon::cli
