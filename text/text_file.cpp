@@ -1,0 +1,243 @@
+#include "text/text_file.h"
+
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "text/citation_target.h"
+#include "text/id_table.h"
+
+namespace kelidon::text {
+
+namespace {
+
+constexpr std::int64_t kBlock = static_cast<std::int64_t>(corpus::kBlockSize);
+constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
+constexpr char kSavedLetters[] = "nvwxyz";
+constexpr std::size_t kTitleShown = 24;
+
+bool IsTextByte(unsigned char c) {
+  return c != 0 && !(c & 0x80);
+}
+
+void SaveLevels(std::string (&saved)[6], const CitationState& state) {
+  for (std::size_t i = 0; i < 6; ++i)
+    saved[i] = state.Value(kSavedLetters[i]).substr(0, TextFile::kMaxSavedLevel);
+}
+
+const std::string& SavedLevel(const std::string (&saved)[6], char letter) {
+  static const std::string kNone;
+  for (std::size_t i = 0; i < 6; ++i)
+    if (kSavedLetters[i] == letter) return saved[i];
+  return kNone;
+}
+
+// Keeps the file open across the reads of one operation, when it was not open already.
+class OpenWhile {
+ public:
+  explicit OpenWhile(corpus::LocatedFile& file) : file_(file) {
+    if (!file_.is_open()) opened_ = file_.open_now();
+  }
+  ~OpenWhile() {
+    if (opened_) file_.close_now();
+  }
+  OpenWhile(const OpenWhile&) = delete;
+  OpenWhile& operator=(const OpenWhile&) = delete;
+
+ private:
+  corpus::LocatedFile& file_;
+  bool opened_ = false;
+};
+
+}  // namespace
+
+TextFile::TextFile(const config::UserProfile& settings, std::string_view file_name, int kind)
+    : records_(settings, kCapacity, file_name, kind, /*open_now=*/true, corpus::PagedFile::kPaged,
+               kMinimum, kChunkSize) {}
+
+const std::string& TextFile::StartLevel(char letter) const {
+  return SavedLevel(start_levels_, letter);
+}
+
+const std::string& TextFile::EndLevel(char letter) const {
+  return SavedLevel(end_levels_, letter);
+}
+
+int TextFile::LoadBlock(std::int64_t block) {
+  if (block < 0 || block > std::numeric_limits<std::int64_t>::max() / kBlock - 1)
+    return corpus::kShortRead;
+  const std::int64_t start = block * kBlock;
+  const std::int64_t held_from = records_.page_start();
+  const std::int64_t held_to = held_from + static_cast<std::int64_t>(records_.loaded());
+  if (Status() == corpus::kUsable && start >= held_from && start + kBlock <= held_to)
+    return corpus::kUsable;
+  return records_.load(start, corpus::kBlockSize);
+}
+
+template <typename Visit>
+void TextFile::Walk(std::int64_t block, std::int64_t last_start, CitationState& state,
+                    Visit&& visit) {
+  state.Clear();
+  const std::int64_t start = block * kBlock;
+  const std::int64_t from = start - records_.page_start();
+  const std::int64_t held = static_cast<std::int64_t>(records_.loaded()) - from;
+  if (from < 0 || held <= 0) return;
+  // A copy: a visitor may step through Records(), which can replace the buffer.
+  const std::vector<unsigned char> copy(records_.data() + from,
+                                        records_.data() + from + std::min(held, kBlock));
+  const std::span<const unsigned char> bytes(copy);
+  std::size_t p = 0;
+  while (p < bytes.size() && bytes[p] != 0) {
+    if (!(bytes[p] & 0x80)) {
+      // Text without ID bytes before it (damage): it belongs to no line.
+      while (p < bytes.size() && IsTextByte(bytes[p])) ++p;
+      continue;
+    }
+    if (start + static_cast<std::int64_t>(p) > last_start) return;
+    const IdRun run = state.Apply(bytes, p);
+    if (run.AnyFlag()) return;
+    std::size_t end = run.end;
+    while (end < bytes.size() && IsTextByte(bytes[end])) ++end;
+    const TextLine line{start + static_cast<std::int64_t>(p),
+                        start + static_cast<std::int64_t>(run.end),
+                        start + static_cast<std::int64_t>(end)};
+    if (!visit(line)) return;
+    p = end;
+  }
+}
+
+int TextFile::ForEachLine(std::int64_t block, CitationState& state,
+                          const std::function<bool(const TextLine& line)>& visit) {
+  state.Clear();
+  if (const int status = LoadBlock(block); status != corpus::kUsable) return status;
+  Walk(block, kNoLimit, state, visit);
+  return corpus::kUsable;
+}
+
+int TextFile::LocateWork(int first_block, int last_block, int work_number) {
+  work_start_ = work_end_ = -1;
+  first_block_ = first_block;
+  last_block_ = last_block;
+  work_number_ = work_number;
+  for (std::string& level : start_levels_) level.clear();
+  for (std::string& level : end_levels_) level.clear();
+  if (first_block < 0 || last_block < first_block) return -1;
+  OpenWhile open(records_.file());
+
+  // The end: the last line of the work in its last block.
+  if (LoadBlock(last_block) != corpus::kUsable) return -1;
+  CitationState state;
+  bool seen = false;
+  std::int64_t end = -1;
+  Walk(last_block, kNoLimit, state, [&](const TextLine& line) {
+    if (state.NumberOf('b') == work_number) {
+      seen = true;
+    } else if (seen) {
+      end = line.start - 1;
+      return false;
+    }
+    SaveLevels(end_levels_, state);  // the block's last line while none is the work's
+    return true;
+  });
+  if (!seen) {
+    for (std::string& level : end_levels_) level.clear();
+    return -1;
+  }
+  if (end < 0) end = (last_block + 1) * kBlock - 1;
+
+  // The start: the work's first line in its first block.
+  if (first_block != last_block && LoadBlock(first_block) != corpus::kUsable) return -1;
+  std::int64_t start = -1;
+  Walk(first_block, kNoLimit, state, [&](const TextLine& line) {
+    if (state.NumberOf('b') != work_number) return true;
+    start = line.start;
+    SaveLevels(start_levels_, state);
+    return false;
+  });
+  if (start < 0) {
+    for (std::string& level : end_levels_) level.clear();
+    return -1;
+  }
+  work_start_ = start;
+  work_end_ = end;
+  return 0;
+}
+
+int TextFile::StateAt(std::int64_t position, CitationState& state) {
+  state.Clear();
+  if (position < 0) return corpus::kShortRead;
+  const std::int64_t block = position / kBlock;
+  if (const int status = LoadBlock(block); status != corpus::kUsable) return status;
+  Walk(block, position, state, [](const TextLine&) { return true; });
+  return corpus::kUsable;
+}
+
+std::int64_t TextFile::FindInBlock(int block, int work_number, CitationTarget& target) {
+  CitationState& scan = target.Scan();
+  scan.Clear();
+  if (LoadBlock(block) != corpus::kUsable) return -1;
+  std::int64_t found = -1;
+  std::int64_t above = -1;
+  bool entered = false;
+  Walk(block, kNoLimit, scan, [&](const TextLine& line) {
+    if (scan.NumberOf('b') == work_number) {
+      entered = true;
+    } else if (entered) {
+      return false;  // past the work's last line: the next work is not searched
+    }
+    if (!entered) return true;
+    const int c = target.CompareWithScan();
+    if (c == 0) {
+      found = line.text;
+      return false;
+    }
+    if (c < 0 && above < 0) above = line.text;
+    return true;
+  });
+  return found >= 0 ? found : above;
+}
+
+std::int64_t TextFile::LocateCitation(const IdTable& table, int work_index,
+                                      CitationTarget& target) {
+  const int block = table.FindBlock(target, work_index);
+  if (block < 0) return -1;
+  return FindInBlock(block, table.WorkNumber(work_index), target);
+}
+
+std::string TextFile::LevelPart(const CitationState& state, const IdTable& table) {
+  std::string out;
+  if (!state.Level(kLevelN).IsEmpty()) {
+    out = table.LevelName('z') + " " + state.Value('n');
+    for (char letter : std::string_view("vwxyz"))
+      if (!state.Level(CitationState::SlotOf(letter)).IsEmpty()) out += " " + state.Value(letter);
+    return out;
+  }
+  for (char letter : std::string_view("vwxyz")) {
+    const std::string& name = table.LevelName(letter);
+    if (!name.empty()) out += " " + name + " " + state.Value(letter);
+  }
+  return out;
+}
+
+std::string TextFile::CitationText(int form, std::int64_t position, const IdTable& table) {
+  if (form < 0 || form > 4) return {};
+  CitationState state;
+  if (StateAt(position, state) != corpus::kUsable) return {};
+  if (form == 0) return LevelPart(state, table);
+  if (form == 1) {
+    std::string out;
+    if (!state.Level(kLevelB).IsEmpty()) {
+      const std::string& title = table.Title();
+      out = title.size() > kTitleShown ? title.substr(0, kTitleShown) + "." : title;
+      out += ": ";
+    }
+    return out + LevelPart(state, table);
+  }
+  std::string out = table.AuthorName() + " (" + state.Value('a') + "), " + table.Title() + " (" +
+                    state.Value('b') + ")";
+  if (form >= 3 && !state.Level(kLevelC).IsEmpty()) out += ", (" + state.Value('c') + "), ";
+  if (form == 4) out += LevelPart(state, table);
+  return out;
+}
+
+}  // namespace kelidon::text
