@@ -18,8 +18,12 @@ bool EndsText(std::string_view text, std::size_t pos) {
   return pos >= text.size() || text[pos] == '\0' || static_cast<unsigned char>(text[pos]) >= 128;
 }
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsLineSpace(char c) { return c == '\n' || c == '\r' || c == '\t'; }
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsLineSpace(char c) {
+  return c == '\n' || c == '\r' || c == '\t';
+}
 
 // A sigma before this position ends its word (final ς) unless the word goes on.
 // Line breaks and tabs end a word as blanks do.
@@ -28,9 +32,16 @@ bool WordEndsAt(std::string_view text, std::size_t pos) {
     if (EndsText(text, pos)) return true;
     const char c = text[pos];
     switch (c) {
-      case ' ': case ',': case '.': case ':': case ';': case '_':
+      case ' ':
+      case ',':
+      case '.':
+      case ':':
+      case ';':
+      case '_':
         return true;
-      case '!': case '\'': case '-':
+      case '!':
+      case '\'':
+      case '-':
         return false;
       default:
         if (IsLineSpace(c)) return true;
@@ -45,9 +56,16 @@ bool WordFollowsAt(std::string_view text, std::size_t pos) {
     if (EndsText(text, pos)) return false;
     const char c = text[pos];
     switch (c) {
-      case ' ': case '-':
+      case ' ':
+      case '-':
         return false;
-      case '(': case ')': case '*': case '+': case '/': case '=': case '\\':
+      case '(':
+      case ')':
+      case '*':
+      case '+':
+      case '/':
+      case '=':
+      case '\\':
         return true;
       default:
         if (IsLineSpace(c)) return false;
@@ -60,7 +78,8 @@ bool WordFollowsAt(std::string_view text, std::size_t pos) {
 template <class Sink>
 class Parser {
  public:
-  Parser(std::string_view text, int alphabet, Sink& sink) : text_(text), greek_(alphabet == kGreek), sink_(sink) {}
+  Parser(std::string_view text, int alphabet, Sink& sink)
+      : text_(text), greek_(alphabet == kGreek), sink_(sink) {}
 
   unsigned Run() {
     while (!EndsText(text_, pos_))
@@ -134,26 +153,43 @@ class Parser {
         if (!Flush(here)) return false;
         const bool word = WordFollowsAt(text_, pos_);
         switch (n) {
-          case 0: return Emit(word ? 0x201C : 0x201D);
-          case 1: case 8: return Emit(0x201E);
-          case 2: return Emit(0x201D);
-          case 3: return Emit(word ? 0x2018 : 0x2019);
-          case 4: return Emit(0x201A);
-          case 5: return Emit(0x2019);
-          case 6: return Emit(word ? 0x00AB : 0x00BB);
-          case 7: return Emit(0x2039);
-          default: return true;
+          case 0:
+            return Emit(word ? 0x201C : 0x201D);
+          case 1:
+          case 8:
+            return Emit(0x201E);
+          case 2:
+            return Emit(0x201D);
+          case 3:
+            return Emit(word ? 0x2018 : 0x2019);
+          case 4:
+            return Emit(0x201A);
+          case 5:
+            return Emit(0x2019);
+          case 6:
+            return Emit(word ? 0x00AB : 0x00BB);
+          case 7:
+            return Emit(0x2039);
+          default:
+            return true;
         }
       }
       case '#': {
         const unsigned n = ReadNumber();
         if (!Flush(here)) return false;
         switch (n) {
-          case 0: return Emit(0x2032);
-          case 1: case 3: return Emit(0x03DE);
-          case 2: case 4: return Emit(0x03DA);
-          case 5: return Emit(0x03E0);
-          default: return true;
+          case 0:
+            return Emit(0x2032);
+          case 1:
+          case 3:
+            return Emit(0x03DE);
+          case 2:
+          case 4:
+            return Emit(0x03DA);
+          case 5:
+            return Emit(0x03E0);
+          default:
+            return true;
         }
       }
       case '$':
@@ -166,8 +202,8 @@ class Parser {
         const unsigned n = ReadNumber();
         if (!Flush(here)) return false;
         static constexpr char16_t kPercent[20] = {
-            0x2020, 0, u'*', u'/', 0, u'|', u'=', u'+', u'%', u'&',
-            u':',   0x2022, 0, 0x2021, 0x00A7, 0, 0x00A6, 0x2016, u'\'', u'-'};
+            0x2020, 0,      u'*', u'/',   0,      u'|', u'=',   u'+',   u'%',  u'&',
+            u':',   0x2022, 0,    0x2021, 0x00A7, 0,    0x00A6, 0x2016, u'\'', u'-'};
         if (n == 1) return Emit(greek_ ? u'?' : 0x0323);
         if (n == 4) return Emit(greek_ ? u'!' : u'.');
         if (n < 20 && kPercent[n] != 0) return Emit(kPercent[n]);
@@ -188,7 +224,9 @@ class Parser {
       case '|':
         mark_ = 1;
         return true;
-      case ',': case '-': case '.':
+      case ',':
+      case '-':
+      case '.':
         return Flush(here) && Emit(static_cast<char16_t>(c));
       case '/':
         accent_ = 1;
@@ -309,11 +347,16 @@ class ByteWriter {
 // One character of an RTF body, as text that any RTF reader takes.
 std::string_view RtfCharacter(char16_t code, char (&buffer)[16]) {
   switch (code) {
-    case u'\\': return "\\\\";
-    case u'{': return "\\{";
-    case u'}': return "\\}";
-    case u'\t': return "\\tab ";
-    default: break;
+    case u'\\':
+      return "\\\\";
+    case u'{':
+      return "\\{";
+    case u'}':
+      return "\\}";
+    case u'\t':
+      return "\\tab ";
+    default:
+      break;
   }
   if (code >= 0x20 && code < 0x7F) {
     buffer[0] = static_cast<char>(code);
@@ -347,7 +390,8 @@ void BetaConverter::SetOutputMode(int mode) {
   }
 }
 
-std::size_t BetaConverter::ParseCodes(std::string_view text, char16_t* codes, std::size_t capacity) {
+std::size_t BetaConverter::ParseCodes(std::string_view text, char16_t* codes,
+                                      std::size_t capacity) {
   if (capacity == 0) return 0;
   BufferSink sink{codes, std::min(capacity, kCodeCapacity) - 1};
   Parser<BufferSink> parser(text, start_alphabet_, sink);

@@ -50,11 +50,11 @@ enum OutputMode : int {
 enum ConverterError : std::uint32_t {
   kBadStartAlphabet = 1u << 0,
   kBadOutputMode = 1u << 1,
-  kUnmappedCode = 1u << 2,       // a code no font has was dropped
-  kFailedLetter = 1u << 3,       // a letter with diacritics the table lacks gave "¿"
-  kNoFontFiles = 1u << 4,        // "Font Files" lists nothing
+  kUnmappedCode = 1u << 2,  // a code no font has was dropped
+  kFailedLetter = 1u << 3,  // a letter with diacritics the table lacks gave "¿"
+  kNoFontFiles = 1u << 4,   // "Font Files" lists nothing
   kFontWithoutCharMap = 1u << 5,
-  kTextTooLong = 1u << 6,        // display text over 1024 bytes was not drawn
+  kTextTooLong = 1u << 6,  // display text over 1024 bytes was not drawn
 };
 
 // One font family of the font store: what its description file says.
@@ -77,8 +77,8 @@ class BetaConverter {
   static constexpr int kMaxFonts = 16;
   static constexpr int kVariantsPerFont = 16;
   static constexpr char16_t kFailedLetterCode = 0x00BF;  // ¿
-  static constexpr char kFontSwitch = 1;     // display text: 01 N selects font N
-  static constexpr char kVariantSwitch = 2;  // display text: 02 N selects variant N-1
+  static constexpr char kFontSwitch = 1;                 // display text: 01 N selects font N
+  static constexpr char kVariantSwitch = 2;              // display text: 02 N selects variant N-1
 
   BetaConverter();
 

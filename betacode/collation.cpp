@@ -61,7 +61,11 @@ int Compare(std::string_view a, std::string_view b, const RankTable& ranks) {
 
 }  // namespace
 
-int CompareGreek(std::string_view a, std::string_view b) { return Compare(a, b, kGreekRanks); }
-int CompareLatin(std::string_view a, std::string_view b) { return Compare(a, b, kLatinRanks); }
+int CompareGreek(std::string_view a, std::string_view b) {
+  return Compare(a, b, kGreekRanks);
+}
+int CompareLatin(std::string_view a, std::string_view b) {
+  return Compare(a, b, kLatinRanks);
+}
 
 }  // namespace kelidon::betacode

@@ -38,7 +38,9 @@ class CompositionTable {
 
  private:
   CompositionTable() = default;
-  void Set(unsigned row, unsigned variant, char16_t code) { codes_[row * kVariants + variant] = code; }
+  void Set(unsigned row, unsigned variant, char16_t code) {
+    codes_[row * kVariants + variant] = code;
+  }
   static CompositionTable BuildGreek();
   static CompositionTable BuildLatin();
 

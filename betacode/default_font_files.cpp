@@ -19,7 +19,8 @@ int InstallDefaultFontFiles(const fs::path& data_dir, const fs::path& settings_d
   int copied = 0;
   for (const fs::directory_entry& entry : it) {
     const fs::path& from = entry.path();
-    if (!entry.is_regular_file(ec) || !config::EqualsIgnoringCase(from.extension().string(), ".ini"))
+    if (!entry.is_regular_file(ec) ||
+        !config::EqualsIgnoringCase(from.extension().string(), ".ini"))
       continue;
     const fs::path to = settings_dir / from.filename();
     if (fs::exists(to, ec)) continue;

@@ -23,9 +23,9 @@ struct DisplayDrawing {
   int result = 1;  // 0: the text was not drawn (over 1024 bytes)
   int x = 0;
   int y = 0;
-  bool point_size = false;    // create each font as a point font for the device
-  bool baseline = false;      // align at the baseline, y moved down by the Greek ascent + 1
-  bool right_aligned = false; // runs end at x, drawn from the last to the first
+  bool point_size = false;     // create each font as a point font for the device
+  bool baseline = false;       // align at the baseline, y moved down by the Greek ascent + 1
+  bool right_aligned = false;  // runs end at x, drawn from the last to the first
   std::vector<DisplayRun> runs;
 };
 

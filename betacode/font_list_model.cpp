@@ -29,7 +29,9 @@ FontListModel::FontListModel(std::vector<std::string> file_names,
   descriptions_.resize(file_names_.size());
 }
 
-void FontListModel::Select(int index) { selected_ = index >= 0 && index < Size() ? index : -1; }
+void FontListModel::Select(int index) {
+  selected_ = index >= 0 && index < Size() ? index : -1;
+}
 
 void FontListModel::Swap(int a, int b) {
   std::swap(file_names_[static_cast<std::size_t>(a)], file_names_[static_cast<std::size_t>(b)]);
@@ -85,7 +87,8 @@ FontListModel::AddResult FontListModel::AddFont(
 
   // Font files live in the settings directory; one already there is not copied.
   const std::string dir = settings_dir_.string();
-  if (!StartsWithIgnoringCase(fs::absolute(source).string(), fs::absolute(settings_dir_).string()) ||
+  if (!StartsWithIgnoringCase(fs::absolute(source).string(),
+                              fs::absolute(settings_dir_).string()) ||
       dir.empty()) {
     std::error_code ec;
     fs::copy_file(source, settings_dir_ / name, fs::copy_options::overwrite_existing, ec);

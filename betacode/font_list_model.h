@@ -24,7 +24,8 @@ inline constexpr std::string_view kInvalidFontFileMessage =
     "The file selected is not a valid font description file.";
 inline constexpr std::string_view kInvalidFontFileCaption = "File Error";
 inline constexpr std::string_view kFontExistsCaption = "Font Already Exists";
-inline constexpr std::string_view kCopyFailedMessage = "Could not copy font file to Windows directory.";
+inline constexpr std::string_view kCopyFailedMessage =
+    "Could not copy font file to Windows directory.";
 inline constexpr std::string_view kCopyFailedCaption = "Font File Error";
 
 class FontListModel {

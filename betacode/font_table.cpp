@@ -39,10 +39,14 @@ long HexCode(std::string_view s) {
   long v = 0;
   for (char c : s) {
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return -1;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return -1;
     v = v * 16 + d;
   }
   return v;
@@ -140,11 +144,11 @@ bool FontTable::LoadFont(int font_number, const std::string& file_name,
   int ignored = 0;
   for (const std::string& key : glyph_keys) {
     const int glyph = LeadingNumber(key);
-    const long code =
-        HexCode(files_.GetString(kCharMap, key, "", kCodeValueBytes, file_name));
+    const long code = HexCode(files_.GetString(kCharMap, key, "", kCodeValueBytes, file_name));
     // Bytes 0, 1 and 2 end display text or start its font codes; a blank is a blank.
     const bool glyph_ok = glyph >= 3 && glyph <= 0xFF && (glyph != ' ' || code == ' ');
-    if (!glyph_ok || code <= 0 || static_cast<std::size_t>(code) >= BetaConverter::kCharacterMapSize) {
+    if (!glyph_ok || code <= 0 ||
+        static_cast<std::size_t>(code) >= BetaConverter::kCharacterMapSize) {
       ++ignored;
       continue;
     }
@@ -180,8 +184,10 @@ int FontTable::Convert(std::string* destination, std::string_view beta, bool sin
   }
   char buffer[BetaConverter::kOutputCapacity];
   converter_->SetStartAlphabet(alphabet);
-  const std::size_t n = converter_->Convert(beta, buffer, sizeof buffer,
-                                            single_font ? kSingleFont : converter_->output_mode());
+  const int mode = converter_->output_mode();
+  const std::size_t n =
+      converter_->Convert(beta, buffer, sizeof buffer, single_font ? kSingleFont : mode);
+  converter_->SetOutputMode(mode);  // single-font text is asked for per call
   destination->assign(buffer, n);
   return 1;
 }

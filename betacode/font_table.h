@@ -39,7 +39,7 @@ inline constexpr std::string_view kGreekFileMark = "grk";
 
 class FontTable {
  public:
-  static constexpr std::size_t kFontListBytes = 256;    // key list of "Font Files"
+  static constexpr std::size_t kFontListBytes = 256;      // key list of "Font Files"
   static constexpr std::size_t kCharMapListBytes = 1024;  // key list of a "Char Map"
   static constexpr std::size_t kMaxDisplayText = 1024;
 

@@ -6,7 +6,9 @@ namespace {
 
 constexpr int kBoldIncrease = 300;
 
-std::uint8_t ByteValue(std::int32_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
+std::uint8_t ByteValue(std::int32_t v) {
+  return static_cast<std::uint8_t>(v & 0xFF);
+}
 
 }  // namespace
 

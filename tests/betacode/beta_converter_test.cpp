@@ -54,9 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Composition, holes and marks.
         CodeCase{kGreek, "A/| I+ A| A+", u"\u1FB4 \u03CA \u1FB3 \u1FB3"},
         CodeCase{kGreek, "I/+ U/+ A)/|", u"\u1FD3 \u1FE3 \u1F84"},
-        CodeCase{kGreek, "A)\\| W(\\| H(/| I=+ U=+ U\\+ U)\\", u"\u00BF \u00BF \u00BF \u00BF \u00BF \u00BF \u00BF"},
+        CodeCase{kGreek, "A)\\| W(\\| H(/| I=+ U=+ U\\+ U)\\",
+                 u"\u00BF \u00BF \u00BF \u00BF \u00BF \u00BF \u00BF"},
         CodeCase{kGreek, "E= O|", u"\u00BF \u00BF"},
-        CodeCase{kGreek, "V v J", u"\u03DC \u03DD J"},
+        CodeCase{kGreek, "V *V J *J", u"\u03DD \u03DC j J"},
         // Alphabet switches.
         CodeCase{kGreek, "&CAESAR$ KAI", u"CAESAR \u03BA\u03B1\u03B9"},
         CodeCase{kLatin, "Caesar $KAI&", u"Caesar \u03BA\u03B1\u03B9"},
@@ -70,13 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{kGreek, "\"0*A A\"0", u"\u201C\u0391 \u03B1\u201D"},
         CodeCase{kGreek, "\"6A A\"6 \"7 \"8", u"\u00AB\u03B1 \u03B1\u00BB \u2039 \u201E"},
         // Numbered codes.
-        CodeCase{kGreek, "[2]2[4]4[9]9", u"<>\u301A\u301B"},
-        CodeCase{kGreek, "^8|^3|", u"  "},
+        CodeCase{kGreek, "[2]2[4]4[9]9", u"<>\u301A\u301B"}, CodeCase{kGreek, "^8|^3|", u"  "},
         CodeCase{kGreek, "@1@", u"     "},
         CodeCase{kGreek, "##1#2#5#9", u"\u2032\u03DE\u03DA\u03E0"},
-        CodeCase{kGreek, "%%11%13%14%16%17%18%19%12%15%20", u"\u2020\u2022\u2021\u00A7\u00A6\u2016'-"},
-        CodeCase{kGreek, "{{1}}1<1>`_", u"{}\u2014"},
-        CodeCase{kGreek, "%2`1", u"*1"},
+        CodeCase{kGreek, "%%11%13%14%16%17%18%19%12%15%20",
+                 u"\u2020\u2022\u2021\u00A7\u00A6\u2016'-"},
+        CodeCase{kGreek, "{{1}}1<1>`_", u"{}\u2014"}, CodeCase{kGreek, "%2`1", u"*1"},
         // Diacritics before any letter wait for the next one; digits are emitted.
         CodeCase{kGreek, ")/A 12", u"\u1F04 12"},
         // A byte of 128 or more ends the text (the next line's ID bytes).
@@ -132,11 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
     BetaCodes, BetaPlainTextTest,
     ::testing::Values(PlainCase{kGreek, "*)/ANQRWPOS", "Ἄνθρωπος"},
                       PlainCase{kGreek, "LO/GOS", "λ\u03CCγος"},
-                      PlainCase{kGreek, "*(R *)=W| *=A *\\E", "Ῥ Ὦ\u00BFΩ ῀Α Ὲ"},
-                      PlainCase{kGreek, "TI/ E)STI; A/+", "τ\u03AF ἐστι; \u00BF"},
+                      PlainCase{kGreek, "*(R *)=W *)=W| *=A *\\E", "Ῥ Ὦ \u00BFΩ ῀Α Ὲ"},
+                      PlainCase{kGreek, "TI/ E)STI; E/+", "τ\u03AF ἐστι; \u00BF"},
                       PlainCase{kGreek, "I/+ A)/? A?", "\u0390 ἄ\u0323 α\u0323"},
                       PlainCase{kGreek, "*/A *\\B", "\u0386 `Β"},
-                      PlainCase{kLatin, "E%1 e/%1 a=%1", "\u1EB8 é\u0323 \u1EAD"},
+                      PlainCase{kLatin, "E%1 e/%1 a=%1", "\u1EB8 \u1EB9\u0301 \u1EAD"},
                       PlainCase{kLatin, "Gallia est omnis", "Gallia est omnis"}));
 
 TEST(BetaPlainTextTest, BoundedFormStopsBeforeACharacterThatDoesNotFit) {
@@ -169,14 +169,22 @@ class BetaConverterOutputTest : public ::testing::Test {
 };
 
 TEST_F(BetaConverterOutputTest, DisplayTextSwitchesFontsButNotForBlanks) {
-  EXPECT_EQ(Convert(kGreek, "AB ,A", kDisplayText), "\x01\x02" "ab \x01\x01,\x01\x02" "a");
+  EXPECT_EQ(Convert(kGreek, "AB ,A", kDisplayText),
+            "\x01\x02"
+            "ab \x01\x01,\x01\x02"
+            "a");
   EXPECT_EQ(conv.error_flags() & kUnmappedCode, 0u);
-  EXPECT_EQ(Convert(kGreek, "AGB", kDisplayText), "\x01\x02" "ab");  // no font has γ
+  EXPECT_EQ(Convert(kGreek, "AGB", kDisplayText),
+            "\x01\x02"
+            "ab");  // no font has γ
   EXPECT_TRUE(conv.error_flags() & kUnmappedCode);
 }
 
 TEST_F(BetaConverterOutputTest, LunateSigmaWithoutAFontIsDrawnAsC) {
-  EXPECT_EQ(Convert(kGreek, "AS3", kDisplayText), "\x01\x02" "a\x01\x01" "c");
+  EXPECT_EQ(Convert(kGreek, "AS3", kDisplayText),
+            "\x01\x02"
+            "a\x01\x01"
+            "c");
   EXPECT_EQ(Convert(kGreek, "AS3", kRtfBody), "}{\\f2 \\u945?");
 }
 
@@ -196,7 +204,9 @@ TEST_F(BetaConverterOutputTest, RtfEscapesAndWritesCharacters) {
 TEST_F(BetaConverterOutputTest, OutputStopsAtItsLimits) {
   const std::string many(2000, 'a');
   EXPECT_EQ(Convert(kLatin, many, kDisplayText).size(), 1023u);
-  EXPECT_EQ(Convert(kLatin, many, kDisplayText, 4), "\x01\x01" "a");
+  EXPECT_EQ(Convert(kLatin, many, kDisplayText, 4),
+            "\x01\x01"
+            "a");
   EXPECT_EQ(Convert(kLatin, "ab", kDisplayText, 3), "");  // the switch and a glyph need 3
   const std::string rtf = Convert(kLatin, many, kRtfDocument, 40);
   EXPECT_LE(rtf.size(), 39u);

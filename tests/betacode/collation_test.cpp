@@ -14,11 +14,21 @@ struct OrderCase {
 
 TEST(CollationTest, ComparesByRankPassingOverOtherCharacters) {
   const OrderCase cases[] = {
-      {"S", "J", 0, 1},         {"A)", "A", 1, 1},        {"A", "A)", -1, -1},
-      {"a", "B", -1, -1},        {"", "", 0, 0},           {"", "A", -1, -1},
-      {"A", "", 1, 1},           {"'A", "A", -1, 0},       {"G", "D", -1, 1},
-      {"C", "O", -1, -1},        {"J", "T", -1, -1},       {"W", "Y", 1, -1},
-      {"A)/NQR", "A(NQR", 0, 0}, {"caesar", "CAESAR", -1, 0}, {"AB\0C", "AB", 0, 0},
+      {"S", "J", 0, 1},
+      {"A)", "A", 1, 1},
+      {"A", "A)", -1, -1},
+      {"a", "B", -1, -1},
+      {"", "", 0, 0},
+      {"", "A", -1, -1},
+      {"A", "", 1, 1},
+      {"'A", "A", -1, 0},
+      {"G", "D", -1, 1},
+      {"C", "O", -1, -1},
+      {"J", "T", -1, -1},
+      {"W", "Y", 1, -1},
+      {"A)/NQR", "A(NQR", 0, 0},
+      {"caesar", "CAESAR", -1, 0},
+      {"AB\0C", "AB", 0, 0},
   };
   for (const OrderCase& c : cases) {
     EXPECT_EQ(CompareGreek(c.a, c.b), c.greek) << c.a << " / " << c.b;

@@ -1,0 +1,99 @@
+#include "betacode/default_font_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "betacode/composition_table.h"
+#include "betacode/font_table.h"
+#include "support/temp_dir.h"
+
+namespace kelidon::betacode {
+namespace {
+
+const std::filesystem::path kDataDir =
+    std::filesystem::path(__FILE__).parent_path() / "../../betacode/data";
+
+class FontDefaultFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_EQ(InstallDefaultFontFiles(kDataDir, dir.path(), &error), 4) << error;
+    ASSERT_TRUE(table.Load());
+  }
+  testing::TempDir dir;
+  FontTable table{config::ProfileFiles(dir.path())};
+};
+
+TEST_F(FontDefaultFilesTest, InstallKeepsFilesTheUserHas) {
+  dir.Write("fontlat.ini", "[Char Map]\n65=41\n");
+  std::remove((dir / "fontgrk.ini").c_str());
+  std::string error;
+  EXPECT_EQ(InstallDefaultFontFiles(kDataDir, dir.path(), &error), 1);
+  EXPECT_EQ(dir.Read("fontlat.ini"), "[Char Map]\n65=41\n");
+  EXPECT_EQ(InstallDefaultFontFiles(dir / "missing", dir.path(), &error), -1);
+  EXPECT_NE(error.find("missing"), std::string::npos);
+}
+
+TEST_F(FontDefaultFilesTest, LoadCleanlyWithLatinAndGreekDisplayFonts) {
+  EXPECT_TRUE(table.load_problems().empty());
+  EXPECT_EQ(table.latin_display_font(), 1);
+  EXPECT_EQ(table.greek_display_font(), 2);
+  EXPECT_EQ(table.Family(2)->font.font.face_name, "GFS Didot");
+}
+
+TEST_F(FontDefaultFilesTest, CoverEveryCodeTheConverterEmits) {
+  std::u16string codes =
+      u"\t\n\u00BF\u0323\u00B7\u037E\u2032\u03DE\u03DA\u03E0\u2020\u2022"
+      u"\u2021\u00A7\u00A6\u2016\u2014\u301A\u301B\u201C\u201D\u201E\u2018"
+      u"\u2019\u201A\u00AB\u00BB\u2039";
+  for (char16_t c = 0x20; c < 0x7F; ++c) codes += c;
+  for (const CompositionTable* t : {&CompositionTable::Greek(), &CompositionTable::Latin()})
+    for (unsigned row = 0; row < CompositionTable::kRows; ++row)
+      for (unsigned v = 0; v < CompositionTable::kVariants; ++v)
+        if (const char16_t c = t->Code(row, v)) codes += c;
+  for (char16_t c : codes) EXPECT_NE(table.converter()->MapEntry(c), 0) << std::hex << int(c);
+}
+
+// A passage with the codes a text line holds: capitals with breathings, final sigma,
+// punctuation, quotation marks, editorial brackets, Latin inserts and a dot below.
+constexpr const char* kPassage[] = {
+    "*)/ANDRA MOI E)/NNEPE, MOU=SA, POLU/TROPON, O(\\S MA/LA POLLA\\",
+    "PLA/GXQH, E)PEI\\ *TROI/HS I(ERO\\N PTOLI/EQRON E)/PERSE:",
+    "\"3TI/ S3OI DOKEI=;\"3 [4KAI\\]4 %13 *(RO/DOS &Caesar$ A)?LLA\\ *W)=|DH #2 _",
+    "*)=W *)/A|DHS *(/HRA TW=| QEW=|, U(I+O/S; S1 S3 <1E)GW/>1 ^8 @ {1A}1",
+};
+
+TEST_F(FontDefaultFilesTest, DisplayTextReadsBackToThePlainText) {
+  for (const char* line : kPassage) {
+    std::string display;
+    table.ConvertGreek(&display, line, false);
+    const std::string direct = table.PlainGreek(line);
+    EXPECT_EQ(table.DisplayTextToPlainText(display), direct) << line;
+    std::string drawn;
+    for (const DisplayRun& run : table.DrawText(0, 0, display, false, false, false).runs) {
+      EXPECT_GE(run.font_number, 1);
+      drawn += run.text;
+    }
+    std::string described = table.DescribeDisplayText(display);
+    for (const char* code : {"{f1}", "{f2}", "{f3}"})
+      for (auto at = described.find(code); at != std::string::npos; at = described.find(code))
+        described.erase(at, 4);
+    EXPECT_EQ(drawn, described) << line;
+  }
+  EXPECT_EQ(table.converter()->error_flags() & kUnmappedCode, 0u);
+}
+
+TEST_F(FontDefaultFilesTest, RtfOfDefaultsNamesTheFaces) {
+  table.SetOutputMode(kRtfDocument);
+  std::string rtf;
+  table.ConvertGreek(&rtf, "A)/NQRWPOS &{a}", false);
+  EXPECT_EQ(rtf,
+            "{\\rtf1\\ansi \\deff0{\\fonttbl{\\f1\\fcharset0 DejaVu Serif;}"
+            "{\\f2\\fcharset161 GFS Didot;}{\\f3\\fcharset0 Unifont;}"
+            "}{\\f2 \\u7940?\\u957?\\u952?\\u961?\\u969?\\u960?\\u959?\\u962? }{\\f1 \\{a\\}}}");
+}
+
+}  // namespace
+}  // namespace kelidon::betacode
