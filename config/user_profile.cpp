@@ -11,9 +11,12 @@ namespace kelidon::config {
 namespace {
 
 // Read buffers of the stored texts (a buffer of n keeps n - 1 characters).
-constexpr std::size_t kShortBuffer = 15;  // "UserID", "DriveLetter"
-constexpr std::size_t kTextBuffer = 64;   // every other text
-constexpr std::size_t kWorkingDirMax = 128;
+constexpr std::size_t kShortBuffer = 15;  // "UserID"
+constexpr std::size_t kTextBuffer = 64;   // the other texts
+// Locations and paths: a directory on a modern disk is longer than the 14 or 63 characters
+// a drive letter or an 8.3 path needed, and a cut path silently names another place.
+constexpr std::size_t kPathBuffer = 1024;
+constexpr std::size_t kWorkingDirMax = kPathBuffer - 1;
 
 #ifdef _WIN32
 constexpr char kSeparator = '\\';
@@ -77,15 +80,15 @@ int UserProfile::Load() {
   last_file_ = SettingsFileName();
   if (Get("Configuration", "UserID", kShortBuffer).size() < 3) return 0;
 
-  autoselection_ = Get("Configuration", "DriveLetter", kShortBuffer);
+  autoselection_ = Get("Configuration", "DriveLetter", kPathBuffer);
   // The founders locations are written but never read back.
-  for (std::size_t i = 0; i < 4; ++i) hard_disk_[i] = Get("HardDisk", kStoreKeys[i], kTextBuffer);
+  for (std::size_t i = 0; i < 4; ++i) hard_disk_[i] = Get("HardDisk", kStoreKeys[i], kPathBuffer);
   for (std::size_t i = 0; i < 4; ++i)
-    compact_disk_[i] = Get("CompactDisk", kStoreKeys[i], kTextBuffer);
+    compact_disk_[i] = Get("CompactDisk", kStoreKeys[i], kPathBuffer);
   reference_type_ = Get("Default", "ReferenceType", kTextBuffer);
   output_device_ = Get("Default", "OutputDevice", kTextBuffer);
-  output_files_path_ = Get("Default", "OutputFilesPath", kTextBuffer);
-  output_file_ = Get("Default", "OutputFile", kTextBuffer);
+  output_files_path_ = Get("Default", "OutputFilesPath", kPathBuffer);
+  output_file_ = Get("Default", "OutputFile", kPathBuffer);
   append_file_ = Get("Default", "AppendFile", kTextBuffer);
   maximize_ = files_.GetInt("Default", "Maximize", 1, last_file_);
   conversion_type_ = Get("Settings", "ConversionType", kTextBuffer);
@@ -104,7 +107,7 @@ int UserProfile::Load() {
     for (std::size_t i = 0; i < kWordProcessorNames.size(); ++i)
       if (processor == kWordProcessorNames[i]) word_processor_ = static_cast<std::int32_t>(i);
   }
-  word_processor_path_ = Get("Default", "WordProcessorPath", kTextBuffer);
+  word_processor_path_ = Get("Default", "WordProcessorPath", kPathBuffer);
   return 1;
 }
 

@@ -141,7 +141,7 @@ class UserProfile {
   int current_kind_ = 0;
 };
 
-// The program's working directory as the locations use it (at most 128 characters).
+// The program's working directory as the locations use it (a path, cut only at 1023 characters).
 std::string WorkingDirectory();
 // Joins a location and a file name with one separator; "\" and "/" both separate, and
 // a trailing separator on the location makes no difference: C:\TLG\ and C:\TLG agree.

@@ -117,10 +117,14 @@ TEST(UserProfileLoad, ValuesAreClampedMappedAndCut) {
   dir.Write("KELabc.INI", "[Configuration]\nUserID=abc\n[Default]\nWordProcessor=\n");
   p.Load();
   EXPECT_EQ(p.WordProcessorValue(), kNoWordProcessor);
-  dir.Write("KELabc.INI", "[Configuration]\nUserID=abc\nDriveLetter=/a/very/long/mount/point\n"
-                          "[Settings]\nSearchString=" + std::string(200, 'A') + "\n");
-  p.Load();
-  EXPECT_EQ(p.AutoselectionLocation(), "/a/very/long/m") << "14 characters";
+  // Texts keep 63 characters; locations and paths the length of a real directory path.
+  const std::string mount = "/run/media/reader/TLG_E_CD/" + std::string(300, 'd');
+  dir.Write("KELabc.INI", "[Configuration]\nUserID=abcdefghijklmnopq\nDriveLetter=" + mount +
+                              "\n[HardDisk]\nTLGC=" + std::string(2000, 'p') +
+                              "\n[Settings]\nSearchString=" + std::string(200, 'A') + "\n");
+  ASSERT_EQ(p.Load(), 1);
+  EXPECT_EQ(p.AutoselectionLocation(), mount);
+  EXPECT_EQ(p.HardDisk(Store::kTlgTexts), std::string(1023, 'p'));
   EXPECT_EQ(p.SearchString(), std::string(63, 'A'));
 }
 
