@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "config/user_profile.h"
+#include "corpus/author_table.h"
+#include "corpus/corpus_kind.h"
 #include "support/temp_dir.h"
+#include "text/citation_state.h"
+#include "text/citation_target.h"
+#include "text/id_table.h"
+#include "text/text_file.h"
 
 namespace kelidon::corpus {
 namespace {
@@ -167,6 +175,137 @@ TEST(CorpusWriterWrite, WritesNothingWhenAnAuthorCannotBeBuilt) {
   EXPECT_FALSE(writer.Write(source, dir / "out"));
   EXPECT_FALSE(std::filesystem::exists(dir / "out"));
   EXPECT_NE(writer.error().find("homer.txt:7"), std::string::npos) << writer.error();
+}
+
+// A written corpus read back by the engine's own readers: the author table, each ID table
+// and each text, line by line and citation by citation, across block boundaries.
+class CorpusWriterRoundTrip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Homer: work 1 over three blocks, work 2 starting inside the last of them. Plato:
+    // pages with letters, large page numbers, strings. A four-level prose work with
+    // repeated citations and a preface "pr".
+    std::string homer =
+        "@group *TLG g Thesaurus Linguae Graecae\n@author TLG0012 g &1Homerus\n"
+        "@work 1 Ilias\n@levels book/line\n";
+    for (int book = 1; book <= 3; ++book)
+      for (int line = 1; line <= 60; ++line)
+        homer += std::to_string(book) + "." + std::to_string(line) + " " +
+                 std::string(100 + line % 30, static_cast<char>('A' + line % 26)) + "\n";
+    homer +=
+        "6.146 OI(/H PER FU/LLWN\n6.147 FU/LLA\n@work 2 Odyssea\n@levels book/line\n"
+        "1.1 A)/NDRA MOI E)/NNEPE\n1.2 PLA/GXQH\n";
+    dir_.Write("src/TLG0012.txt", homer);
+    dir_.Write("src/TLG0059.txt",
+               "@group *TLG g Thesaurus Linguae Graecae\n@author TLG0059 g &1Plato\n"
+               "@work 30 Respublica\n@levels Stephanus page/line\n"
+               "327a.1 *KATE/BHN\n327a.2 XQE\\S\n327b.1 EI)S\n327b.10 PEIRAIA=\n"
+               "17000a.1 LONG\n17000a.2bis STRING\n@work 2 Apologia\n@levels page/line\n"
+               "17a.1 O(/TI\n");
+    dir_.Write("src/TLG0016.txt",
+               "@group *TLG g Thesaurus Linguae Graecae\n@author TLG0016 g &1Herodotus\n"
+               "@work 1 Historiae\n@levels book/chapter/section/line\n"
+               "1.pr.1.1 *(HRODO/TOU\n1.pr.1.1 *(ALIKARNHSSE/OS\n1.1.1.1 *PERSE/WN\n"
+               "1.1.2.1 TO\\ DE\\\n1.200.1.1 LATER\n2.1.1.1 BOOK TWO\n");
+    CorpusSource source;
+    ASSERT_TRUE(source.Read(dir_ / "src")) << source.error();
+    sources_ = source.groups();
+    CorpusWriter writer;
+    ASSERT_TRUE(writer.Write(source, dir_ / "tlg")) << writer.error();
+    profile_.SetHardDisk(config::Store::kTlgTexts, (dir_ / "tlg").string());
+  }
+
+  TempDir dir_;
+  config::UserProfile profile_{config::ProfileFiles(dir_.path())};
+  std::vector<SourceGroup> sources_;
+};
+
+TEST_F(CorpusWriterRoundTrip, AuthorTableListsEveryAuthorWithKeyNameAndLanguage) {
+  AuthorTable table(profile_, kTlg, true, false);
+  ASSERT_EQ(table.table_status(), 0);
+  EXPECT_EQ(table.detected_kind(), kTlg);
+  ASSERT_EQ(table.group_count(), 1);
+  EXPECT_EQ(table.group_tag(0), "*TLG");
+  EXPECT_EQ(table.group_title(0), "Thesaurus Linguae Graecae");
+  EXPECT_EQ(table.group_language(0), 'g');
+  const auto& authors = sources_[0].authors;
+  ASSERT_EQ(table.entry_count(), static_cast<int>(authors.size()));
+  for (int i = 0; i < table.entry_count(); ++i) {
+    EXPECT_EQ(table.entry_key(i), authors[i].key);
+    EXPECT_EQ(table.entry_name(i), authors[i].name);
+    EXPECT_EQ(table.language_code(i), 'g');
+    EXPECT_EQ(table.group_of_entry(i), 0);
+  }
+}
+
+TEST_F(CorpusWriterRoundTrip, IdTablesAndTextsGiveBackEveryWorkLineAndCitation) {
+  for (const SourceAuthor& author : sources_[0].authors) {
+    SCOPED_TRACE(author.key);
+    text::IdTable table(profile_, author.key + ".IDT", kTlg);
+    text::TextFile text(profile_, author.key + ".TXT", kTlg);
+    ASSERT_EQ(table.Status(), 0);
+    ASSERT_EQ(text.Status(), 0);
+    EXPECT_EQ(table.AuthorName(), author.name.substr(2));  // "&1Plato" shows as "Plato"
+    const std::string bytes = testing::ReadFile(dir_ / "tlg" / (author.key + ".TXT"));
+    ASSERT_EQ(table.WorkCount(), static_cast<int>(author.works.size()));
+    for (int w = 0; w < table.WorkCount(); ++w) {
+      const SourceWork& work = author.works[w];
+      SCOPED_TRACE(work.title);
+      EXPECT_EQ(table.WorkNumber(w), work.number);
+      EXPECT_EQ(table.WorkTitle(w), work.title);
+      ASSERT_EQ(table.SelectWork(w), 0);
+      const char* letters = "vwxyz" + (5 - work.level_names.size());
+      for (std::size_t l = 0; l < work.level_names.size(); ++l)
+        EXPECT_EQ(table.LevelName(letters[l]), work.level_names[l]);
+      ASSERT_EQ(text.LocateWork(table.WorkFirstBlock(w), table.LastBlock(), work.number), 0);
+      EXPECT_EQ(text.StartLevel(letters[0]), work.lines.front().levels[0]);
+      EXPECT_EQ(text.EndLevel('z'), work.lines.back().levels.back());
+
+      // Every line read in order from the located start, block after block.
+      std::vector<std::pair<std::string, std::string>> read;  // citation, text
+      for (std::int64_t block = table.WorkFirstBlock(w); block <= table.LastBlock(); ++block) {
+        text::CitationState state;
+        ASSERT_EQ(text.ForEachLine(
+                      block, state,
+                      [&](const text::TextLine& line) {
+                        if (line.start < text.WorkStart() || line.start > text.WorkEnd())
+                          return true;
+                        std::string citation;
+                        for (std::size_t l = 0; l < work.level_names.size(); ++l)
+                          citation += (l ? "." : "") + state.Value(letters[l]);
+                        read.emplace_back(citation, bytes.substr(line.text, line.end - line.text));
+                        return true;
+                      }),
+                  0);
+      }
+      ASSERT_EQ(read.size(), work.lines.size());
+      for (std::size_t i = 0; i < read.size(); ++i) {
+        std::string citation;
+        for (const std::string& v : work.lines[i].levels)
+          citation += (citation.empty() ? "" : ".") + v;
+        EXPECT_EQ(read[i].first, citation);
+        EXPECT_EQ(read[i].second, work.lines[i].text);
+      }
+
+      // Every citation found through the ID table's blocks and the text's lines: the first
+      // line of a repeated citation, and values a typed citation can name (a number above
+      // 16383 is stored as text and compares as number 0).
+      std::set<std::vector<std::string>> seen;
+      for (const SourceLine& line : work.lines) {
+        if (!seen.insert(line.levels).second || line.levels[0] == "17000a") continue;
+        std::array<std::string_view, 6> n_to_z{};
+        for (std::size_t l = 0; l < line.levels.size(); ++l)
+          n_to_z[6 - line.levels.size() + l] = line.levels[l];
+        text::CitationTarget target(n_to_z);
+        const std::int64_t at = text.LocateCitation(table, w, target);
+        ASSERT_GE(at, 0) << line.where;
+        EXPECT_EQ(bytes.substr(at, line.text.size()), line.text) << line.where;
+        text::CitationState state;
+        ASSERT_EQ(text.StateAt(at, state), 0);
+        EXPECT_EQ(state.Value('z'), line.levels.back()) << line.where;
+      }
+    }
+  }
 }
 
 }  // namespace
