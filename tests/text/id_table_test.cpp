@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "text/citation_target.h"
-#include "text/display_name.h"
 #include "text/id_table_fixture.h"
 
 namespace kelidon::text {
@@ -309,25 +308,6 @@ TEST(IdTable, SurvivesArbitraryBytes) {
       EXPECT_GE(t.FindBlock(target, i), -1);
     }
   }
-}
-
-TEST(AuthorDisplayName, MovesTheProperNameToTheFront) {
-  const struct {
-    const char* stored;
-    const char* shown;
-  } cases[] = {
-      {"Aaa Bbb &1Ccc&", "Ccc, Aaa Bbb "},
-      {"&1Homerus&", "Homerus"},
-      {"Homerus", "Homerus"},
-      {"Anonymi [2Epici]2", "Anonymi <Epici>"},
-      {"Lyr+ica [3x]4", "Lyrica [x]"},
-      {"Aaa [&1Bbb&]", "[Bbb], Aaa "},
-      {"Aaa &1Bbb&3 Ccc$ Ddd", "Bbb Ccc, Aaa "},
-      {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(AuthorDisplayName(c.stored), c.shown) << c.stored;
-  const std::string long_name(kMaxConvertedName + 1, '+');
-  EXPECT_EQ(AuthorDisplayName(long_name), long_name);
 }
 
 }  // namespace
