@@ -211,26 +211,24 @@ std::int32_t ProfileFiles::GetInt(std::string_view section, std::string_view key
   return static_cast<std::int32_t>(n);
 }
 
-bool ProfileFiles::WriteString(std::string_view section, std::string_view key,
-                               std::string_view value, std::string_view file_name) const {
+namespace {
+
+// Sets one key in the lines; false when a name would break the file's format.
+bool Assign(std::vector<Line>& lines, std::string_view section, std::string_view key,
+            std::string_view value) {
   if (UnsafeName(section) || UnsafeName(key)) return false;
   // A value never spans lines: a line break in it would forge keys of its own.
   std::string clean(value.substr(0, value.find('\0')));
   std::replace_if(clean.begin(), clean.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
 
-  const fs::path path = Resolve(file_name);
-  bool complete = true;
-  std::vector<Line> lines = ReadLines(path, &complete);
-  if (!complete) return false;
   const std::string eol = NewLineEnding(lines);
   Line entry{std::string(key) + "=" + clean, eol};
-
   const std::size_t header = FindSection(lines, section);
   if (header == lines.size()) {
     if (!lines.empty() && lines.back().eol.empty()) lines.back().eol = eol;
     lines.push_back(Line{"[" + std::string(section) + "]", eol});
     lines.push_back(std::move(entry));
-    return WriteLinesAtomically(path, lines);
+    return true;
   }
   const std::size_t end = SectionEnd(lines, header);
   std::size_t insert_at = header + 1;
@@ -239,12 +237,30 @@ bool ProfileFiles::WriteString(std::string_view section, std::string_view key,
     if (p.kind == ParsedLine::kKey && EqualsIgnoringCase(p.name, key)) {
       lines[i].text = std::move(entry.text);
       if (lines[i].eol.empty() && i + 1 < lines.size()) lines[i].eol = eol;
-      return WriteLinesAtomically(path, lines);
+      return true;
     }
     if (!Trim(lines[i].text).empty()) insert_at = i + 1;
   }
   if (lines[insert_at - 1].eol.empty()) lines[insert_at - 1].eol = eol;
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert_at), std::move(entry));
+  return true;
+}
+
+}  // namespace
+
+bool ProfileFiles::WriteString(std::string_view section, std::string_view key,
+                               std::string_view value, std::string_view file_name) const {
+  return WriteStrings({{section, key, value}}, file_name);
+}
+
+bool ProfileFiles::WriteStrings(const std::vector<Assignment>& assignments,
+                                std::string_view file_name) const {
+  const fs::path path = Resolve(file_name);
+  bool complete = true;
+  std::vector<Line> lines = ReadLines(path, &complete);
+  if (!complete) return false;
+  for (const Assignment& a : assignments)
+    if (!Assign(lines, a.section, a.key, a.value)) return false;
   return WriteLinesAtomically(path, lines);
 }
 

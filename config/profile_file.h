@@ -47,6 +47,13 @@ class ProfileFiles {
   // file could not be written.
   bool WriteString(std::string_view section, std::string_view key, std::string_view value,
                    std::string_view file_name) const;
+  // Sets several keys in one rewrite of the file: either all of them land or none.
+  struct Assignment {
+    std::string_view section;
+    std::string_view key;
+    std::string_view value;
+  };
+  bool WriteStrings(const std::vector<Assignment>& assignments, std::string_view file_name) const;
   bool DeleteKey(std::string_view section, std::string_view key, std::string_view file_name) const;
   bool DeleteSection(std::string_view section, std::string_view file_name) const;
 

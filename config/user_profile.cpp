@@ -71,11 +71,6 @@ std::string UserProfile::Get(std::string_view section, std::string_view key,
   return files_.GetString(section, key, "", buffer, last_file_);
 }
 
-void UserProfile::Put(std::string_view section, std::string_view key,
-                      std::string_view value) const {
-  files_.WriteString(section, key, value, last_file_);
-}
-
 int UserProfile::Load() {
   last_file_ = SettingsFileName();
   if (Get("Configuration", "UserID", kShortBuffer).size() < 3) return 0;
@@ -147,14 +142,27 @@ std::vector<UserProfile::Entry> UserProfile::SavedEntries() const {
   return entries;
 }
 
+namespace {
+
+// One rewrite of the file for all keys, so that a profile is never saved by halves.
+void WriteAll(const ProfileFiles& files, const std::vector<UserProfile::Entry>& entries,
+              const std::string& file) {
+  std::vector<ProfileFiles::Assignment> assignments;
+  assignments.reserve(entries.size());
+  for (const auto& e : entries) assignments.push_back({e.section, e.key, e.value});
+  files.WriteStrings(assignments, file);
+}
+
+}  // namespace
+
 void UserProfile::Save() {
   last_file_ = SettingsFileName();
-  for (const Entry& e : SavedEntries()) Put(e.section, e.key, e.value);
+  WriteAll(files_, SavedEntries(), last_file_);
 }
 
 void UserProfile::SaveSettings() {
   last_file_ = SettingsFileName();
-  for (const Entry& e : SettingsEntries()) Put(e.section, e.key, e.value);
+  WriteAll(files_, SettingsEntries(), last_file_);
 }
 
 void UserProfile::SetNewProfileDefaults() {

@@ -52,6 +52,7 @@ class UserProfile {
   // 1 when the settings file is configured (its UserID has 3 characters or more), else 0
   // with every field left as it was.
   int Load();
+  // Both write their keys in one rewrite of the file: it holds all of them or none.
   void Save();
   void SaveSettings();
   // The defaults of a new installation (the autoselection location set just before),
@@ -114,7 +115,6 @@ class UserProfile {
  private:
   static std::size_t Index(Store s) { return static_cast<std::size_t>(s); }
   std::string Get(std::string_view section, std::string_view key, std::size_t buffer) const;
-  void Put(std::string_view section, std::string_view key, std::string_view value) const;
   std::vector<Entry> SettingsEntries() const;
 
   ProfileFiles files_;

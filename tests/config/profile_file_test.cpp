@@ -121,6 +121,16 @@ TEST(ProfileFileWrite, ValueCannotForgeLinesAndNamesCannotBreakTheFormat) {
   EXPECT_FALSE(files.WriteString("S]\n[T", "K", "v", "K.INI"));
 }
 
+TEST(ProfileFileWrite, SeveralKeysLandTogetherOrNotAtAll) {
+  TempDir dir;
+  dir.Write("K.INI", "[A]\nx=1\n");
+  const ProfileFiles files(dir.path());
+  EXPECT_FALSE(files.WriteStrings({{"A", "x", "2"}, {"A", "bad=key", "3"}}, "K.INI"));
+  EXPECT_EQ(dir.Read("K.INI"), "[A]\nx=1\n");
+  EXPECT_TRUE(files.WriteStrings({{"A", "x", "2"}, {"B", "y", "3"}, {"a", "z", "4"}}, "K.INI"));
+  EXPECT_EQ(dir.Read("K.INI"), "[A]\nx=2\nz=4\n[B]\ny=3\n");
+}
+
 TEST(ProfileFileWrite, DeletesSectionsAndKeysKeepingTheRest) {
   TempDir dir;
   dir.Write("K.INI", "; head\n[Keep]\na=1\n[Gone]\nb=2\nc=3\n[keep2]\nd=4\n[GONE]\ne=5\n");
