@@ -78,8 +78,9 @@ bool WordFollowsAt(std::string_view text, std::size_t pos) {
 template <class Sink>
 class Parser {
  public:
-  Parser(std::string_view text, int alphabet, Sink& sink)
-      : text_(text), greek_(alphabet == kGreek), sink_(sink) {}
+  Parser(std::string_view text, int alphabet, Sink& sink) : text_(text), sink_(sink) {
+    SetAlphabet(alphabet == kGreek);
+  }
 
   unsigned Run() {
     while (!EndsText(text_, pos_))
@@ -109,7 +110,7 @@ class Parser {
 
   bool Flush(std::size_t at) {
     if (pending_ == 0) return true;
-    const CompositionTable& table = greek_ ? CompositionTable::Greek() : CompositionTable::Latin();
+    const CompositionTable& table = *table_;
     const unsigned variant = CompositionTable::Variant(accent_, breathing_, mark_);
     char16_t code = 0;
     bool ok = true;
@@ -196,7 +197,7 @@ class Parser {
       case '&':
         ReadNumber();
         if (!Flush(here)) return false;
-        greek_ = c == '$';
+        SetAlphabet(c == '$');
         return true;
       case '%': {
         const unsigned n = ReadNumber();
@@ -293,8 +294,14 @@ class Parser {
     }
   }
 
+  void SetAlphabet(bool greek) {
+    greek_ = greek;
+    table_ = greek ? &CompositionTable::Greek() : &CompositionTable::Latin();
+  }
+
   std::string_view text_;
-  bool greek_;
+  bool greek_ = false;
+  const CompositionTable* table_ = nullptr;
   Sink& sink_;
   std::size_t pos_ = 0;
   unsigned pending_ = 0;

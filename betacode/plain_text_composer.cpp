@@ -328,11 +328,26 @@ char16_t FindComposite(char16_t first, char16_t second) {
   return c ? c->composite : 0;
 }
 
-char16_t NfcOfSingle(char16_t c) {
-  if (c < 0x0370) return c;
-  const Singleton* s = Find(kSingletons, Singleton{c, 0},
-                            [](const Singleton& a, const Singleton& b) { return a.code < b.code; });
-  return s ? s->nfc : c;
+// NFC of a character standing alone, looked up directly below U+2000 (the converter's
+// Greek and Latin range); codes above it are left as they are.
+constexpr std::size_t kDirectRange = 0x2000;
+
+std::array<char16_t, kDirectRange> BuildSingles() {
+  std::array<char16_t, kDirectRange> t{};
+  for (std::size_t c = 0; c < kDirectRange; ++c) t[c] = static_cast<char16_t>(c);
+  for (const Singleton& s : kSingletons) t[s.code] = s.nfc;
+  return t;
+}
+
+const std::array<char16_t, kDirectRange> kSingles = BuildSingles();
+
+inline char16_t NfcOfSingle(char16_t c) {
+  return c < kDirectRange ? kSingles[c] : c;
+}
+
+// Marks have codes U+0300 to U+0345; most codes are ruled out by one comparison.
+inline bool IsMark(char16_t c) {
+  return static_cast<unsigned>(c - 0x0300) <= 0x45u && PlainTextComposer::CombiningClass(c) != 0;
 }
 
 const SpacingSign* FindSpacingSign(char16_t c) {
@@ -429,13 +444,13 @@ std::size_t PlainTextComposer::Compose(const char16_t* codes, std::size_t count,
   std::size_t i = 0;
   while (i < count) {
     const char16_t c = codes[i];
-    const bool marks_follow = i + 1 < count && CombiningClass(codes[i + 1]) != 0;
+    const bool marks_follow = i + 1 < count && IsMark(codes[i + 1]);
     if (!marks_follow) {
       if (c >= 0x1FBF && i + 1 < count && IsGreekCapital(codes[i + 1])) {
         if (const SpacingSign* sign = FindSpacingSign(c)) {
           if (const char16_t joined = JoinSignToCapital(*sign, codes[i + 1])) {
             // The capital may itself carry marks (a dot below): compose it with them.
-            if (i + 2 < count && CombiningClass(codes[i + 2]) != 0) {
+            if (i + 2 < count && IsMark(codes[i + 2])) {
               Cluster cluster;
               DecomposeInto(joined, cluster);
               std::size_t j = i + 2;
