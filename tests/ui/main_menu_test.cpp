@@ -1,0 +1,58 @@
+#include "ui/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "ui/string_table.h"
+
+namespace kelidon::ui {
+namespace {
+
+// Every command a user can reach has its status-bar prompt, and every toolbar button its
+// tool tip after a line feed.
+TEST(MainMenu, EveryCommandHasAPromptAndEveryButtonATip) {
+  std::set<int> commands;
+  for (const Menu& menu : MainMenu()) {
+    for (const MenuItem& item : menu.items) {
+      if (item.command > 0 && item.command != kRecentTextsPlaceholder) commands.insert(item.command);
+      for (const MenuItem& sub : item.submenu) commands.insert(sub.command);
+    }
+  }
+  for (const Accelerator& a : Accelerators()) {
+    EXPECT_FALSE(a.keys.empty());
+  }
+  for (int command : commands) EXPECT_TRUE(HasString(command)) << command;
+  for (int button : MainToolbar()) {
+    if (button == 0) continue;
+    EXPECT_NE(LoadString(button).find('\n'), std::string_view::npos) << button;
+  }
+  for (int recent = ID_RECENT_FIRST; recent <= ID_RECENT_LAST; ++recent)
+    EXPECT_EQ(LoadString(recent), "Open this document");
+}
+
+TEST(MainMenu, MenuKeyNamesMatchTheAccelerators) {
+  // "&Open...\tF8" must name a key that really opens.
+  const std::string_view names[][2] = {{"F8", "F8"},          {"F12", "F12"},
+                                       {"Shft+F12", "Shift+F12"}, {"Alt+F12", "Alt+F12"},
+                                       {"Ctrl+F9", "Ctrl+F9"},  {"F9", "F9"},
+                                       {"F11", "F11"}};
+  for (const Menu& menu : MainMenu()) {
+    for (const MenuItem& item : menu.items) {
+      const auto tab = item.text.find('\t');
+      if (tab == std::string_view::npos) continue;
+      const std::string_view shown = item.text.substr(tab + 1);
+      std::string_view keys;
+      for (const auto& n : names)
+        if (n[0] == shown) keys = n[1];
+      ASSERT_FALSE(keys.empty()) << shown;
+      bool bound = false;
+      for (const Accelerator& a : Accelerators()) bound |= a.keys == keys && a.command == item.command;
+      EXPECT_TRUE(bound) << item.text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelidon::ui

@@ -1,0 +1,128 @@
+#include "ui/main_menu.h"
+
+namespace kelidon::ui {
+namespace {
+
+constexpr MenuItem kFile[] = {
+    {ID_CD_PHI5, "CD ROM:  &PHI 5"},
+    {ID_CD_PHI6, "CD ROM:  P&HI 6 / PHI 7"},
+    {ID_CD_TLG, "CD ROM:  &TLG"},
+    {ID_CD_AUTO, "&Auto-Select"},
+    {0, ""},
+    {ID_FILE_OPEN, "&Open...\tF8"},
+    {0, ""},
+    {ID_GREEK_WORD_INDEX, "Greek (TLG-E) Word Index...\tF12"},
+    {ID_LATIN_WORD_INDEX, "Latin (PHI 5.3) Word Index...\tShft+F12"},
+    {ID_TLG_WORD_INDEX_OLD, "TLG Word &Index (Old)...\tAlt+F12"},
+    {0, ""},
+    {ID_FILE_PRINT_SETUP, "P&rint Setup..."},
+    {0, ""},
+    {kRecentTextsPlaceholder, ""},
+    {0, ""},
+    {ID_APP_EXIT, "E&xit"},
+};
+
+constexpr MenuItem kEdit[] = {
+    {ID_ACTIVATE_WORD_PROCESSOR, "Activate &Word Processor"},
+};
+
+constexpr MenuItem kFormat[] = {
+    {ID_STANDARD, "&Standard"},
+    {ID_BETA_CODE, "&Beta Code"},
+    {0, ""},
+    {ID_VIEW_TOOLBAR, "&Toolbar"},
+    {ID_VIEW_STATUS_BAR, "Stat&us Bar"},
+};
+
+constexpr MenuItem kSearch[] = {
+    {ID_CANON_LISTS, "TLG &Canon Lists...\tCtrl+F9"},
+    {ID_SEARCH_SPEC, "Create &Search Specification...\tF9"},
+    {ID_SEARCH_RESULTS, "Search &Results...\tF11"},
+    {ID_GREEK_WORD_INDEX, "Greek (TLG-E) Word Index...\tF12"},
+    {ID_LATIN_WORD_INDEX, "Latin (PHI 5.3) Word Index...\tShft+F12"},
+};
+
+constexpr MenuItem kMultiUser[] = {
+    {ID_DEFAULT_FILE_INFORMATION, "Default &File Information..."},
+    {ID_DEFAULT_PREFERENCES, "Default &Preferences..."},
+};
+
+constexpr MenuItem kOptions[] = {
+    {ID_USER_FILE_INFORMATION, "User &File Information..."},
+    {ID_USER_PREFERENCES, "User &Preferences..."},
+    {ID_CHOOSE_FONTS, "&Choose Fonts..."},
+    {-1, "&Multi-User Configuration", kMultiUser},
+};
+
+constexpr MenuItem kHelp[] = {
+    {ID_EXPLAIN_CONCORDANCE, "Explain &Concordance View..."},
+    {ID_EXPLAIN_LATIN_INDEX, "Explain &Latin Word Index..."},
+    {0, ""},
+    {ID_APP_ABOUT, "&About KELIDON..."},
+};
+
+constexpr Menu kMainMenu[] = {
+    {"&File", kFile},     {"&Edit", kEdit},       {"Fo&rmat", kFormat},
+    {"&Search", kSearch}, {"&Options", kOptions}, {"&Help", kHelp},
+};
+
+constexpr int kToolbar[] = {
+    ID_FILE_OPEN,        ID_COPY,          ID_FILE_PRINT,         ID_ACTIVATE_WORD_PROCESSOR,
+    0,                   0,                0,                     0,
+    ID_FIND_PREVIOUS,    ID_FIND,          ID_FIND_NEXT,          0,
+    ID_BEGINNING_OF_WORK, ID_GO_BACK,      ID_JUMP,               ID_END_OF_WORK,
+    0,                   ID_WINDOW_CASCADE, ID_TILE_VERTICALLY,   ID_WINDOW_TILE_HORZ,
+    ID_NEXT_WINDOW,      0,                ID_FILE_CLOSE,         ID_CLOSE_ALL,
+    0,                   ID_SEARCH_SPEC,   ID_SEARCH_RESULTS,     ID_TLG_WORD_INDEX_OLD,
+    0,                   ID_APP_ABOUT,
+};
+
+constexpr Accelerator kAccelerators[] = {
+    {"Ctrl+B", ID_OPEN_BROWSE_WINDOW},
+    {"Ctrl+C", ID_COPY},
+    {"Ctrl+Ins", ID_COPY},
+    {"Ctrl+Shift+C", ID_CONCORDANCE_VIEW},
+    {"Ctrl+Shift+M", ID_MOVE_TO_WORD},
+    {"Ctrl+N", ID_FILE_NEW},
+    {"Ctrl+O", ID_FILE_OPEN},
+    {"F8", ID_FILE_OPEN},
+    {"Ctrl+Alt+O", ID_BROWSE_CTRL_ALT_O},
+    {"Alt+Shift+O", ID_BROWSE_ALT_SHIFT_O},
+    {"Ctrl+P", ID_FILE_PRINT},
+    {"Ctrl+Shift+R", ID_TEXT_VIEW_REPOSITION},
+    {"Ctrl+S", ID_FILE_SAVE},
+    {"Ctrl+Shift+T", ID_TEXT_VIEW_NO_REPOSITION},
+    {"Ctrl+V", ID_EDIT_PASTE},
+    {"Shift+Ins", ID_EDIT_PASTE},
+    {"Alt+Backspace", ID_EDIT_UNDO},
+    {"Ctrl+Z", ID_EDIT_UNDO},
+    {"Shift+Del", ID_EDIT_CUT},
+    {"Ctrl+X", ID_EDIT_CUT},
+    {"F11", ID_SEARCH_RESULTS},
+    {"Alt+F12", ID_TLG_WORD_INDEX_OLD},
+    {"F2", ID_FIND},
+    {"F3", ID_FIND_NEXT},
+    {"Shift+F3", ID_FIND_PREVIOUS},
+    {"F4", ID_JUMP},
+    {"Shift+F4", ID_GO_BACK},
+    {"F5", ID_TILE_VERTICALLY},
+    {"Ctrl+F5", ID_WINDOW_CASCADE},
+    {"Alt+F5", ID_WINDOW_ARRANGE},
+    {"Shift+F5", ID_WINDOW_TILE_HORZ},
+    {"F6", ID_NEXT_WINDOW},
+    {"Shift+F6", ID_PREV_PANE},
+    {"F7", ID_FILE_CLOSE},
+    {"Shift+F7", ID_CLOSE_ALL},
+    {"F9", ID_SEARCH_SPEC},
+    {"Ctrl+F9", ID_CANON_LISTS},
+    {"F12", ID_GREEK_WORD_INDEX},
+    {"Shift+F12", ID_LATIN_WORD_INDEX},
+};
+
+}  // namespace
+
+std::span<const Menu> MainMenu() { return kMainMenu; }
+std::span<const int> MainToolbar() { return kToolbar; }
+std::span<const Accelerator> Accelerators() { return kAccelerators; }
+
+}  // namespace kelidon::ui
