@@ -1,7 +1,7 @@
 #include "app/controller.h"
 
 #include "corpus/corpus_kind.h"
-#include "text/display_name.h"
+#include "corpus/display_name.h"
 #include "ui/string_table.h"
 
 namespace kelidon::app {
@@ -160,7 +160,7 @@ int Controller::CheckCorpus(int kind) {
 std::string Controller::AuthorReference(int entry) const {
   if (!author_table_ || entry < 0 || entry >= author_table_->entry_count()) return {};
   return "[" + author_table_->entry_key(entry) + "] " +
-         text::AuthorDisplayName(author_table_->entry_name(entry));
+         corpus::AuthorDisplayName(author_table_->entry_name(entry));
 }
 
 int Controller::RetryCorpus(int kind) {

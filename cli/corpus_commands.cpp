@@ -6,7 +6,7 @@
 #include "cli/cli.h"
 #include "cli/corpus_access.h"
 #include "corpus/author_table.h"
-#include "text/display_name.h"
+#include "corpus/display_name.h"
 
 namespace kelidon::cli {
 
@@ -20,7 +20,7 @@ int RunAuthors(Context& context, Arguments& args) {
   for (int i = 0; i < table->entry_count(); ++i) {
     context.out << i << '\t' << Field(table->entry_key(i)) << '\t' << table->group_of_entry(i)
                 << '\t' << table->language_code(i) << '\t'
-                << Field(text::AuthorDisplayName(table->entry_name(i))) << '\n';
+                << Field(corpus::AuthorDisplayName(table->entry_name(i))) << '\n';
   }
   return kExitOk;
 }

@@ -6,7 +6,7 @@
 #include "corpus/corpus_kind.h"
 #include "corpus/dir_file.h"
 #include "corpus/located_file.h"
-#include "text/display_name.h"
+#include "corpus/display_name.h"
 
 namespace kelidon::corpus {
 
@@ -70,7 +70,7 @@ std::vector<AuthorList::Item> AuthorList::FillNumbered(int maximum) {
     std::string name;
     while (q < end && !(d[q] & 0x80) && d[q] != 0 && name.size() < kMaxNumberedName)
       name.push_back(static_cast<char>(d[q++]));
-    items.push_back({number + text::AuthorDisplayName(name), static_cast<std::int64_t>(start)});
+    items.push_back({number + AuthorDisplayName(name), static_cast<std::int64_t>(start)});
     next_record();
   }
   return items;

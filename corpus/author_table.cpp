@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "config/user_profile.h"
-#include "text/display_name.h"
+#include "corpus/display_name.h"
 
 namespace kelidon::corpus {
 
@@ -42,7 +42,7 @@ std::vector<AuthorTable::ListItem> AuthorTable::Listing(int group) const {
   if (table_status_ != kUsable) return items;
   for (int i = 0; i < entry_count(); ++i)
     if (group < 0 || group_of_entry(i) == group)
-      items.push_back({text::AuthorDisplayName(entry_name(i)), i});
+      items.push_back({AuthorDisplayName(entry_name(i)), i});
   return items;
 }
 

@@ -4,7 +4,7 @@
 
 #include "text/citation_state.h"
 #include "text/citation_target.h"
-#include "text/display_name.h"
+#include "corpus/display_name.h"
 
 namespace kelidon::text {
 
@@ -170,7 +170,7 @@ void IdTable::ReadWorkList() {
         if (d.subtype == kAuthorNameSubtype) {
           if (!table.HasText(off, d)) return;
           author_name_ =
-              AuthorDisplayName(table.Text(off + kDescriptionHeader, d.length, d.length));
+              corpus::AuthorDisplayName(table.Text(off + kDescriptionHeader, d.length, d.length));
           off += kDescriptionHeader + d.length;
         } else if (d.subtype == kTitleSubtype) {
           if (!table.HasText(off, d)) return;

@@ -1,6 +1,6 @@
-#include "text/display_name.h"
+#include "corpus/display_name.h"
 
-namespace kelidon::text {
+namespace kelidon::corpus {
 
 namespace {
 
@@ -67,4 +67,4 @@ std::string AuthorDisplayName(std::string_view stored) {
   return main + forename;
 }
 
-}  // namespace kelidon::text
+}  // namespace kelidon::corpus

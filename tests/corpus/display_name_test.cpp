@@ -1,10 +1,10 @@
-#include "text/display_name.h"
+#include "corpus/display_name.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace kelidon::text {
+namespace kelidon::corpus {
 namespace {
 
 TEST(AuthorDisplayName, MovesTheProperNameToTheFront) {
@@ -27,4 +27,4 @@ TEST(AuthorDisplayName, MovesTheProperNameToTheFront) {
 }
 
 }  // namespace
-}  // namespace kelidon::text
+}  // namespace kelidon::corpus

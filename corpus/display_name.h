@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-namespace kelidon::text {
+namespace kelidon::corpus {
 
 inline constexpr std::size_t kMaxConvertedName = 253;
 
 std::string AuthorDisplayName(std::string_view stored);
 
-}  // namespace kelidon::text
+}  // namespace kelidon::corpus
