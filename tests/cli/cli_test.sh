@@ -59,5 +59,35 @@ expect 0 "locate in --corpus" -- "$cli" --settings-dir "$s" --corpus "$work/tlg"
 expect 2 "bad kind" -- "$cli" --settings-dir "$s" locate bogus X
 expect 2 "locate needs two arguments" -- "$cli" --settings-dir "$s" locate tlg
 
+# The sample library: authors, works, lines with citations across a block boundary.
+sample=${KELIDON_SAMPLE:-}
+if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
+  t=(--settings-dir "$s" --corpus "$sample/tlg")
+  expect 0 "authors" -- "$cli" "${t[@]}" authors
+  contains "Homer listed" "$out" "TLG0012	0	g	Homerus"
+  expect 0 "works" -- "$cli" "${t[@]}" works TLG0012
+  [ "$(echo "$out" | head -1)" = "author	Homerus" ] || { echo "FAIL: works head '$out'"; failures=$((failures + 1)); }
+  contains "Iliad with its levels" "$out" "///book/line	Ilias"
+  expect 0 "show across a block end" -- "$cli" "${t[@]}" show TLG0012 1 --at 8150 --lines 2
+  contains "last line of block 0" "$out" "book 1 line 148"
+  contains "first line of block 1" "$out" "8192	 book 1 line 149	"
+  expect 0 "show by citation" -- "$cli" "${t[@]}" show TLG0012 1 --cite 1/5 --lines 1
+  contains "Iliad 1.5" "$out" "book 1 line 5	OI)WNOI=SI/"
+  expect 0 "Stephanus page with its letter" -- "$cli" "${t[@]}" show TLG0059 30 --cite 327b/2 --lines 1
+  contains "Republic 327b2" "$out" "Stephanus page 327b line 2"
+  expect 0 "cite" -- "$cli" "${t[@]}" cite TLG0012 8192
+  [ "$out" = "Homerus (0012), Ilias (001) book 1 line 149" ] || { echo "FAIL: cite '$out'"; failures=$((failures + 1)); }
+  expect 1 "no such work" -- "$cli" "${t[@]}" show TLG0012 7
+  expect 1 "no such author" -- "$cli" "${t[@]}" works TLG9999
+  expect 1 "no such citation" -- "$cli" "${t[@]}" show TLG0012 1 --cite 99/1
+  expect 2 "two positions" -- "$cli" "${t[@]}" show TLG0012 1 --at 5 --cite-n 3
+  expect 3 "no corpus" -- "$cli" --settings-dir "$s" --corpus "$work/none" authors
+  contains "author table message" "$err" "AUTHTAB.DIR in $work/none: not found (status 3)"
+  expect 0 "decode-id" -- "$cli" decode-id EF81B1B2FF
+  [ "$out" = "$(printf 'b\t12\nflags\t')" ] || { echo "FAIL: decode-id '$out'"; failures=$((failures + 1)); }
+else
+  echo "note: no sample library at '$sample'; its checks were skipped"
+fi
+
 if [ "$failures" -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
 echo "all kelidon-cli checks passed"
