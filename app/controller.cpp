@@ -36,12 +36,20 @@ int Controller::HandleMessage(int message, std::intptr_t argument, std::intptr_t
       HideToolsExcept(CM_CHOOSE_AUTHOR);
       HandleMessage(CM_CHOOSE_AUTHOR, 0);
       return kAuthorDialogShown;
-    case CM_CHOOSE_AUTHOR:
+    case CM_CHOOSE_AUTHOR: {
+      auto& dialog = tools_[static_cast<std::size_t>(Tool::kAuthorSelection)];
+      if (!dialog && windows_) dialog = windows_->CreateTool(Tool::kAuthorSelection, *this);
       SetWaitCursor(true);
       CheckCorpus(corpus::kCurrentSelection);
+      if (dialog && author_table_) dialog->ShowTool(0);
       SetWaitCursor(false);
       return kDone;
+    }
     case CM_OPEN_AUTHOR:
+      if (tool(Tool::kAuthorSelection) && windows_) {
+        const std::string name = AuthorReference(static_cast<int>(argument));
+        if (!name.empty()) windows_->OpenTextByName(name);
+      }
       return kDone;
     case CM_SEARCH_SPEC: {
       HideToolsExcept(CM_SEARCH_SPEC);

@@ -26,6 +26,7 @@ enum class Tool : int {
   kSearchResults,
   kSearchSpec,
   kCanonLists,
+  kAuthorSelection,  // created on first use, never hidden by the others
   kCount
 };
 
@@ -51,6 +52,9 @@ class ControllerWindows {
   virtual void RunSplash(Controller& controller) = 0;
   // A tool window, or null when this program has none of that kind yet.
   virtual std::unique_ptr<ToolWindow> CreateTool(Tool tool, Controller& controller) = 0;
+  // Opens a text reference ("[TLG0012] Homerus") in a new text window; false when no
+  // window could be opened (the window layer has said why).
+  virtual bool OpenTextByName(std::string_view name) = 0;
 };
 
 class Controller : public AppServices {

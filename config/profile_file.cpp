@@ -60,9 +60,14 @@ std::vector<Line> ReadLines(const fs::path& path, bool* complete) {
   *complete = true;
   std::ifstream in(path, std::ios::binary);
   if (!in) return lines;
-  std::string data(ProfileFiles::kMaxFileBytes + 1, '\0');
-  in.read(data.data(), static_cast<std::streamsize>(data.size()));
-  data.resize(static_cast<std::size_t>(in.gcount()));
+  // Read to the end in pieces, up to one byte past the limit: small files stay cheap to
+  // read, which matters because a load reads a file once per key.
+  std::string data;
+  char piece[16384];
+  while (in && data.size() <= ProfileFiles::kMaxFileBytes) {
+    in.read(piece, sizeof piece);
+    data.append(piece, static_cast<std::size_t>(in.gcount()));
+  }
   if (data.size() > ProfileFiles::kMaxFileBytes) {
     *complete = false;
     data.resize(ProfileFiles::kMaxFileBytes);

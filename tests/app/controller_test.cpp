@@ -8,6 +8,7 @@
 
 #include "config/user_profile.h"
 #include "corpus/corpus_kind.h"
+#include "support/corpus_fixture.h"
 #include "support/recording_desktop.h"
 #include "support/temp_dir.h"
 
@@ -52,11 +53,16 @@ class FakeWindows : public ControllerWindows {
     log.push_back("splash");
     c.HandleMessage(CM_CREATE_TOOLS, 0);
   }
+  bool OpenTextByName(std::string_view name) override {
+    log.push_back("open " + std::string(name));
+    return true;
+  }
   std::unique_ptr<ToolWindow> CreateTool(Tool t, Controller&) override {
     static const std::map<Tool, std::string> kNames = {
         {Tool::kTlgIndexOld, "tlgold"}, {Tool::kLatinIndex, "latin"},
         {Tool::kGreekIndex, "greek"},   {Tool::kSearchResults, "results"},
-        {Tool::kSearchSpec, "spec"},    {Tool::kCanonLists, "canon"}};
+        {Tool::kSearchSpec, "spec"},    {Tool::kCanonLists, "canon"},
+        {Tool::kAuthorSelection, "authors"}};
     log.push_back("create " + kNames.at(t));
     return std::make_unique<FakeTool>(kNames.at(t), &log);
   }
@@ -139,7 +145,41 @@ TEST(ControllerTools, EachCommandHidesTheOtherTools) {
   windows.log.clear();
   EXPECT_EQ(c.HandleMessage(CM_OPEN, 2), kAuthorDialogShown);
   EXPECT_EQ(windows.log, (std::vector<std::string>{"hide tlgold", "hide latin", "hide greek",
-                                                   "hide spec", "hide results"}));
+                                                   "hide spec", "hide results",
+                                                   "create authors", "show authors 0"}));
+}
+
+TEST(ControllerCorpus, ChosenCorpusOpensItsAuthors) {
+  TempDir dir;
+  RecordingDesktop desktop;
+  FakeWindows windows;
+  Controller c(&desktop, config::ProfileFiles(dir.path()), &windows);
+  c.HandleMessage(CM_START, 0);
+  ASSERT_TRUE(testing::WriteCorpus(dir / "tlg", testing::kSmallTlgSource));
+  c.profile()->SetHardDisk(config::Store::kTlgTexts, (dir / "tlg").string());
+  c.profile()->SetChosenCorpus("TLG");
+  windows.log.clear();
+
+  EXPECT_EQ(c.HandleMessage(CM_OPEN_AUTHOR, 0), kDone);
+  EXPECT_TRUE(windows.log.empty()) << "no author dialog yet: nothing is opened";
+  EXPECT_EQ(c.HandleMessage(CM_OPEN, kOpenByAuthorDialog), kAuthorDialogShown);
+  ASSERT_NE(c.author_table(), nullptr);
+  EXPECT_EQ(c.author_table()->table_status(), corpus::kUsable);
+  EXPECT_EQ(c.CheckCorpus(corpus::kCurrentSelection), kDone);
+  EXPECT_EQ(c.HandleMessage(CM_OPEN_AUTHOR, 1), kDone);
+  EXPECT_EQ(windows.log.back(), "open [TLG0059] Plato");
+
+  // Choosing PHI 5 with the TLG at every location: another corpus, rebuilt and refused.
+  c.profile()->SetChosenCorpus("PHI5");
+  c.profile()->SetHardDisk(config::Store::kPhi5, (dir / "tlg").string());
+  EXPECT_EQ(c.CheckCorpus(corpus::kCurrentSelection), kCorpusUnusable);
+  EXPECT_EQ(c.author_table()->table_status(), corpus::kOtherCorpus);
+  // Retry with the right corpus in place ends the box with 0 and a new table.
+  c.profile()->SetChosenCorpus("TLG");
+  desktop.answers = {kButtonRetry};
+  EXPECT_EQ(c.HandleMessage(CM_RETRY_CORPUS, 0), kDone);
+  EXPECT_EQ(c.author_table()->detected_kind(), corpus::kTlg);
+  EXPECT_EQ(desktop.boxes.size(), 1u);
 }
 
 TEST(ControllerCorpus, CurrentSelectionFollowsTheChosenCorpus) {
