@@ -1,5 +1,7 @@
 #include "betacode/default_font_files.h"
 
+#include <cstdlib>
+
 #include <system_error>
 
 #include "config/profile_file.h"
@@ -31,6 +33,19 @@ int InstallDefaultFontFiles(const fs::path& data_dir, const fs::path& settings_d
     ++copied;
   }
   return copied;
+}
+
+std::filesystem::path ShippedFontDirectory() {
+  namespace fs = std::filesystem;
+  if (const char* env = std::getenv("KELIDON_FONT_DIR"); env && *env) return env;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  for (const fs::path& dir : {exe.parent_path() / ".." / "share" / "kelidon" / "fonts",
+                              exe.parent_path() / "share" / "kelidon" / "fonts"}) {
+    if (fs::is_directory(dir, ec)) return dir.lexically_normal();
+  }
+  return {};
 }
 
 }  // namespace kelidon::betacode

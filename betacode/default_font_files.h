@@ -13,4 +13,9 @@ namespace kelidon::betacode {
 int InstallDefaultFontFiles(const std::filesystem::path& data_dir,
                             const std::filesystem::path& settings_dir, std::string* error);
 
+// Where the font files Kelidon ships are found: $KELIDON_FONT_DIR, else
+// <program directory>/../share/kelidon/fonts (an installation), else
+// <program directory>/share/kelidon/fonts (the build tree). Empty when none exists.
+std::filesystem::path ShippedFontDirectory();
+
 }  // namespace kelidon::betacode

@@ -54,6 +54,12 @@ std::unique_ptr<config::UserProfile> Context::LoadProfile(bool* configured) cons
   return profile;
 }
 
+std::string Context::Text(std::string_view beta, bool greek) {
+  if (options.raw) return Field(beta);
+  converter_.SetStartAlphabet(greek ? betacode::kGreek : betacode::kLatin);
+  return Field(converter_.ConvertToUnicode(beta));
+}
+
 std::string Field(std::string_view text) {
   std::string out(text);
   std::replace_if(out.begin(), out.end(),

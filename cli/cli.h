@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "betacode/beta_converter.h"
 #include "config/user_profile.h"
 
 namespace kelidon::cli {
@@ -49,6 +50,9 @@ class Arguments {
 };
 
 struct Context {
+  Context(GlobalOptions o, std::filesystem::path dir, std::ostream& output, std::ostream& errors)
+      : options(std::move(o)), settings_dir(std::move(dir)), out(output), err(errors) {}
+
   GlobalOptions options;
   std::filesystem::path settings_dir;
   std::ostream& out;
@@ -56,6 +60,13 @@ struct Context {
 
   // The user's profile, loaded; with --corpus every location names that directory.
   std::unique_ptr<config::UserProfile> LoadProfile(bool* configured = nullptr) const;
+
+  // Beta Code as the user reads it: Unicode Greek or Latin (by the text's script), or the
+  // stored bytes with --raw. Tabs and line breaks become blanks, as in every field.
+  std::string Text(std::string_view beta, bool greek);
+
+ private:
+  betacode::BetaConverter converter_;
 };
 
 // A text field as it may stand in a record: TABs and line breaks become blanks.

@@ -23,16 +23,6 @@ using betacode::FontTable;
 // that fit them (100 Beta Code bytes make at most 100 characters of 8 RTF bytes).
 constexpr std::size_t kPieceBytes = 100;
 
-// Where the font files Kelidon ships are found: $KELIDON_FONT_DIR, else
-// <program directory>/../share/kelidon/fonts.
-fs::path ShippedFontDirectory() {
-  if (const char* env = std::getenv("KELIDON_FONT_DIR"); env && *env) return env;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  return exe.parent_path() / ".." / "share" / "kelidon" / "fonts";
-}
-
 // Pieces of a line cut after a blank, each with the alphabet in force at its start.
 struct Piece {
   std::string_view text;
@@ -139,7 +129,7 @@ int RunConvert(Context& context, Arguments& args) {
   FontTable table{config::ProfileFiles(context.settings_dir)};
   if (output != Output::kUnicode) {
     std::string error;
-    const fs::path shipped = ShippedFontDirectory();
+    const fs::path shipped = betacode::ShippedFontDirectory();
     if (!shipped.empty() && fs::is_directory(shipped))
       betacode::InstallDefaultFontFiles(shipped, context.settings_dir, &error);
     if (!table.Load()) {

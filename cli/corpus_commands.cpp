@@ -17,10 +17,11 @@ int RunAuthors(Context& context, Arguments& args) {
   const auto profile = context.LoadProfile();
   const auto table = OpenAuthorTable(context, *profile);
   if (!table) return kExitFileProblem;
+  // Names are Latin text (a "$" inside switches to Greek), whatever the author's script.
   for (int i = 0; i < table->entry_count(); ++i) {
     context.out << i << '\t' << Field(table->entry_key(i)) << '\t' << table->group_of_entry(i)
                 << '\t' << table->language_code(i) << '\t'
-                << Field(corpus::AuthorDisplayName(table->entry_name(i))) << '\n';
+                << context.Text(corpus::AuthorDisplayName(table->entry_name(i)), false) << '\n';
   }
   return kExitOk;
 }

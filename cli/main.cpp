@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     std::cerr << "kelidon-cli: " << error << '\n';
     return kExitFileProblem;
   }
-  Context context{options, *dir, std::cout, std::cerr};
+  Context context(options, *dir, std::cout, std::cerr);
   Arguments args(std::vector<std::string>(rest.begin() + 1, rest.end()));
   try {
     return command->run(context, args);

@@ -25,6 +25,7 @@ struct Author {
   std::unique_ptr<config::UserProfile> profile;
   std::unique_ptr<text::IdTable> table;
   std::unique_ptr<text::TextFile> text;
+  bool greek = false;  // the author's script, from the author table (else the corpus)
 };
 
 // The author named by STEM (TLG0012), or the exit code after a one-line message.
@@ -47,6 +48,12 @@ std::optional<Author> OpenAuthor(Context& context, const std::string& stem, int*
     return std::nullopt;
   }
   a.text = std::make_unique<text::TextFile>(*a.profile, stem + ".TXT", kind);
+  const auto authors = std::make_unique<corpus::AuthorTable>(*a.profile, kind);
+  const int entry = authors->table_status() == corpus::kUsable
+                        ? authors->find_entry(corpus::ExpandFileName(stem, kind))
+                        : -1;
+  a.greek = entry >= 0 ? authors->language_code(entry) == 'g'
+                       : (kind == corpus::kTlg || authors->detected_kind() == corpus::kTlg);
   return a;
 }
 
@@ -72,12 +79,13 @@ int RunWorks(Context& context, Arguments& args) {
   auto author = OpenAuthor(context, positionals[0], &code);
   if (!author) return code;
   text::IdTable& table = *author->table;
-  context.out << "author\t" << Field(table.AuthorName()) << '\n';
+  // Names and titles are Latin text (a "$" inside switches to Greek), whatever the script.
+  context.out << "author\t" << context.Text(table.AuthorName(), false) << '\n';
   for (int i = 0; i < table.WorkCount(); ++i) {
     table.SelectWork(i);
     context.out << i << '\t' << table.WorkNumber(i) << '\t' << table.WorkFirstBlock(i) << '\t'
                 << table.LastBlock() << '\t' << Field(LevelNames(table)) << '\t'
-                << Field(table.Title()) << '\n';
+                << context.Text(table.Title(), false) << '\n';
   }
   return kExitOk;
 }
@@ -173,9 +181,9 @@ int RunShow(Context& context, Arguments& args) {
         return false;
       }
       if (line.end <= from) return true;
-      std::string text = file.Records().text(line.text);
+      const std::string text = file.Records().text(line.text);
       context.out << line.start << '\t' << Field(text::TextFile::LevelPart(state, table)) << '\t'
-                  << Field(text) << '\n';
+                  << context.Text(text, author->greek) << '\n';
       return ++shown < count;
     });
     if (status != corpus::kUsable) {
@@ -212,7 +220,7 @@ int RunCite(Context& context, Arguments& args) {
     context.err << "kelidon-cli cite: no citation at offset " << offset << '\n';
     return kExitNotFound;
   }
-  context.out << Field(text) << '\n';
+  context.out << context.Text(text, false) << '\n';
   return kExitOk;
 }
 

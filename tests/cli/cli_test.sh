@@ -72,7 +72,9 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
   contains "last line of block 0" "$out" "book 1 line 148"
   contains "first line of block 1" "$out" "8192	 book 1 line 149	"
   expect 0 "show by citation" -- "$cli" "${t[@]}" show TLG0012 1 --cite 1/5 --lines 1
-  contains "Iliad 1.5" "$out" "book 1 line 5	OI)WNOI=SI/"
+  contains "Iliad 1.5 in Greek" "$out" "book 1 line 5	οἰωνοῖσί τε πᾶσι, Διὸς δ' ἐτελείετο βουλή,"
+  expect 0 "raw Beta Code" -- "$cli" "${t[@]}" --raw show TLG0012 1 --cite 1/5 --lines 1
+  contains "Iliad 1.5 raw" "$out" "book 1 line 5	OI)WNOI=SI/"
   expect 0 "Stephanus page with its letter" -- "$cli" "${t[@]}" show TLG0059 30 --cite 327b/2 --lines 1
   contains "Republic 327b2" "$out" "Stephanus page 327b line 2"
   expect 0 "cite" -- "$cli" "${t[@]}" cite TLG0012 8192
@@ -83,6 +85,10 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
   expect 2 "two positions" -- "$cli" "${t[@]}" show TLG0012 1 --at 5 --cite-n 3
   expect 3 "no corpus" -- "$cli" --settings-dir "$s" --corpus "$work/none" authors
   contains "author table message" "$err" "AUTHTAB.DIR in $work/none: not found (status 3)"
+  expect 0 "Latin text" -- "$cli" --settings-dir "$s" --corpus "$sample/phi5" show LAT0690 3 --lines 1
+  contains "Aeneid 1.1" "$out" "book 1 line 1	Arma virumque cano"
+  expect 0 "convert" -- "$cli" --settings-dir "$s" convert --greek '*)AXILH=OS'
+  [ "$out" = "Ἀχιλῆος" ] || { echo "FAIL: convert '$out'"; failures=$((failures + 1)); }
   expect 0 "decode-id" -- "$cli" decode-id EF81B1B2FF
   [ "$out" = "$(printf 'b\t12\nflags\t')" ] || { echo "FAIL: decode-id '$out'"; failures=$((failures + 1)); }
 else
