@@ -1,0 +1,216 @@
+#include "text/text_matcher.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text/hit_list.h"
+
+namespace kelidon::text {
+namespace {
+
+// A block from text in which "$" stands for a line start (the ID byte 0x80); the block
+// ends with the end-of-block byte and zeros.
+std::vector<unsigned char> Block(std::string_view lines, bool end_byte = true) {
+  std::vector<unsigned char> bytes;
+  for (char c : lines) bytes.push_back(c == '$' ? 0x80 : static_cast<unsigned char>(c));
+  if (end_byte) bytes.push_back(0xFE);
+  bytes.resize(bytes.size() + 8, 0);
+  return bytes;
+}
+
+std::vector<std::int32_t> Hits(HitList& list) {
+  std::vector<std::int32_t> out;
+  for (int i = 0; i < list.Count(); ++i) out.push_back(list.At(i));
+  return out;
+}
+
+// The hits in one block; a blank is added after the text so that its last word is
+// followed by something (a word right before the end-of-block byte is never found).
+std::vector<std::int32_t> Find(std::string_view pattern, int mode, std::string_view lines,
+                               int latin = 0, std::string_view after = " ") {
+  TextMatcher matcher(latin);
+  HitList& results = matcher.Compile(pattern, mode);
+  const auto block = Block(std::string(lines) + std::string(after));
+  matcher.Scan(block, 0);
+  return Hits(results);
+}
+
+struct Case {
+  const char* name;
+  const char* pattern;
+  int mode;
+  int latin;
+  const char* text;
+  std::vector<std::int32_t> hits;
+};
+
+class MatcherCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(MatcherCases, FindsTheHits) {
+  const Case& c = GetParam();
+  EXPECT_EQ(Find(c.pattern, c.mode, c.text, c.latin), c.hits) << c.pattern << " in " << c.text;
+}
+
+// Offsets count from the block's first byte; "$" is one ID byte.
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, MatcherCases,
+    ::testing::Values(
+        Case{"AccentInPatternIsRequired", "LO/GOS", 0, 0, "$LO/GOS LO\\GOS LOGOS", {1, 8}},
+        Case{"AccentsInTextAreIgnored", "LOGOS", 0, 0, "$LO/GOS LO\\GOS LOGOS", {1, 8, 15}},
+        Case{"BreathingIgnored", "ANHR", 0, 0, "$A)NHR", {1}},
+        Case{"LowerCasePatternAndText", "logos", 0, 0, "$logos", {1}},
+        Case{"HyphenAtLineEnd", "LOGOS", 0, 0, "$KAI LO-$GOS KAI", {5}},
+        Case{"HyphenSkipsRestOfLine", "KAI", 0, 0, "$A-B KAI$KAI", {9}},
+        Case{"LatinIJUV", "IULIUS", 0, 1, "$IVLIVS Iulius", {1, 8}},
+        Case{"GreekKeepsIAndJApart", "IULIUS", 0, 0, "$IVLIVS IULIUS", {8}},
+        Case{"ExactAfterBlank", "A)NHR", 3, 0, "$KAI A)NHR KAI", {5}},
+        Case{"ExactAtLineEnd", "A)NHR", 3, 0, "$KAI A)NHR$KAI", {5}},
+        Case{"ExactNotBeforeLetter", "A)NHR", 3, 0, "$KAI A)NHRA KAI", {}},
+        Case{"ExactAtLineStartPointsIntoIdBytes", "KAI", 3, 0, "\x81$KAI", {1}},
+        Case{"PrefixMode", "LOG", 1, 0, "$LOGOS ALOGOS", {1}},
+        Case{"SuffixMode", "GOS", 2, 0, "$LOGOS GOSA", {3}},
+        Case{"AnchorsInPattern", "\\<LOG", 0, 0, "$LOGOS ALOGOS", {1}},
+        Case{"WordEndCharacters", "LOGOS\\>", 0, 0, "$LOGOS, LOGOS. LOGOS: LOGOSA", {1, 8, 15}},
+        Case{"AnyCharacter", "L?GOS", 0, 0, "$LOGOS LAGOS", {1, 7}},
+        Case{"List", "L[OA]GOS", 0, 0, "$LOGOS LAGOS LEGOS", {1, 7}},
+        Case{"NegatedList", "L[^O]GOS", 0, 0, "$LOGOS LAGOS", {7}},
+        Case{"Range", "L[A-E]GOS", 0, 0, "$LOGOS LAGOS LEGOS", {7, 13}},
+        Case{"HyphenFirstInList", "A[-B]C", 0, 0, "$ABC", {1}},
+        Case{"SingleBarIsIotaSubscript", "W|", 0, 0, "$TW= W", {}},
+        Case{"IotaSubscript", "W|", 0, 0, "$TW=| ", {2}},
+        Case{"EscapedCharacter", "\\/A", 0, 0, "$/A \\/A //A", {4, 8}},
+        Case{"UnknownOperatorFindsNothing", "LOGOS&xQEOS", 0, 0, "$LOGOS QEOS", {}},
+        Case{"ThirdTermFindsNothing", "A||B||C", 0, 0, "$A B C", {}},
+        Case{"Or", "QEOS||LOGOS", 0, 0, "$LOGOS QEOS", {1, 7}},
+        Case{"OrMergesInOrder", "LOGOS||QEOS", 0, 0, "$QEOS LOGOS QEOS", {1, 6, 12}},
+        Case{"Near", "#10LOGOS&&QEOS", 0, 0, "$LOGOS QEOS LOGOS xxxxxxxxxxxx LOGOS", {1, 12}},
+        Case{"NotNear", "#10LOGOS&!QEOS", 0, 0, "$LOGOS QEOS xxxxxxxxxxxxxxx LOGOS", {28}},
+        Case{"FollowedBy", "#10LOGOS&<QEOS", 0, 0, "$QEOS LOGOS QEOS LOGOS", {6}}),
+    [](const ::testing::TestParamInfo<Case>& p) { return p.param.name; });
+
+TEST(TextMatcher, ParsesOperatorsDistancesAndAnchors) {
+  struct {
+    const char* pattern;
+    int terms, op, distance;
+  } cases[] = {
+      {"LOGOS", 1, TextMatcher::kNoOperator, 100}, {"A&&B", 2, TextMatcher::kNear, 100},
+      {"A#20&!B", 2, TextMatcher::kNotNear, 20},   {"#7A&<B", 2, TextMatcher::kFollowedBy, 7},
+      {"A||B", 2, TextMatcher::kOr, 100},
+  };
+  for (const auto& c : cases) {
+    TextMatcher m(0);
+    m.Compile(c.pattern, 0);
+    EXPECT_EQ(m.Status(), 0) << c.pattern;
+    EXPECT_EQ(m.TermCount(), c.terms) << c.pattern;
+    EXPECT_EQ(m.OperatorValue(), c.op) << c.pattern;
+    EXPECT_EQ(m.Distance(), c.distance) << c.pattern;
+  }
+  TextMatcher m(0);
+  m.Compile("\\<a\\>&&b", 1);
+  EXPECT_EQ(m.TermText(0), "A");
+  EXPECT_EQ(m.TermAnchors(0), TextMatcher::kWordStart | TextMatcher::kWordEnd);
+  EXPECT_EQ(m.TermAnchors(1), TextMatcher::kWordStart);
+}
+
+TEST(TextMatcher, BadPatternsAndFlagsGiveAStatus) {
+  EXPECT_EQ(TextMatcher(2).Status(), TextMatcher::kBadLatinFlag);
+  struct {
+    std::string pattern;
+    int type, status;
+  } cases[] = {
+      {"A&xB", 0, TextMatcher::kUnknownOperator},
+      {"A&", 0, TextMatcher::kUnknownOperator},
+      {"A", 1, TextMatcher::kBadType},
+      {"A||B||C", 0, TextMatcher::kPatternTooLarge},
+      {std::string(96, 'A'), 0, TextMatcher::kPatternTooLarge},
+      {std::string(40, 'A'), 0, TextMatcher::kPatternTooLarge},  // over 31 elements
+  };
+  for (const auto& c : cases) {
+    TextMatcher m(0);
+    m.Compile(c.pattern, 0, c.type);
+    EXPECT_EQ(m.Status(), c.status) << c.pattern;
+    const auto block = Block("$" + c.pattern);
+    m.Scan(block, 0);
+    EXPECT_EQ(m.Results().Count(), 0) << c.pattern;
+  }
+  TextMatcher m(0);
+  m.Compile(std::string(31, 'A'), 0);
+  EXPECT_EQ(m.Status(), 0);
+  m.Compile(std::string(30, 'A'), 1);  // the start anchor takes a row
+  EXPECT_EQ(m.Status(), 0);
+}
+
+TEST(TextMatcher, BuildsTheRowsAsDescribed) {
+  TextMatcher m(0);
+  m.Compile("LO/", 3);
+  // Row 0: the word start.
+  EXPECT_EQ(m.ActionAt(0, 0, 'A'), TextMatcher::kMismatch);
+  EXPECT_EQ(m.ActionAt(0, 0, ' '), TextMatcher::kAdvance);
+  EXPECT_EQ(m.ActionAt(0, 0, 0x81), TextMatcher::kAdvance);
+  EXPECT_EQ(m.ActionAt(0, 1, 'l'), TextMatcher::kAdvance);
+  EXPECT_EQ(m.ActionAt(0, 1, ')'), TextMatcher::kIgnore);
+  EXPECT_EQ(m.ActionAt(0, 1, 0x90), TextMatcher::kIgnore);
+  EXPECT_EQ(m.ActionAt(0, 1, '-'), TextMatcher::kLineEndHyphen);
+  EXPECT_EQ(m.ActionAt(0, 1, ';'), TextMatcher::kMismatch);
+  EXPECT_EQ(m.ActionAt(0, 3, '\\'), TextMatcher::kAdvance);
+  EXPECT_EQ(m.ActionAt(0, 4, ','), TextMatcher::kMatchComplete);
+  EXPECT_EQ(m.ActionAt(0, 4, 0xC1), TextMatcher::kMatchComplete);
+  EXPECT_EQ(m.ActionAt(0, 4, 'A'), TextMatcher::kMismatch);
+}
+
+TEST(TextMatcher, BlockEndsAndDamagedBlocks) {
+  // A word right before the end-of-block byte is never found; a full stop between lets
+  // the end anchor find it.
+  EXPECT_EQ(Find("LOGOS", 0, "$LOGOS", 0, ""), std::vector<std::int32_t>{});
+  EXPECT_EQ(Find("LOGOS", 2, "$LOGOS.", 0, ""), std::vector<std::int32_t>{1});
+  EXPECT_EQ(Find("LOGOS", 0, "$LOGOS.", 0, ""), std::vector<std::int32_t>{});
+  // A block without its end byte or zeros ends with its bytes.
+  TextMatcher m(0);
+  HitList& results = m.Compile("LOGOS", 0);
+  std::vector<unsigned char> bytes = {0x80, 'L', 'O', 'G', 'O', 'S', ' ', 'L', 'O', '-'};
+  m.Scan(bytes, 8192);
+  EXPECT_EQ(Hits(results), std::vector<std::int32_t>{8193});
+}
+
+TEST(TextMatcher, NearJudgesWithinThisBlockAndTheOnesBefore) {
+  TextMatcher m(0);
+  HitList& results = m.Compile("#20LOGOS&&QEOS", 0);
+  m.Scan(Block("$xxxxxxxxxx QEOS "), 0);
+  m.Scan(Block("$LOGOS "), 20);  // QEOS at 12, LOGOS at 21: near
+  m.Scan(Block("$xxxxxxxxxxxxxxxxxxxxxxxLOGOS "), 8192);
+  m.Scan(Block("$QEOS "), 8192 + 30);  // a later block's QEOS does not count
+  EXPECT_EQ(Hits(results), std::vector<std::int32_t>{21});
+}
+
+TEST(TextMatcher, FullListDropsFurtherHits) {
+  TextMatcher m(0);
+  HitList& results = m.Compile("A", 0);
+  std::string text = "$";
+  for (int i = 0; i < 5000; ++i) text += "A ";
+  for (int b = 0; b < 2; ++b) m.Scan(Block(text), b * 16384);
+  EXPECT_EQ(results.Count(), 4095);
+  EXPECT_EQ(m.TermHits(0)->Status(), HitList::kFull);
+}
+
+TEST(HitList, CursorAndLimits) {
+  HitList list(4);
+  EXPECT_TRUE(list.Push(10));
+  EXPECT_TRUE(list.Push(20));
+  EXPECT_TRUE(list.Push(30));
+  EXPECT_FALSE(list.Push(40));
+  EXPECT_EQ(list.Status(), HitList::kFull);
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Previous(), -1);
+  EXPECT_EQ(list.Status(), HitList::kReadPastEnd);
+  EXPECT_EQ(list.Next(), 10);
+  EXPECT_EQ(list.Next(), 20);
+  EXPECT_EQ(list.Previous(), 20);
+  EXPECT_EQ(list.Next(), 20);
+  EXPECT_EQ(list.Next(), 30);
+  EXPECT_EQ(list.Next(), -1);
+}
+
+}  // namespace
+}  // namespace kelidon::text

@@ -1,0 +1,118 @@
+#pragma once
+// The in-text matcher: a pattern of one or two terms compiled into byte-indexed state
+// tables and run over raw Beta Code, 8192-byte block by block, one table lookup per
+// byte and term.
+//
+// Pattern tokens (the pattern is upper-cased first, at most 255 characters):
+//
+//   LO/GOS          a term; "/" and "\" (acute, grave) stand for each other
+//   \<LOGOS\>       anchors: word start, word end (the search mode gives every term its
+//                   anchors first: 1 prefix = start, 2 suffix = end, 3 exact = both)
+//   LOGOS&&QEOS     near          LOGOS&!QEOS   not near       LOGOS&<QEOS   followed by
+//   LOGOS||QEOS     or            #50&&         distance 50 for the next operator (100)
+//   [AEH] [^S] [A-E]  one of / none of / a range       ?   any significant character
+//   |               a single bar is term text (the iota subscript)
+//
+// In the text, digits, Beta Code marks, punctuation and ID bytes inside a word pass
+// unnoticed unless the pattern names them; a hyphen sends the scan to the next line
+// (a word hyphenated at a line end); Latin mode treats I/J and U/V alike.
+//
+//   text  "...LO/-" 0x80 0x81 "GOS KAI\x80..."   pattern LOGOS   →  hit at the "L"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/hit_list.h"
+
+namespace kelidon::text {
+
+class TextMatcher {
+ public:
+  static constexpr int kMaxTerms = 2;
+  static constexpr int kRows = 32;
+  static constexpr std::size_t kMaxTermText = 95;
+  static constexpr std::size_t kMaxPattern = 255;
+  static constexpr int kDefaultDistance = 100;
+  static constexpr std::size_t kTableSize = kMaxTerms * kRows * 256;  // 16384 bytes
+
+  // Row actions.
+  enum Action : unsigned char {
+    kIgnore = 0,
+    kMismatch = 1,
+    kAdvance = 2,
+    kMatchComplete = 3,
+    kNoEffect = 4,
+    kLineEndHyphen = 5,
+  };
+  enum Operator : int { kNoOperator = 0, kNear = 1, kOr = 2, kNotNear = 3, kFollowedBy = 4 };
+  enum Anchor : int { kWordStart = 1, kWordEnd = 2 };
+  // Status codes, ORed into the status as they occur.
+  enum StatusCode : int {
+    kNoTableMemory = 1,
+    kTableNotLocked = 2,
+    kNoTermList = 3,
+    kBadLatinFlag = 4,
+    kUnknownOperator = 5,
+    kBadType = 6,
+    kPatternTooLarge = 8,  // a third term, a term over 95 characters or 31 elements
+  };
+
+  // latin: 0 or 1 (I/J and U/V alike); any other value sets kBadLatinFlag.
+  explicit TextMatcher(int latin);
+
+  // Parses the pattern, gives every term the anchors of `mode` (0 any, 1 prefix,
+  // 2 suffix, 3 exact word) and builds the tables. Returns the result list. A status
+  // other than 0 afterwards means no tables were built: nothing will be found.
+  HitList& Compile(std::string_view pattern, int mode, int type = 0);
+  // Scans one block (its bytes up to the first 0 or 0xFE byte) whose first byte lies at
+  // file offset `offset`; appends the hits to the term lists and combines the new ones
+  // into the result list.
+  void Scan(std::span<const unsigned char> block, std::int64_t offset);
+
+  int Status() const { return status_; }
+  HitList& Results() { return results_; }
+  int TermCount() const { return term_count_; }
+  const std::string& TermText(int t) const { return terms_[Slot(t)].text; }
+  int TermAnchors(int t) const { return terms_[Slot(t)].anchors; }
+  const HitList* TermHits(int t) const { return terms_[Slot(t)].hits.get(); }
+  int OperatorValue() const { return operator_; }
+  int Distance() const { return distance_; }
+  // The action of byte c in row k of term t (kMismatch outside the tables).
+  int ActionAt(int t, int row, unsigned char c) const;
+
+ private:
+  struct Term {
+    std::string text;
+    int anchors = 0;
+    int rows = 0;  // rows in use, the final row included
+    std::unique_ptr<HitList> hits;
+  };
+  static std::size_t Slot(int t) { return static_cast<std::size_t>(t < 0 || t > 1 ? 0 : t); }
+
+  void Parse(std::string_view pattern, int mode);
+  bool BuildTables(int t);
+  void Combine();
+  unsigned char* Row(int t, int k) {
+    return tables_.data() + static_cast<std::size_t>(t) * kRows * 256 +
+           static_cast<std::size_t>(k) * 256;
+  }
+
+  int latin_ = 0;
+  int type_ = 0;
+  int status_ = 0;
+  int term_count_ = 0;
+  int operator_ = kNoOperator;
+  int distance_ = kDefaultDistance;
+  std::array<Term, kMaxTerms> terms_;
+  std::vector<unsigned char> tables_;
+  // Bytes that change nothing while every term waits in row 0.
+  std::array<bool, 256> quiet_{};
+  HitList results_;
+};
+
+}  // namespace kelidon::text
