@@ -1,0 +1,316 @@
+#include "wordindex/word_index.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/user_profile.h"
+#include "corpus/corpus_kind.h"
+#include "support/temp_dir.h"
+#include "wordindex/word_index_writer.h"
+
+namespace kelidon::wordindex {
+namespace {
+
+using testing::TempDir;
+
+std::string Bytes(std::vector<int> values) {
+  std::string out;
+  for (const int v : values) out.push_back(static_cast<char>(v));
+  return out;
+}
+
+// An index directory that the TLG index kind (9) and the Latin kinds (5, 6) look in.
+struct IndexDir {
+  TempDir dir;
+  config::UserProfile profile{config::ProfileFiles(dir.path())};
+  IndexDir() {
+    profile.SetHardDisk(config::Store::kTlgIndex, dir.path().string());
+    profile.SetCompactDisk(config::Store::kPhi5, dir.path().string());
+  }
+  void Write(std::string_view prefix, const WordIndexFiles& f) const {
+    const std::string p(prefix);
+    dir.Write(p + "WLIST.INX", f.word_list);
+    dir.Write(p + "WLINX.INX", f.bucket_table);
+    dir.Write(p + "WCINX.INX", f.count_index);
+    dir.Write(p + "WCNTS.INX", f.counts);
+    dir.Write(p + "AWLST.INX", f.author_work_list);
+  }
+};
+
+WordIndexFiles Built(const WordCounts& counts, IndexOrder order) {
+  WordIndexWriter writer(order);
+  WordIndexFiles files;
+  EXPECT_TRUE(writer.Build(counts, files)) << writer.error();
+  return files;
+}
+
+// A small Greek index: a few buckets, sigma and final sigma, diacritics.
+WordCounts GreekForms() {
+  WordCounts c;
+  c.Add("A)NH/R", 12, 1, 140);
+  c.Add("A)NHR", 12, 1, 2);
+  c.Add("A)NHR", 59, 30, 480);
+  c.Add("AN", 16, 1, 4);
+  c.Add("A)=", 12, 2, 1);
+  c.Add("BI/OS", 59, 30, 3);
+  c.Add("BI/OJ", 59, 30, 1);
+  c.Add("GH=", 3, 1, 2);
+  c.Add("W)=", 12, 1, 5);
+  c.AddForm("QEO/S");  // in no work
+  return c;
+}
+
+// Every form from the first to the end of the index, by step.
+std::vector<std::string> AllForms(WordIndex& index) {
+  std::vector<std::string> forms;
+  EXPECT_EQ(index.position_at_block(0, false), 0);
+  std::int64_t position = -1, frequency = 0;
+  std::string form = index.step(0, position, frequency);
+  while (form != kAfterLast && form != kStepError) {
+    forms.push_back(form);
+    form = index.step(1, position, frequency);
+  }
+  return forms;
+}
+
+struct Work {
+  std::int64_t count, author, work;
+  friend bool operator==(const Work&, const Work&) = default;
+};
+
+std::vector<Work> WorksAt(WordIndex& index, std::int64_t position) {
+  std::int64_t start = -1, end = -1;
+  index.occurrence_range(position, start, end);
+  std::vector<Work> works;
+  if (start < 0) return works;
+  std::int64_t cursor = start, count = 0, author = 0, work = 0;
+  while (index.next_work(start, end, cursor, count, author, work) == 0 && cursor != -1)
+    works.push_back({count, author, work});
+  return works;
+}
+
+TEST(WordIndexOrder, BucketsComeFromTheFirstTwoLetters) {
+  struct Case {
+    std::string_view word;
+    IndexOrder order;
+    int bucket;
+  } cases[] = {
+      {"A ", IndexOrder::kGreek, 28},  {"AB", IndexOrder::kGreek, 31},
+      {"WW", IndexOrder::kGreek, 702}, {"A)NHR", IndexOrder::kGreek, 28 + 15},
+      {"'A", IndexOrder::kGreek, 3},   {"a", IndexOrder::kLatin, 28},
+      {"ab", IndexOrder::kLatin, 30},  {"zz", IndexOrder::kLatin, 729},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BucketOf(c.word, c.order), c.bucket) << c.word;
+  EXPECT_EQ(NormaliseKey("a", IndexOrder::kGreek), "A ");
+  EXPECT_EQ(NormaliseKey("Gallia", IndexOrder::kLatin), "gallia");
+  EXPECT_EQ(CompareForms("S", "J", IndexOrder::kGreek), 0);
+  EXPECT_EQ(CompareForms("A)NHR", "ANHR", IndexOrder::kGreek), 0);
+  EXPECT_EQ(CompareForms("AN", "ANHR", IndexOrder::kGreek), -1);
+}
+
+TEST(WordIndexRoundTrip, StepsThroughEveryFormInOrderAndBack) {
+  IndexDir d;
+  d.Write("TLG", Built(GreekForms(), IndexOrder::kGreek));
+  WordIndex index(d.profile, corpus::kTlgIndex);
+  const std::vector<std::string> expected = {"A)=",   "AN",  "A)NH/R", "A)NHR",  "BI/OJ",
+                                             "BI/OS", "GH=", "QEO/S",  "W)=\x01"};
+  EXPECT_EQ(AllForms(index), expected);
+
+  // Back from the last entry to the first, then past it.
+  ASSERT_EQ(index.position_at_block(index.block_count() - 2, true), 0);
+  std::int64_t position = -1, frequency = 0;
+  std::vector<std::string> back = {index.step(0, position, frequency)};
+  std::string form;
+  while ((form = index.step(-1, position, frequency)) != kBeforeFirst) back.push_back(form);
+  EXPECT_EQ(std::vector<std::string>(back.rbegin(), back.rend()), expected);
+  EXPECT_EQ(index.step(-1, position, frequency), kBeforeFirst);
+}
+
+TEST(WordIndexRoundTrip, FindsFormsWithTheirFrequenciesAndWorks) {
+  IndexDir d;
+  d.Write("TLG", Built(GreekForms(), IndexOrder::kGreek));
+  WordIndex index(d.profile, corpus::kTlgIndex);
+
+  ASSERT_EQ(index.find("ANHR"), 0);  // diacritics are passed over: the first equal form
+  std::int64_t position = -1, frequency = 0;
+  EXPECT_EQ(index.step(0, position, frequency), "A)NH/R");
+  EXPECT_EQ(frequency, 140);
+  EXPECT_EQ(index.step(1, position, frequency), "A)NHR");
+  EXPECT_EQ(frequency, 482);
+  EXPECT_EQ(WorksAt(index, position), (std::vector<Work>{{2, 12, 1}, {480, 59, 30}}));
+
+  ASSERT_EQ(index.find("bios"), 0);  // lower case looked up as upper case; S is J
+  position = -1;
+  EXPECT_EQ(index.step(0, position, frequency), "BI/OJ");
+
+  // A form in no work: one entry of count 0, then the end.
+  ASSERT_EQ(index.find("QEOS"), 0);
+  position = -1;
+  EXPECT_EQ(index.step(0, position, frequency), "QEO/S");
+  EXPECT_EQ(WorksAt(index, position), (std::vector<Work>{{0, 0, 0}}));
+}
+
+TEST(WordIndexEdges, LookupsLandOnNeighboursAndEnds) {
+  IndexDir d;
+  d.Write("TLG", Built(GreekForms(), IndexOrder::kGreek));
+  WordIndex index(d.profile, corpus::kTlgIndex);
+  std::int64_t position = -1, frequency = 0;
+
+  // No current entry yet.
+  EXPECT_EQ(index.step(0, position, frequency), kStepError);
+
+  struct Case {
+    std::string_view key;
+    std::string_view lands_on;
+  } cases[] = {
+      {"A", "A)="},      // "A " : the first form beginning with A
+      {"AM", "AN"},      // no form of its own: the next form
+      {"ANW", "BI/OJ"},  // after every form of its bucket: the next bucket's block
+      {"B", "BI/OJ"},    // "B " has no blocks: the first block of a later bucket
+      {"D", "QEO/S"},    // delta comes after gamma
+      {"GH", "GH="},    {"W", "W)=\x01"},  // the last form keeps its end byte
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(index.find(c.key), 0) << c.key;
+    position = -1;
+    EXPECT_EQ(index.step(0, position, frequency), c.lands_on) << c.key;
+  }
+  // Stepping on from the end byte's entry, or back from the first entry.
+  const std::int64_t last = index.current_position();
+  position = last;
+  EXPECT_EQ(index.step(1, position, frequency), kAfterLast);
+  EXPECT_EQ(position, last);
+  ASSERT_EQ(index.position_at_block(0, false), 0);
+  position = -1;
+  EXPECT_EQ(index.step(-1, position, frequency), kBeforeFirst);
+  EXPECT_EQ(position, -1);
+
+  // A key beyond the last form: the block after the last cannot be loaded.
+  EXPECT_EQ(index.find("WW"), corpus::kTooShort);
+  EXPECT_FALSE(index.has_current());
+  position = -1;
+  EXPECT_EQ(index.step(0, position, frequency), kStepError);
+}
+
+TEST(WordIndexEdges, BucketsOfManyBlocksAreSearchedByBlock) {
+  // 3000 forms of the bucket "AB" fill several blocks; each is found at its own entry.
+  WordCounts c;
+  std::vector<std::string> forms;
+  for (int i = 0; i < 3000; ++i) {
+    std::string f = "AB";
+    for (int n = i; n > 0 || f.size() == 2; n /= 20) f += "ABGDEZHQIKLMNCOPRSTU"[n % 20];
+    forms.push_back(f);
+    c.Add(f, 1, 1, i + 1);
+  }
+  c.Add("BA", 1, 1);
+  IndexDir d;
+  const WordIndexFiles files = Built(c, IndexOrder::kGreek);
+  ASSERT_GE(static_cast<unsigned char>(files.bucket_table[31]), 3);
+  d.Write("TLG", files);
+  WordIndex index(d.profile, corpus::kTlgIndex);
+  for (std::size_t i = 0; i < forms.size(); i += 7) {
+    ASSERT_EQ(index.find(forms[i]), 0) << forms[i];
+    std::int64_t position = -1, frequency = 0;
+    const std::string found = index.step(0, position, frequency);
+    EXPECT_EQ(CompareForms(forms[i], found, IndexOrder::kGreek), 0) << forms[i] << " " << found;
+  }
+  EXPECT_EQ(AllForms(index).size(), forms.size() + 1);
+}
+
+TEST(WordIndexEncodings, WorkEntriesDecodeFromHandMadeBytes) {
+  // One block with one entry (frequency 302) whose record holds three work entries:
+  //   05 (step 1, count 1), 04 00 01 2C (step 1, count 300), 89 02 (step 514, count 1).
+  IndexDir d;
+  WordIndexFiles f;
+  f.word_list = Bytes({0x82, 0xAE}) + "AB" + Bytes({0x01});
+  f.word_list.resize(8192, '\0');
+  f.bucket_table = std::string(729, '\0');
+  f.bucket_table[31] = 1;
+  f.count_index = Bytes({0, 0, 0, 0});
+  f.counts = Bytes({0x00, 0x07, 0x05, 0x04, 0x00, 0x01, 0x2C, 0x89, 0x02});
+  f.counts.resize(8192, '\0');
+  // Pairs 1..516: pair i is author i, work i & 0x3FF.
+  for (int i = 1; i <= 516; ++i) {
+    const int v = (i << 10) | (i & 0x3FF);
+    f.author_work_list += Bytes({(v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF});
+  }
+  d.Write("TLG", f);
+  WordIndex index(d.profile, corpus::kTlgIndex);
+  EXPECT_EQ(index.block_count(), 2);
+  ASSERT_EQ(index.find("AB"), 0);
+  std::int64_t position = -1, frequency = 0;
+  EXPECT_EQ(index.step(0, position, frequency), "AB\x01");
+  EXPECT_EQ(frequency, 2 * 128 + 0x2E);  // 82 AE
+  EXPECT_EQ(WorksAt(index, position), (std::vector<Work>{{1, 1, 1}, {300, 2, 2}, {1, 516, 516}}));
+}
+
+TEST(WordIndexEncodings, WriterUsesTheSameEncodings) {
+  struct Case {
+    std::int64_t step, count;
+    std::string bytes;
+  } cases[] = {
+      {1, 1, Bytes({0x05})},
+      {1, 300, Bytes({0x04, 0x00, 0x01, 0x2C})},
+      {514, 1, Bytes({0x89, 0x02})},
+      {2, 42, Bytes({0x08, 0x2A})},
+      {8192, 1, Bytes({0xFC, 0xFF, 0x00, 0x00, 0x00, 0x05})},  // bridged: 8191 then 1
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    WordIndexWriter::AppendWorkEntry(c.step, c.count, out);
+    EXPECT_EQ(out, c.bytes) << c.step << " " << c.count;
+  }
+  std::string frequency;
+  WordIndexWriter::AppendFrequency(302, frequency);
+  EXPECT_EQ(frequency, Bytes({0x82, 0xAE}));
+}
+
+TEST(WordIndexDamage, FailuresGiveStatusesNotReads) {
+  IndexDir d;
+  WordIndex missing(d.profile, corpus::kTlgIndex);
+  EXPECT_EQ(missing.find("A"), corpus::kNotFound);
+  EXPECT_EQ(missing.position_at_block(0, false), corpus::kNotFound);
+  EXPECT_EQ(missing.block_count(), 0);
+
+  // Three forms in block 0, one in block 1.
+  WordCounts forms;
+  for (const char* form : {"AN", "ANA", "ANHR", "BI/OS"}) forms.Add(form, 12, 1);
+  WordIndexFiles f = Built(forms, IndexOrder::kGreek);
+  // A word list cut inside its second block; a count index with one entry only; counts
+  // records: [0, 4) whose entry 04 00 wants two count bytes beyond the record, [4, 6)
+  // with an empty work list, and one whose length byte lies beyond the file.
+  f.word_list.resize(8192 + 100);
+  f.count_index.resize(4);
+  f.counts = Bytes({0x00, 0x02, 0x04, 0x00, 0x00, 0x00, 0xFF, 0xFF});
+  d.Write("TLG", f);
+  WordIndex index(d.profile, corpus::kTlgIndex);
+  EXPECT_EQ(index.position_at_block(1, false), corpus::kTooShort);
+  EXPECT_FALSE(index.has_current());
+  ASSERT_EQ(index.position_at_block(0, false), 0);
+
+  struct Case {
+    std::int64_t start, end;
+    std::vector<Work> works;
+  } cases[] = {{0, 4, {}}, {4, 6, {{0, 0, 0}}}, {-1, -1, {}}};
+  std::int64_t position = index.current_position(), frequency = 0;
+  for (const Case& c : cases) {
+    std::int64_t start = 0, end = 0;
+    index.occurrence_range(position, start, end);
+    EXPECT_EQ(start, c.start);
+    EXPECT_EQ(end, c.end);
+    EXPECT_EQ(WorksAt(index, position), c.works) << c.start;
+    EXPECT_NE(index.step(1, position, frequency), kStepError) << position;
+  }
+  std::int64_t cursor = 6, count = 0, author = 0, work = 0;
+  EXPECT_EQ(index.next_work(4, 6, cursor, count, author, work), kNoMoreWorks);
+  EXPECT_EQ(cursor, -1);
+
+  index.position_at_block(0, true);
+  position = index.current_position();
+  EXPECT_EQ(index.step(1, position, frequency), kAfterLast);  // the block after is cut short
+}
+
+}  // namespace
+}  // namespace kelidon::wordindex

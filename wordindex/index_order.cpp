@@ -1,0 +1,64 @@
+#include "wordindex/index_order.h"
+
+#include <algorithm>
+
+#include "betacode/collation.h"
+#include "corpus/corpus_kind.h"
+
+namespace kelidon::wordindex {
+
+namespace {
+constexpr std::string_view kGreekOrder = "'ABGDEVZHQIKLMNCOPRS";
+constexpr std::string_view kGreekAfterSigma = "TUFXYW";
+}  // namespace
+
+IndexOrder OrderOfKind(int kind) {
+  return kind == corpus::kLatinIndex || kind == corpus::kLatinSampleIndex ? IndexOrder::kLatin
+                                                                          : IndexOrder::kGreek;
+}
+
+int CollationValue(char c, IndexOrder order) {
+  if (order == IndexOrder::kLatin) {
+    if (c >= 'a' && c <= 'z') return c - 'a' + 1;
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 1;
+    return 0;
+  }
+  if (c == 'J') return static_cast<int>(kGreekOrder.size());  // final sigma ranks as sigma
+  if (const auto at = kGreekOrder.find(c); at != std::string_view::npos)
+    return static_cast<int>(at) + 1;
+  if (const auto at = kGreekAfterSigma.find(c); at != std::string_view::npos)
+    return static_cast<int>(kGreekOrder.size() + at) + 1;
+  return 0;
+}
+
+int CompareForms(std::string_view key, std::string_view form, IndexOrder order) {
+  return order == IndexOrder::kLatin ? betacode::CompareLatin(key, form)
+                                     : betacode::CompareGreek(key, form);
+}
+
+int BucketOf(std::string_view word, IndexOrder order) {
+  int ranks[2] = {0, 0};
+  int found = 0;
+  for (const char c : word) {
+    if (found == 2) break;
+    if (const int r = CollationValue(c, order); r != 0) ranks[found++] = r;
+  }
+  if (order == IndexOrder::kLatin) return 27 * ranks[0] + ranks[1] + 1;
+  return 27 * (std::max(ranks[0], 1) - 1) + 1 + ranks[1];
+}
+
+int LastBucket(IndexOrder order) {
+  return order == IndexOrder::kLatin ? kLastLatinBucket : kLastGreekBucket;
+}
+
+std::string NormaliseKey(std::string_view key, IndexOrder order) {
+  std::string out(key);
+  for (char& c : out) {
+    if (order == IndexOrder::kLatin && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (order == IndexOrder::kGreek && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  while (out.size() < 2) out += ' ';
+  return out;
+}
+
+}  // namespace kelidon::wordindex

@@ -1,0 +1,47 @@
+#pragma once
+// The two alphabetical orders of a word index and the buckets they give a word.
+//
+// A bucket is fixed by a word's first two letters; the word list keeps the blocks of
+// each bucket together, in ascending bucket order:
+//
+//   Greek  (forms in upper case): bucket = 27 * (max(g(c1), 1) - 1) + 1 + g(c2)
+//          "A" (A, nothing) 28     "AB" 31     "WW" 702
+//   Latin  (forms in lower case): bucket = 27 * l(c1) + l(c2) + 1
+//          "a" 28                  "ab" 30     "zz" 729
+//
+// g and l are the ranks of the collations (apostrophe 1, A 2 ... W 26 in Greek; a..z
+// 1..26 in Latin); a missing letter counts 0.
+
+#include <string>
+#include <string_view>
+
+namespace kelidon::wordindex {
+
+enum class IndexOrder { kGreek, kLatin };
+
+inline constexpr int kFirstBucket = 1;
+inline constexpr int kLastGreekBucket = 702;
+inline constexpr int kLastLatinBucket = 729;
+
+// The order of an index kind: Latin for the Latin indexes (5, 6), Greek otherwise.
+IndexOrder OrderOfKind(int kind);
+
+// The rank of a character in the order: 0 for characters the order passes over.
+int CollationValue(char c, IndexOrder order);
+
+// CompareGreek or CompareLatin with the key first: -1, 0 or 1.
+int CompareForms(std::string_view key, std::string_view form, IndexOrder order);
+
+// The bucket of a word from its first two ranked characters, so that a stored form with
+// diacritics (A)NHR) lies where its letters (ANHR) put it; for keys of letters only this
+// is the bucket of the first two characters.
+int BucketOf(std::string_view word, IndexOrder order);
+
+// The last bucket of the order: the bucket of "WW" or "zz".
+int LastBucket(IndexOrder order);
+
+// A key as looked up: upper case for Greek, lower case for Latin, padded with blanks to
+// two characters ("a" of the Greek index becomes "A ").
+std::string NormaliseKey(std::string_view key, IndexOrder order);
+
+}  // namespace kelidon::wordindex

@@ -1,0 +1,56 @@
+#pragma once
+// Word forms with their occurrences per (author, work), gathered for a word index.
+// A work is the 24-bit value of the author-work list: author number << 10 | work number.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "wordindex/index_order.h"
+
+namespace kelidon::wordindex {
+
+inline constexpr int kMaxAuthorNumber = 16383;  // 14 bits
+inline constexpr int kMaxWorkNumber = 1023;     // 10 bits
+
+constexpr std::uint32_t AuthorWork(int author, int work) {
+  return (static_cast<std::uint32_t>(author) << 10) | static_cast<std::uint32_t>(work);
+}
+
+class WordCounts {
+ public:
+  struct Form {
+    std::string text;
+    std::int64_t total = 0;
+    // (author-work value, occurrences), ascending by value, each value once.
+    std::vector<std::pair<std::uint32_t, std::int64_t>> works;
+  };
+
+  // One more occurrence (or `count`) of the form in the work. Occurrences of one work
+  // usually come together; later ones are merged when the forms are sorted.
+  void Add(std::string_view form, int author, int work, std::int64_t count = 1);
+  // A form that occurs in no work (its work list stays empty).
+  void AddForm(std::string_view form);
+
+  std::size_t form_count() const { return forms_.size(); }
+  std::int64_t occurrences() const { return occurrences_; }
+  // The forms in the index order (ties by their bytes), with their work lists merged.
+  std::vector<Form> Sorted(IndexOrder order) const;
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  struct Data {
+    std::int64_t total = 0;
+    std::vector<std::pair<std::uint32_t, std::int64_t>> works;
+  };
+  std::unordered_map<std::string, Data, Hash, std::equal_to<>> forms_;
+  std::int64_t occurrences_ = 0;
+};
+
+}  // namespace kelidon::wordindex

@@ -1,0 +1,414 @@
+#include "wordindex/word_index.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "config/user_profile.h"
+
+namespace kelidon::wordindex {
+
+namespace {
+
+// Reader settings of the five files: buffer bytes and the smallest acceptable size.
+constexpr std::size_t kWordListCapacity = 16400;
+constexpr std::size_t kBucketTableCapacity = 4096;
+constexpr std::size_t kBucketTableMinimum = 128;
+constexpr std::size_t kCountIndexCapacity = 16384;
+constexpr std::size_t kCountIndexMinimum = 4;
+constexpr std::size_t kCountsCapacity = 16400;
+constexpr std::size_t kAuthorWorkCapacity = 65536;
+constexpr std::size_t kAuthorWorkMinimum = 128;
+// A whole-read file larger than its buffer is read whole up to this size, so that a large
+// index is not cut off at its buffer.
+constexpr std::size_t kLargestWholeFile = std::size_t{64} << 20;
+// A frequency has at most this many 7-bit groups that count.
+constexpr int kMaxFrequencyBytes = 8;
+
+constexpr std::int64_t kBlock = static_cast<std::int64_t>(kWordBlockSize);
+
+bool High(unsigned char b) {
+  return (b & 0x80) != 0;
+}
+bool FormByte(unsigned char b) {
+  return b >= 0x03 && b < 0x80;
+}
+
+}  // namespace
+
+WordIndex::WordIndex(const config::UserProfile& settings, int kind)
+    : settings_(settings), kind_(kind), order_(OrderOfKind(kind)) {}
+
+WordIndex::~WordIndex() = default;
+
+std::unique_ptr<corpus::PagedFile> WordIndex::OpenWhole(std::string_view name, std::size_t capacity,
+                                                        std::size_t minimum) {
+  auto reader = std::make_unique<corpus::PagedFile>(settings_, capacity, name, kind_, true,
+                                                    corpus::PagedFile::kWhole, minimum);
+  if (reader->status() != corpus::kUsable) return reader;
+  const std::int64_t size = reader->size();
+  if (size > static_cast<std::int64_t>(capacity)) {
+    const std::size_t larger = std::min(static_cast<std::size_t>(size), kLargestWholeFile);
+    reader = std::make_unique<corpus::PagedFile>(settings_, larger, name, kind_, true,
+                                                 corpus::PagedFile::kWhole, minimum);
+  }
+  return reader;
+}
+
+corpus::PagedFile* WordIndex::WordList() {
+  if (!word_list_tried_) {
+    word_list_tried_ = true;
+    word_list_ =
+        std::make_unique<corpus::PagedFile>(settings_, kWordListCapacity, kWordListName, kind_,
+                                            true, corpus::PagedFile::kPaged, kWordBlockSize);
+  }
+  return word_list_->file().found() && word_list_->status() != corpus::kNoBuffer ? word_list_.get()
+                                                                                 : nullptr;
+}
+
+corpus::PagedFile* WordIndex::BucketTable() {
+  if (!bucket_table_tried_) {
+    bucket_table_tried_ = true;
+    bucket_table_ = OpenWhole(kBucketTableName, kBucketTableCapacity, kBucketTableMinimum);
+  }
+  return bucket_table_->status() == corpus::kUsable ? bucket_table_.get() : nullptr;
+}
+
+corpus::PagedFile* WordIndex::CountIndex() {
+  if (!count_index_tried_) {
+    count_index_tried_ = true;
+    count_index_ = OpenWhole(kCountIndexName, kCountIndexCapacity, kCountIndexMinimum);
+  }
+  return count_index_->status() == corpus::kUsable ? count_index_.get() : nullptr;
+}
+
+corpus::PagedFile* WordIndex::Counts() {
+  if (!counts_tried_) {
+    counts_tried_ = true;
+    counts_ = std::make_unique<corpus::PagedFile>(settings_, kCountsCapacity, kCountsName, kind_,
+                                                  true, corpus::PagedFile::kPaged, kWordBlockSize);
+    if (counts_->status() == corpus::kUsable)
+      counts_size_ = std::max<std::int64_t>(0, counts_->size());
+  }
+  return counts_->file().found() && counts_->status() != corpus::kNoBuffer ? counts_.get()
+                                                                           : nullptr;
+}
+
+corpus::PagedFile* WordIndex::AuthorWorkList() {
+  if (!author_work_list_tried_) {
+    author_work_list_tried_ = true;
+    author_work_list_ = OpenWhole(kAuthorWorkListName, kAuthorWorkCapacity, kAuthorWorkMinimum);
+  }
+  return author_work_list_->status() == corpus::kUsable ? author_work_list_.get() : nullptr;
+}
+
+int WordIndex::bucket_blocks(int bucket) {
+  corpus::PagedFile* table = BucketTable();
+  if (!table || bucket < 0 || static_cast<std::size_t>(bucket) >= table->loaded()) return 0;
+  return table->data()[bucket];
+}
+
+std::int64_t WordIndex::bucket_start(int bucket) {
+  corpus::PagedFile* table = BucketTable();
+  if (!table) return 0;
+  const std::size_t end = std::min(static_cast<std::size_t>(std::max(bucket, 0)), table->loaded());
+  std::int64_t sum = 0;
+  for (std::size_t i = 0; i < end; ++i) sum += table->data()[i];
+  return sum;
+}
+
+int WordIndex::block_count() {
+  if (!BucketTable()) return 0;
+  const int last = LastBucket(order_);
+  return static_cast<int>(bucket_start(last) + bucket_blocks(last) + 1);
+}
+
+void WordIndex::ForgetBlock() {
+  block_number_ = -1;
+  entries_.clear();
+  first_form_.clear();
+  last_form_.clear();
+  last_entry_ = -1;
+}
+
+void WordIndex::Invalidate() {
+  ForgetBlock();
+  current_valid_ = false;
+  current_ = -1;
+}
+
+int WordIndex::LoadBlock(std::int64_t n) {
+  if (n == block_number_ && n >= 0) return corpus::kUsable;
+  corpus::PagedFile* list = WordList();
+  if (!list) return corpus::kNotFound;
+  ForgetBlock();
+  if (n < 0 || n > std::numeric_limits<std::int64_t>::max() / kBlock - 2) return corpus::kTooShort;
+  const int status = list->load(n * kBlock, kWordBlockSize);
+  ++block_reads_;
+  if (list->page_start() != n * kBlock || list->loaded() < kWordBlockSize) return corpus::kTooShort;
+  if (status != corpus::kUsable) return status;
+  std::copy_n(list->data(), kWordBlockSize, block_.begin());
+  block_number_ = n;
+
+  // The entries in order: each starts at a run of bytes with bit 7 set and holds a form.
+  // An entry without a form (a 0xFE end-of-block byte before filler) ends the block's
+  // entries, and so does the end-of-index byte.
+  std::size_t p = 0;
+  while (p < kWordBlockSize && !High(block_[p])) ++p;
+  while (p < kWordBlockSize) {
+    Entry e{static_cast<std::uint16_t>(p), 0, 0, false};
+    std::size_t q = p;
+    int groups = 0;
+    while (q < kWordBlockSize && High(block_[q])) {
+      if (++groups <= kMaxFrequencyBytes) e.frequency = e.frequency * 128 + (block_[q] & 0x7F);
+      ++q;
+    }
+    const std::size_t form_start = q;
+    while (q < kWordBlockSize && FormByte(block_[q])) ++q;
+    if (q == form_start) break;
+    e.form_end = static_cast<std::uint16_t>(q);
+    e.end_of_index = q < kWordBlockSize && block_[q] == kEndOfIndex;
+    entries_.push_back(e);
+    if (e.end_of_index) break;
+    while (q < kWordBlockSize && !High(block_[q])) ++q;
+    p = q;
+  }
+  if (!entries_.empty()) {
+    first_form_ = std::string(FormOf(entries_.front()));
+    last_form_ = std::string(FormOf(entries_.back()));
+    last_entry_ = entries_.back().offset;
+  }
+  return corpus::kUsable;
+}
+
+std::string_view WordIndex::FormOf(const Entry& e) const {
+  std::size_t start = e.offset;
+  while (start < e.form_end && High(block_[start])) ++start;
+  return {reinterpret_cast<const char*>(block_.data()) + start, e.form_end - start};
+}
+
+std::size_t WordIndex::EntryHolding(std::int64_t offset) const {
+  const auto after = std::upper_bound(entries_.begin(), entries_.end(), offset,
+                                      [](std::int64_t value, const Entry& e) {
+                                        return value < static_cast<std::int64_t>(e.offset);
+                                      });
+  return after == entries_.begin() ? 0 : static_cast<std::size_t>(after - entries_.begin()) - 1;
+}
+
+int WordIndex::position_at_block(std::int64_t n, bool at_end) {
+  if (!WordList()) {
+    Invalidate();
+    return corpus::kNotFound;
+  }
+  if (const int status = LoadBlock(n); status != corpus::kUsable) {
+    Invalidate();
+    return status;
+  }
+  if (entries_.empty()) {
+    Invalidate();
+    return corpus::kTooShort;
+  }
+  current_ = n * kBlock + (at_end ? entries_.back().offset : entries_.front().offset);
+  current_valid_ = true;
+  return corpus::kUsable;
+}
+
+int WordIndex::find(std::string_view form) {
+  if (!WordList() || !BucketTable()) {
+    Invalidate();
+    return corpus::kNotFound;
+  }
+  const std::string key = NormaliseKey(form, order_);
+  const int bucket = BucketOf(key, order_);
+  std::int64_t lo = bucket_start(bucket);
+  std::int64_t hi = lo + bucket_blocks(bucket);
+
+  // The block: the one whose first and last forms enclose the key, else the block after
+  // the last one whose forms all lie below it.
+  while (lo < hi) {
+    const std::int64_t mid = lo + (hi - lo) / 2;
+    if (const int status = LoadBlock(mid); status != corpus::kUsable) {
+      Invalidate();
+      return status;
+    }
+    if (CompareForms(key, first_form_, order_) < 0) {
+      hi = mid;
+    } else if (CompareForms(key, last_form_, order_) <= 0) {
+      lo = mid;
+      break;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  if (const int status = LoadBlock(lo); status != corpus::kUsable) {
+    Invalidate();
+    return status;
+  }
+  if (entries_.empty()) {
+    Invalidate();
+    return corpus::kTooShort;
+  }
+  // Within the block: the first entry not below the key.
+  const auto at = std::partition_point(entries_.begin(), entries_.end(), [&](const Entry& e) {
+    return CompareForms(key, FormOf(e), order_) > 0;
+  });
+  current_valid_ = true;
+  if (at != entries_.end()) {
+    current_ = lo * kBlock + at->offset;
+    return corpus::kUsable;
+  }
+  // Every form of the block lies below the key (only in a block out of order): the next
+  // entry, or the block's last when the index ends here.
+  current_ = lo * kBlock + entries_.back().offset;
+  std::int64_t position = current_, frequency = 0;
+  if (const std::string next = step(1, position, frequency);
+      next != kAfterLast && next != kStepError)
+    current_ = position;
+  return corpus::kUsable;
+}
+
+std::string WordIndex::step(int k, std::int64_t& position, std::int64_t& frequency) {
+  std::int64_t from = position;
+  if (from == -1) {
+    if (!current_valid_) return std::string(kStepError);
+    from = current_;
+  }
+  if (from < 0) return std::string(kStepError);
+  std::int64_t block = from / kBlock;
+  if (LoadBlock(block) != corpus::kUsable || entries_.empty()) return std::string(kStepError);
+  std::size_t i = EntryHolding(from % kBlock);
+
+  for (; k > 0; --k) {
+    if (entries_[i].end_of_index) return std::string(kAfterLast);
+    if (i + 1 < entries_.size()) {
+      ++i;
+      continue;
+    }
+    // The following blocks, passing any that hold no entry; the file's end ends the walk.
+    do {
+      if (LoadBlock(++block) != corpus::kUsable) return std::string(kAfterLast);
+    } while (entries_.empty());
+    i = 0;
+  }
+  for (; k < 0; ++k) {
+    if (i > 0) {
+      --i;
+      continue;
+    }
+    do {
+      if (block == 0 || LoadBlock(--block) != corpus::kUsable) return std::string(kBeforeFirst);
+    } while (entries_.empty());
+    i = entries_.size() - 1;
+  }
+  const Entry& e = entries_[i];
+  position = block * kBlock + e.offset;
+  frequency = e.frequency;
+  std::string form(FormOf(e));
+  if (e.end_of_index) form += static_cast<char>(kEndOfIndex);
+  return form;
+}
+
+int WordIndex::CountsByte(std::int64_t offset) {
+  if (offset < 0 || offset >= counts_size_) return -1;
+  return counts_->byte(offset);
+}
+
+std::int64_t WordIndex::SkipRecords(std::int64_t offset, std::int64_t records) {
+  for (std::int64_t r = 0; r < records; ++r) {
+    const int first = CountsByte(offset + 1);
+    if (first < 0) return -1;
+    std::int64_t length = first;
+    std::int64_t header = 2;
+    if (first & 0x80) {
+      const int second = CountsByte(offset + 2);
+      if (second < 0) return -1;
+      length = (first & 0x7F) * 256 + second;
+      header = 3;
+    }
+    offset += header + length;
+    if (offset > counts_size_) return -1;
+  }
+  return offset;
+}
+
+void WordIndex::occurrence_range(std::int64_t position, std::int64_t& start, std::int64_t& end) {
+  start = end = -1;
+  corpus::PagedFile* index = CountIndex();
+  if (position < 0 || !index || !Counts() || !WordList()) return;
+  const std::int64_t n = position / kBlock;
+  if (LoadBlock(n) != corpus::kUsable) return;
+  if (n > static_cast<std::int64_t>(index->loaded() / 4) - 1) return;
+  const unsigned char* p = index->data() + n * 4;
+  const std::int64_t first = (std::int64_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+  // Entries of the block that begin before the position.
+  std::int64_t before = 0;
+  for (const Entry& e : entries_)
+    if (static_cast<std::int64_t>(e.offset) < position % kBlock) ++before;
+  const std::int64_t s = SkipRecords(first, before);
+  if (s < 0) return;
+  const std::int64_t e = SkipRecords(s, 1);
+  if (e < 0) return;
+  start = s;
+  end = e;
+}
+
+int WordIndex::next_work(std::int64_t start, std::int64_t end, std::int64_t& cursor,
+                         std::int64_t& count, std::int64_t& author, std::int64_t& work) {
+  const auto finish = [&cursor] {
+    cursor = -1;
+    return kNoMoreWorks;
+  };
+  if (!Counts() || cursor < 0 || cursor < start || cursor >= end || end > counts_size_)
+    return finish();
+  if (cursor == start) {
+    const int length = CountsByte(cursor + 1);
+    if (length < 0) return finish();
+    cursor += (length & 0x80) ? 3 : 2;
+    running_sum_ = 0;
+    if (cursor == end) {
+      count = author = work = 0;
+      return 0;
+    }
+    if (cursor > end) return finish();
+  }
+  // Bytes of the entry, none at or past the record's end.
+  const auto next = [&]() -> int { return cursor < end ? CountsByte(cursor++) : -1; };
+  const int h = next();
+  if (h < 0) return finish();
+  std::int64_t step = h >> 2;
+  if (h & 0x80) {
+    const int low = next();
+    if (low < 0) return finish();
+    step = ((h >> 2) & 0x1F) * 256 + low;
+  }
+  if (h & 3) {
+    count = h & 3;
+  } else {
+    const int t = next();
+    if (t < 0) return finish();
+    if (t & 0x80) {
+      const int low = next();
+      if (low < 0) return finish();
+      count = (t & 0x7F) * 256 + low;
+    } else if (t != 0) {
+      count = t;
+    } else {
+      const int high = next(), low = next();
+      if (high < 0 || low < 0) return finish();
+      count = high * 256 + low;
+    }
+  }
+  running_sum_ += step;
+  author = work = -1;
+  if (corpus::PagedFile* list = AuthorWorkList(); list && running_sum_ >= 1) {
+    const std::int64_t at = 3 * (running_sum_ - 1);
+    if (at + 3 <= static_cast<std::int64_t>(list->loaded())) {
+      const unsigned char* p = list->data() + at;
+      const std::int64_t v = (std::int64_t{p[0]} << 16) | (p[1] << 8) | p[2];
+      author = v >> 10;
+      work = v & 0x3FF;
+    }
+  }
+  return 0;
+}
+
+}  // namespace kelidon::wordindex

@@ -1,0 +1,155 @@
+#pragma once
+// The lookup engine over the five files of a word index (kind 9 TLG, 5 Latin, 6 sample
+// Latin; the prefix TLG, LAT or LSP stands for "*"):
+//
+//   *WLIST.INX  8192-byte blocks of entries: frequency (7-bit groups, bit 7 set, most
+//               significant first), the form (bytes 0x03-0x7F), and after the very last
+//               form of the index one byte 0x01; filler below 0x80 after a block's last
+//                 81 0C "A)NH/R"   83 62 "A)NHR" 01 00 00 ...    (frequencies 140, 482)
+//   *WLINX.INX  one byte per bucket: how many word-list blocks hold it
+//   *WCINX.INX  4 bytes (big-endian) per word-list block: the counts-file offset of the
+//               record of the block's first entry
+//   *WCNTS.INX  one record per entry: a byte passed over, the work list's length (one
+//               byte, or two with bit 7 of the first set), the work entries:
+//                 05            step 1, count 1
+//                 04 00 01 2C   step 1, count 300 (00: two count bytes follow)
+//                 89 02         step (0x89 >> 2 & 0x1F) * 256 + 2 = 514, count 1
+//               the running sum of the steps numbers the (author, work) pair
+//   *AWLST.INX  3 bytes per pair from pair 1: author number (top 14 bits), work (low 10)
+//
+// Every file is read through a PagedFile; lengths, offsets and counts are checked against
+// what was read, so a damaged index gives statuses, never a read outside its bytes.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corpus/paged_file.h"
+#include "wordindex/index_order.h"
+
+namespace kelidon::config {
+class UserProfile;
+}
+
+namespace kelidon::wordindex {
+
+inline constexpr std::string_view kWordListName = "*WLIST.INX";
+inline constexpr std::string_view kBucketTableName = "*WLINX.INX";
+inline constexpr std::string_view kCountIndexName = "*WCINX.INX";
+inline constexpr std::string_view kCountsName = "*WCNTS.INX";
+inline constexpr std::string_view kAuthorWorkListName = "*AWLST.INX";
+
+inline constexpr std::size_t kWordBlockSize = 8192;
+inline constexpr unsigned char kEndOfIndex = 0x01;
+
+// What step answers instead of a form.
+inline constexpr std::string_view kBeforeFirst = "*BOF*";
+inline constexpr std::string_view kAfterLast = "*EOF*";
+inline constexpr std::string_view kStepError = "Error";
+
+// next_work: no further work entry in the record.
+inline constexpr int kNoMoreWorks = 7;
+
+class WordIndex {
+ public:
+  // Nothing is opened until an operation needs a file.
+  WordIndex(const config::UserProfile& settings, int kind);
+  ~WordIndex();
+  WordIndex(const WordIndex&) = delete;
+  WordIndex& operator=(const WordIndex&) = delete;
+
+  int kind() const { return kind_; }
+  IndexOrder order() const { return order_; }
+
+  // Scroll positions of the word list: S(b) + blocks(b) + 1 for the bucket b of "WW" or
+  // "zz"; 0 when the bucket table cannot be opened.
+  int block_count();
+  // Makes the first (or, with at_end, the last) entry of block n current. 0, 3 when the
+  // word list cannot be opened, 6 when the block is not a whole 8192 bytes or holds no
+  // entry, else the reader's status; on failure there is no current entry.
+  int position_at_block(std::int64_t n, bool at_end);
+  // Makes the first entry whose form is not below the key current (of equal forms, the
+  // first). 0, 3 when the word list or bucket table cannot be opened, else as
+  // position_at_block.
+  int find(std::string_view form);
+  // The form k entries after (before, for negative k) `position`, or the current entry
+  // for -1; the entry reached is stored in position and frequency. "Error" without a
+  // place to start, "*BOF*" / "*EOF*" past the first / last entry (position unchanged).
+  // The last form of the index keeps its end byte 0x01.
+  std::string step(int k, std::int64_t& position, std::int64_t& frequency);
+  // The counts record [start, end) of the entry at the position; both -1 when a file
+  // cannot be opened, the count index has no entry for the block or a record runs past
+  // the counts file.
+  void occurrence_range(std::int64_t position, std::int64_t& start, std::int64_t& end);
+  // The next work entry of the record [start, end); the first call passes cursor ==
+  // start. 0 with count, author and work (an empty work list: count 0, author and work
+  // 0; -1 for both when the author-work list cannot be read), or kNoMoreWorks with the
+  // cursor -1 at the record's end or at a damaged entry.
+  int next_work(std::int64_t start, std::int64_t end, std::int64_t& cursor, std::int64_t& count,
+                std::int64_t& author, std::int64_t& work);
+
+  bool has_current() const { return current_valid_; }
+  std::int64_t current_position() const { return current_valid_ ? current_ : -1; }
+  // Word-list blocks read from the file so far (a block already loaded costs nothing).
+  std::int64_t block_reads() const { return block_reads_; }
+  // The bucket table: blocks of bucket b and the first block S(b); 0 when unreadable.
+  int bucket_blocks(int bucket);
+  std::int64_t bucket_start(int bucket);
+
+ private:
+  struct Entry {
+    std::uint16_t offset;
+    std::uint16_t form_end;  // one past the form
+    std::int64_t frequency;
+    bool end_of_index;
+  };
+
+  corpus::PagedFile* WordList();
+  corpus::PagedFile* BucketTable();
+  corpus::PagedFile* CountIndex();
+  corpus::PagedFile* Counts();
+  corpus::PagedFile* AuthorWorkList();
+  std::unique_ptr<corpus::PagedFile> OpenWhole(std::string_view name, std::size_t capacity,
+                                               std::size_t minimum);
+
+  int LoadBlock(std::int64_t n);
+  void ForgetBlock();
+  void Invalidate();
+  std::string_view FormOf(const Entry& e) const;
+  // The index of the entry holding byte `offset` of the loaded block; 0 before the first.
+  std::size_t EntryHolding(std::int64_t offset) const;
+  // Advances the counts-file offset over `records` records; -1 when one runs past the file.
+  std::int64_t SkipRecords(std::int64_t offset, std::int64_t records);
+  int CountsByte(std::int64_t offset);
+
+  const config::UserProfile& settings_;
+  int kind_;
+  IndexOrder order_;
+
+  std::unique_ptr<corpus::PagedFile> word_list_;
+  std::unique_ptr<corpus::PagedFile> bucket_table_;
+  std::unique_ptr<corpus::PagedFile> count_index_;
+  std::unique_ptr<corpus::PagedFile> counts_;
+  std::unique_ptr<corpus::PagedFile> author_work_list_;
+  bool word_list_tried_ = false, bucket_table_tried_ = false, count_index_tried_ = false,
+       counts_tried_ = false, author_work_list_tried_ = false;
+  std::int64_t counts_size_ = 0;
+
+  // The loaded word-list block and its entries in order.
+  std::array<unsigned char, kWordBlockSize> block_{};
+  std::int64_t block_number_ = -1;
+  std::vector<Entry> entries_;
+  std::string first_form_;
+  std::string last_form_;
+  std::int64_t last_entry_ = -1;
+
+  bool current_valid_ = false;
+  std::int64_t current_ = -1;
+  std::int64_t running_sum_ = 0;
+  std::int64_t block_reads_ = 0;
+};
+
+}  // namespace kelidon::wordindex
