@@ -1,0 +1,149 @@
+#include "wordindex/concordance_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/user_profile.h"
+#include "corpus/corpus_kind.h"
+#include "corpus/corpus_source.h"
+#include "corpus/corpus_writer.h"
+#include "support/temp_dir.h"
+#include "wordindex/concordance_writer.h"
+
+namespace kelidon::wordindex {
+namespace {
+
+using testing::TempDir;
+
+// A Latin author of `lines` lines drawn from a small vocabulary, written as a corpus
+// whose texts and concordance lie in one directory.
+struct Author {
+  TempDir dir;
+  config::UserProfile profile{config::ProfileFiles(dir.path())};
+  explicit Author(int lines) {
+    profile.SetAutoselectionLocation(dir.path().string());
+    std::string source =
+        "@group *LAT l Latin Texts\n@author LAT0448 l &1Caesar\n@work 1 Bellum\n@levels line\n";
+    static const char* kWords[] = {"gallia", "est",    "omnis", "divisa",   "in",     "partes",
+                                   "tres",   "quarum", "unam",  "incolunt", "belgae", "aliam"};
+    for (int i = 0; i < lines; ++i) {
+      source += std::to_string(i + 1) + " ";
+      for (int w = 0; w < 6; ++w) source += std::string(kWords[(i * 7 + w * 5) % 12]) + " ";
+      source += "\n";
+    }
+    corpus::CorpusSource parsed;
+    EXPECT_TRUE(parsed.Parse(source, "caesar.txt") && parsed.Check()) << parsed.error();
+    corpus::CorpusWriter writer;
+    EXPECT_TRUE(writer.Write(parsed, dir.path())) << writer.error();
+  }
+  std::string WriteConcordance() {
+    ConcordanceWriter writer(IndexOrder::kLatin);
+    EXPECT_TRUE(writer.ReadText(profile, corpus::kAutoSelect, "LAT0448")) << writer.error();
+    EXPECT_TRUE(writer.Write("LAT0448", dir.path())) << writer.error();
+    entries = writer.entries();
+    return testing::ReadFile(dir / "LAT0448.MSO");
+  }
+  std::size_t entries = 0;
+};
+
+TEST(ConcordanceFile, PagesForwardAndBackThroughEveryEntryInWordOrder) {
+  Author a(1500);  // about 9000 entries: many blocks, words over several nodes
+  a.WriteConcordance();
+  ConcordanceFile file(a.profile, "LAT0448");
+  ASSERT_EQ(file.Open(), kConcordanceUsable);
+  EXPECT_EQ(file.first_word(), 1);
+  EXPECT_EQ(file.last_word(), 12);
+
+  ConcordanceCursor c;
+  ASSERT_EQ(file.PositionAt(0, c), 0);
+  std::vector<ConcordanceCursor> forward = {c};
+  while (file.Next(c) == 0) {
+    ASSERT_GE(c.word, forward.back().word);
+    ASSERT_GT(c.entry, forward.back().entry);
+    ASSERT_NE(c.entry % 8192, 0);  // entries pass over block headers
+    forward.push_back(c);
+  }
+  EXPECT_EQ(forward.size(), a.entries);
+  EXPECT_EQ(file.Next(c), kConcordanceAtEnd);
+
+  // Back one by one to the first entry, then past it.
+  std::size_t i = forward.size() - 1;
+  while (file.Back(c, 1) == 0) {
+    ASSERT_GT(i, 0u);
+    --i;
+    ASSERT_EQ(c.entry, forward[i].entry);
+  }
+  EXPECT_EQ(i, 0u);
+  EXPECT_EQ(c.entry, forward[0].entry);
+
+  // Any entry position, and any byte within it, comes back to that entry; a long step
+  // back crosses nodes.
+  for (std::size_t k = 0; k < forward.size(); k += 97) {
+    ASSERT_EQ(file.PositionAt(forward[k].entry + 2, c), 0);
+    EXPECT_EQ(c.entry, forward[k].entry);
+    EXPECT_EQ(c.text_offset, forward[k].text_offset);
+    if (k >= 500) {
+      ASSERT_EQ(file.Back(c, 500), 0);
+      EXPECT_EQ(c.entry, forward[k - 500].entry);
+    }
+  }
+  // Each word's first node by its number.
+  for (std::int32_t word = 1; word <= 12; ++word) {
+    ASSERT_EQ(file.FindKey(word, c), 0);
+    EXPECT_EQ(c.word, word);
+    EXPECT_EQ(c.index, 1);
+    const auto first = std::find_if(forward.begin(), forward.end(),
+                                    [word](const ConcordanceCursor& f) { return f.word == word; });
+    EXPECT_EQ(c.entry, first->entry);
+  }
+}
+
+TEST(ConcordanceFile, EntryAfterTheLastOfABlockIsSixteenBytesIntoTheNext) {
+  EXPECT_EQ(ConcordanceFile::StepEntry(8188 - 4), 8188);
+  EXPECT_EQ(ConcordanceFile::StepEntry(8188), 8192 + 16);
+  EXPECT_EQ(ConcordanceFile::StepEntry(2 * 8192 + 16), 2 * 8192 + 20);
+}
+
+TEST(ConcordanceFile, DamagedFilesAreRefused) {
+  Author a(40);
+  const std::string good = a.WriteConcordance();
+  {
+    ConcordanceFile missing(a.profile, "LAT9999");
+    EXPECT_EQ(missing.Open(), kConcordanceNotFound);
+  }
+  const auto patched = [&good](std::size_t at, std::string_view bytes) {
+    std::string s = good;
+    s.replace(at, bytes.size(), bytes);
+    return s;
+  };
+  const std::size_t d = kConcordanceHeaderSize + kFirstTableRecord;
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"cut short", good.substr(0, good.size() - 4)},
+      {"check value changed", patched(28, "\x01")},
+      {"first node before the tables' end", patched(4, std::string("\x10\x00\x00\x00", 4))},
+      {"second table past the file", patched(36, std::string("\xFF\xFF\x00\x00", 4))},
+      {"first node's count past the file", patched(d + 12, std::string("\xFF\xFF\xFF\x00", 4))},
+  };
+  for (const Case& c : cases) {
+    a.dir.Write("LAT0448.MSO", c.bytes);
+    ConcordanceFile file(a.profile, "LAT0448");
+    EXPECT_EQ(file.Open(), kConcordanceDamaged) << c.what;
+  }
+
+  // A node whose next link leads back to itself: the walk ends with a status.
+  std::string looping = good;
+  const std::size_t next_field = d + 8;
+  looping.replace(next_field, 4, std::string("\x54\x02\x00\x00", 4));  // 0x254 = D itself
+  ASSERT_EQ(d, 0x254u);
+  a.dir.Write("LAT0448.MSO", looping);
+  ConcordanceFile file(a.profile, "LAT0448");
+  ASSERT_EQ(file.Open(), kConcordanceDamaged);
+}
+
+}  // namespace
+}  // namespace kelidon::wordindex
