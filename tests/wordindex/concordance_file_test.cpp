@@ -10,6 +10,8 @@
 #include "corpus/corpus_source.h"
 #include "corpus/corpus_writer.h"
 #include "support/temp_dir.h"
+#include "text/line_page.h"
+#include "wordindex/concordance_text.h"
 #include "wordindex/concordance_writer.h"
 
 namespace kelidon::wordindex {
@@ -143,6 +145,57 @@ TEST(ConcordanceFile, DamagedFilesAreRefused) {
   a.dir.Write("LAT0448.MSO", looping);
   ConcordanceFile file(a.profile, "LAT0448");
   ASSERT_EQ(file.Open(), kConcordanceDamaged);
+}
+
+TEST(ConcordanceText, ServesTheConcordanceAsATextSource) {
+  Author a(300);
+  a.WriteConcordance();
+  {
+    ConcordanceText missing(a.profile, "LAT0474", corpus::kAutoSelect, true);
+    EXPECT_EQ(missing.Open(), kConcordanceNotFound);
+  }
+  ConcordanceText text(a.profile, "LAT0448", corpus::kAutoSelect, true);
+  ASSERT_EQ(text.Open(), kConcordanceUsable);
+
+  text::LinePage page;
+  page.SetCount(32);
+  ASSERT_EQ(text.FillPage(0, 0, true, page), 0);
+  EXPECT_EQ(page.SelectedLine(), 0);
+  EXPECT_EQ(page.Position(0), text.TextStart() + 16);
+  EXPECT_EQ(page.Text(0).substr(0, 6), "aliam ");  // the first word in Latin order
+  for (int line = 1; line < 32; ++line) EXPECT_GT(page.Position(line), page.Position(line - 1));
+
+  // Line by line to the end and back: every entry once.
+  std::size_t seen = 1;
+  std::int64_t position = page.Position(0);
+  while ((position = text.NextLine(position)) != -1) ++seen;
+  EXPECT_EQ(seen, a.entries);
+  int flag = 0;
+  EXPECT_EQ(text.PreviousLine(page.Position(0), 1, &flag), -1);
+  EXPECT_EQ(flag, text::kPageAtStart);
+
+  // The citation of the occurrence, and the page at the file's end ends with the last
+  // entry.
+  EXPECT_NE(text.CitationPrefix(page.Position(0)).find("line"), std::string::npos);
+  ASSERT_EQ(text.FillPage(text.TextEnd(), 31, true, page), 0);
+  EXPECT_EQ(page.SelectedLine(), 31);
+  EXPECT_EQ(text.NextLine(page.Position(31)), -1);
+
+  // Moving to a word, to a phrase, and to a word that is absent.
+  struct Case {
+    std::string_view typed;
+    std::string_view starts;
+  } cases[] = {{"omnis", "omnis"},
+               {"Est  tres", "est tres"},
+               {"tres gallia", "tres gallia"},
+               {"tres quarum", "tres "}};  // absent: where the search in "tres" ended
+  for (const Case& c : cases) {
+    ASSERT_EQ(text.move_to(c.typed), 0);
+    const std::string right =
+        ConcordanceText::NormaliseTyped(text.BuildParts(text.cursor()).RightPart());
+    EXPECT_EQ(right.substr(0, c.starts.size()), c.starts) << c.typed;
+  }
+  EXPECT_EQ(text.move_to("zzz"), 0);
 }
 
 }  // namespace
