@@ -1,0 +1,113 @@
+#include "canon/canon_index.h"
+
+#include <cstdio>
+
+#include "config/user_profile.h"
+#include "corpus/corpus_kind.h"
+#include "corpus/dir_file.h"
+#include "corpus/display_name.h"
+
+namespace kelidon::canon {
+
+namespace {
+std::int64_t BigEndian(std::string_view b, std::size_t at, int n) {
+  std::int64_t v = 0;
+  for (int i = 0; i < n; ++i)
+    v = v * 256 + static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+  return v;
+}
+}  // namespace
+
+CanonIndex::CanonIndex(const config::UserProfile& settings, std::string_view key) {
+  reader_ = std::make_unique<corpus::PagedFile>(settings, kCanonIndexCapacity,
+                                                std::string(key) + ".BIN", corpus::kTlg, true,
+                                                corpus::PagedFile::kWhole, kCanonIndexMinimum);
+  if (status() == corpus::kUsable)
+    sub_lists_ =
+        ReadDirectory({reinterpret_cast<const char*>(reader_->data()), reader_->loaded()}, d_);
+}
+
+CanonIndex::~CanonIndex() = default;
+
+int CanonIndex::status() const {
+  return reader_->status();
+}
+
+std::vector<SubList> CanonIndex::ReadDirectory(std::string_view bytes, std::int64_t& d) {
+  std::vector<SubList> lists;
+  d = 0;
+  if (bytes.size() < 4) return lists;
+  d = BigEndian(bytes, 0, 4);
+  std::size_t p = 4;
+  while (lists.size() < static_cast<std::size_t>(kMaxSubLists)) {
+    if (p + 5 > bytes.size() || static_cast<std::int64_t>(p) >= d) break;
+    const std::int64_t offset = BigEndian(bytes, p, 4);
+    if (offset == 0 && !lists.empty()) break;
+    const std::size_t n = static_cast<unsigned char>(bytes[p + 4]);
+    if (n > 127 || p + 5 + n > bytes.size()) break;
+    lists.push_back({std::string(bytes.substr(p + 5, n)), offset});
+    p += 5 + n;
+  }
+  return lists;
+}
+
+int CanonIndex::ReadData(std::string_view bytes, std::int64_t start, const corpus::DirFile* authors,
+                         std::vector<ListEntry>& entries) {
+  if (start < 0) return corpus::kShortRead;
+  std::size_t p = static_cast<std::size_t>(start);
+  const auto byte = [&bytes](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  const auto add = [&](int author, int first, int last) {
+    ListEntry e;
+    e.author = author;
+    e.first_work = first;
+    e.last_work = last;
+    if (authors) {
+      char key[16];
+      std::snprintf(key, sizeof key, "TLG%04d", author);
+      if (const int entry = authors->find_entry(key); entry >= 0)
+        e.display_name = corpus::AuthorDisplayName(authors->entry_name(entry));
+    }
+    entries.push_back(std::move(e));
+  };
+  for (;;) {
+    if (p + 2 > bytes.size()) return corpus::kShortRead;
+    const std::int64_t word = BigEndian(bytes, p, 2);
+    p += 2;
+    if (word == 0) {
+      if (p + 2 > bytes.size()) return corpus::kShortRead;
+      return BigEndian(bytes, p, 2) == 0 ? 0 : kSubListFormatError;
+    }
+    const int author = static_cast<int>(word & 0x7FFF);
+    bool whole = true;
+    while (p < bytes.size() && byte(p) != 0 && !(byte(p) & 0x80)) {
+      const unsigned char w = byte(p++);
+      int work = w & 0x1F;
+      if (w & 0x40) {
+        if (p >= bytes.size()) return corpus::kShortRead;
+        work += byte(p++);
+      }
+      whole = false;
+      if (p < bytes.size() && (byte(p) & 0x20) && !(byte(p) & 0x80)) {
+        add(author, work, work + (byte(p++) & 0x1F));
+        continue;
+      }
+      add(author, work, work);
+      break;
+    }
+    // The group ends at the next 0 byte or author word.
+    while (p < bytes.size() && byte(p) != 0 && !(byte(p) & 0x80)) ++p;
+    if (whole) add(author, 0, 0);
+  }
+}
+
+int CanonIndex::ReadSubList(int i, const corpus::DirFile* authors,
+                            std::vector<ListEntry>& entries) const {
+  if (status() != corpus::kUsable || i < 0 || i >= static_cast<int>(sub_lists_.size()))
+    return corpus::kShortRead;
+  const std::string_view bytes(reinterpret_cast<const char*>(reader_->data()), reader_->loaded());
+  const std::int64_t start = d_ + sub_lists_[static_cast<std::size_t>(i)].data_offset;
+  if (start < 0 || start >= static_cast<std::int64_t>(bytes.size())) return corpus::kShortRead;
+  return ReadData(bytes, start, authors, entries);
+}
+
+}  // namespace kelidon::canon

@@ -1,0 +1,158 @@
+#include "canon/canon_index.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "canon/canon_hand_over.h"
+#include "canon/canon_lists.h"
+#include "canon/canon_writer.h"
+#include "config/user_profile.h"
+#include "corpus/dir_file.h"
+#include "support/temp_dir.h"
+
+namespace kelidon::canon {
+namespace {
+
+using testing::TempDir;
+
+std::string Bytes(std::vector<int> values) {
+  std::string out;
+  for (const int v : values) out.push_back(static_cast<char>(v));
+  return out;
+}
+
+struct Item {
+  int author, first, last;
+  friend bool operator==(const Item&, const Item&) = default;
+};
+
+std::vector<Item> Items(const std::vector<ListEntry>& entries) {
+  std::vector<Item> items;
+  for (const ListEntry& e : entries) items.push_back({e.author, e.first_work, e.last_work});
+  return items;
+}
+
+TEST(CanonSubList, DecodesAuthorGroupsFromHandMadeBytes) {
+  struct Case {
+    const char* what;
+    std::string data;
+    int result;
+    std::vector<Item> items;
+  } cases[] = {
+      {"range and a work with a second byte",
+       Bytes({0x00, 0x07, 0x80, 0x2A, 0x05, 0x23, 0x41, 0x10, 0x80, 0x09, 0, 0, 0, 0}),
+       0,
+       {{7, 0, 0}, {42, 5, 8}, {42, 17, 17}, {9, 0, 0}}},
+      {"whole author before the next word",
+       Bytes({0x00, 0x07, 0x80, 0x09, 0, 0, 0, 0}),
+       0,
+       {{7, 0, 0}, {9, 0, 0}}},
+      {"a 0 word followed by another",
+       Bytes({0x00, 0x07, 0, 0, 0x00, 0x05}),
+       kSubListFormatError,
+       {{7, 0, 0}}},
+      {"data running past the file",
+       Bytes({0x00, 0x07, 0x03, 0x21}),
+       corpus::kShortRead,
+       {{7, 3, 4}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<ListEntry> entries;
+    EXPECT_EQ(CanonIndex::ReadData(c.data, 0, nullptr, entries), c.result) << c.what;
+    EXPECT_EQ(Items(entries), c.items) << c.what;
+  }
+}
+
+TEST(CanonSubList, EntryTextsNameTheAuthorOrItsNumber) {
+  struct Case {
+    std::string name;
+    int first, last;
+    std::string_view text;
+  } cases[] = {{"Homerus", 0, 0, "Homerus"},
+               {"Homerus", 1, 1, "Homerus w. 001"},
+               {"Homerus", 5, 8, "Homerus w. 005-008"},
+               {"", 0, 0, "0012"},
+               {"", 1, 1, "0012 001"},
+               {"", 5, 8, "0012 005-008"}};
+  for (const Case& c : cases) {
+    ListEntry e;
+    e.display_name = c.name;
+    e.author = 12;
+    e.first_work = c.first;
+    e.last_work = c.last;
+    EXPECT_EQ(e.Text(), c.text);
+  }
+}
+
+constexpr std::string_view kSource =
+    "@group *LS0 Works on CD\n"
+    "@list CENT08 Eighth century B.C.\n"
+    "@sublist Epici\n"
+    "0012 1 5-8 40\n"
+    "0007\n"
+    "@sublist Historici\n"
+    "0016 1-40\n"
+    "@group *XX0 Not a list group\n";
+
+TEST(CanonWriterRoundTrip, ListsAndSubListsReadBack) {
+  CanonWriter writer;
+  EXPECT_FALSE(CanonWriter().Parse("@group *XX0 T\n", "bad.txt"));
+  ASSERT_FALSE(writer.Parse(kSource, "lists.txt"));  // *XX0 is refused
+  CanonWriter good;
+  ASSERT_TRUE(good.Parse(std::string(kSource.substr(0, kSource.rfind("@group"))), "lists.txt"))
+      << good.error();
+  TempDir dir;
+  ASSERT_TRUE(good.Write(dir.path())) << good.error();
+
+  config::UserProfile profile{config::ProfileFiles(dir.path())};
+  profile.SetHardDisk(config::Store::kTlgTexts, dir.path().string());
+  CanonLists lists(profile);
+  ASSERT_EQ(lists.status(), 0);
+  const auto groups = lists.Groups();
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0].label, "Lists pertaining to works on CD (chronological)");
+  const auto in_group = lists.Lists(groups[0].group);
+  ASSERT_EQ(in_group.size(), 1u);
+  EXPECT_EQ(in_group[0].key, "CENT08");
+  EXPECT_EQ(in_group[0].title, "Eighth century B.C.");
+
+  CanonIndex index(profile, "CENT08");
+  ASSERT_EQ(index.status(), 0);
+  ASSERT_EQ(index.sub_lists().size(), 2u);
+  EXPECT_EQ(index.sub_lists()[1].name, "Historici");
+  std::vector<ListEntry> entries;
+  EXPECT_EQ(index.ReadSubList(0, nullptr, entries), 0);
+  EXPECT_EQ(Items(entries), (std::vector<Item>{{12, 1, 1}, {12, 5, 8}, {12, 40, 40}, {7, 0, 0}}));
+  entries.clear();
+  EXPECT_EQ(index.ReadSubList(1, nullptr, entries), 0);
+  EXPECT_EQ(Items(entries), (std::vector<Item>{{16, 1, 32}, {16, 33, 40}}));
+  EXPECT_EQ(index.ReadSubList(2, nullptr, entries), corpus::kShortRead);
+
+  // Damaged: a sub-list offset beyond the data; a file below its minimum.
+  std::string bin = testing::ReadFile(dir / "CENT08.BIN");
+  bin.replace(4, 4, Bytes({0x00, 0x01, 0x00, 0x00}));
+  dir.Write("CENT08.BIN", bin);
+  CanonIndex beyond(profile, "CENT08");
+  EXPECT_EQ(beyond.ReadSubList(0, nullptr, entries), corpus::kShortRead);
+  dir.Write("SHORT.BIN", Bytes({0, 0, 0, 8}));
+  EXPECT_EQ(CanonIndex(profile, "SHORT").status(), corpus::kTooShort);
+  EXPECT_EQ(CanonIndex(profile, "NONE").status(), corpus::kNotFound);
+}
+
+TEST(CanonHandOver, WritesEachNameOnceAndDropsOlderKeys) {
+  TempDir dir;
+  config::ProfileFiles files(dir.path());
+  EXPECT_EQ(HandOverFileName("sys"), "KELCNsys.INI");
+  EXPECT_EQ(HandOverFileName("abcdef"), "KELCNabc.INI");
+  ASSERT_TRUE(WriteHandOver(files, "sys", {"Homerus", "Plato", "Hesiodus"}));
+  ASSERT_TRUE(WriteHandOver(files, "sys", {"Homerus", "Homerus", "Plato"}));
+  EXPECT_EQ(files.Keys(kHandOverSection, "KELCNsys.INI"),
+            (std::vector<std::string>{"AuthorCount", "A0", "A1"}));
+  EXPECT_EQ(files.GetInt(kHandOverSection, "AuthorCount", 0, "KELCNsys.INI"), 2);
+  EXPECT_EQ(files.GetString(kHandOverSection, "A1", "", 128, "KELCNsys.INI"), "Plato");
+}
+
+}  // namespace
+}  // namespace kelidon::canon
