@@ -312,11 +312,16 @@ void TextMatcher::Scan(std::span<const unsigned char> block, std::int64_t offset
           }
           ++row[t];
         } else if (action == kMatchComplete) {
+          const bool was_busy = row[t] != 0;
+          if (!was_busy) start[t] = pos;  // a one-element term completing in row 0
           const std::size_t at = start[t] + ((terms_[Slot(t)].anchors & kWordStart) ? 1 : 0);
           terms_[Slot(t)].hits->Push(
               static_cast<std::int32_t>(static_cast<std::int64_t>(at) + offset));
           if (row[t] != 0) --busy;
           row[t] = 0;
+          // The byte that ended this word may begin the next one ("A)NHR A)NHR" in
+          // exact mode: the blank is both the end and the next start).
+          if (was_busy) continue;
         } else if (action == kLineEndHyphen) {
           // The word goes on after the next line's ID bytes.
           std::size_t next = pos + 1;
@@ -328,6 +333,16 @@ void TextMatcher::Scan(std::span<const unsigned char> block, std::int64_t offset
       }
     }
     if (!skipped) ++pos;
+  }
+  // The block's end ends the word before it, as a blank would: otherwise the last word
+  // of every block could not be found.
+  for (int t = 0; t < terms; ++t) {
+    if (row[t] == 0) continue;
+    const unsigned char action = tables[t][static_cast<std::size_t>(row[t]) * 256 + ' '];
+    if (action == kMatchComplete) {
+      const std::size_t at = start[t] + ((terms_[Slot(t)].anchors & kWordStart) ? 1 : 0);
+      terms_[Slot(t)].hits->Push(static_cast<std::int32_t>(static_cast<std::int64_t>(at) + offset));
+    }
   }
   Combine();
 }

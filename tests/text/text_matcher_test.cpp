@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LatinIJUV", "IULIUS", 0, 1, "$IVLIVS Iulius", {1, 8}},
         Case{"GreekKeepsIAndJApart", "IULIUS", 0, 0, "$IVLIVS IULIUS", {8}},
         Case{"ExactAfterBlank", "A)NHR", 3, 0, "$KAI A)NHR KAI", {5}},
+        Case{"ExactTwiceInARow", "A)NHR", 3, 0, "$A)NHR A)NHR$A)NHR", {1, 7, 13}},
+        Case{"AdjacentWords", "LOGOS", 0, 0, "$LOGOSLOGOS", {1, 6}},
         Case{"ExactAtLineEnd", "A)NHR", 3, 0, "$KAI A)NHR$KAI", {5}},
         Case{"ExactNotBeforeLetter", "A)NHR", 3, 0, "$KAI A)NHRA KAI", {}},
         Case{"ExactAtLineStartPointsIntoIdBytes", "KAI", 3, 0, "\x81$KAI", {1}},
@@ -161,11 +163,14 @@ TEST(TextMatcher, BuildsTheRowsAsDescribed) {
 }
 
 TEST(TextMatcher, BlockEndsAndDamagedBlocks) {
-  // A word right before the end-of-block byte is never found; a full stop between lets
-  // the end anchor find it.
-  EXPECT_EQ(Find("LOGOS", 0, "$LOGOS", 0, ""), std::vector<std::int32_t>{});
-  EXPECT_EQ(Find("LOGOS", 2, "$LOGOS.", 0, ""), std::vector<std::int32_t>{1});
-  EXPECT_EQ(Find("LOGOS", 0, "$LOGOS.", 0, ""), std::vector<std::int32_t>{});
+  // The block's end ends the word before it, in every mode and after a full stop too.
+  for (int mode = 0; mode < 4; ++mode) {
+    EXPECT_EQ(Find("LOGOS", mode, "$LOGOS", 0, ""), std::vector<std::int32_t>{1}) << mode;
+    EXPECT_EQ(Find("LOGOS", mode, "$LOGOS.", 0, ""), std::vector<std::int32_t>{1}) << mode;
+  }
+  EXPECT_EQ(Find("LOGOS", 0, "$LOGO", 0, ""), std::vector<std::int32_t>{});
+  // A one-element term that completes in its first row does not loop.
+  EXPECT_EQ(Find("?", 2, "$AB C", 0, ""), (std::vector<std::int32_t>{2, 3, 4}));
   // A block without its end byte or zeros ends with its bytes.
   TextMatcher m(0);
   HitList& results = m.Compile("LOGOS", 0);
