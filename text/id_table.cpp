@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "corpus/display_name.h"
 #include "text/citation_state.h"
 #include "text/citation_target.h"
+#include "corpus/display_name.h"
 
 namespace kelidon::text {
 
