@@ -1,11 +1,19 @@
 #include "app/app_services.h"
 
+#include "betacode/font_table.h"
 #include "ui/string_table.h"
 
 namespace kelidon::app {
 
 AppServices::AppServices(Desktop* desktop, config::ProfileFiles files)
     : desktop_(desktop), files_(std::move(files)) {}
+
+AppServices::~AppServices() = default;
+
+int AppServices::LoadShared() {
+  font_table_ = std::make_unique<betacode::FontTable>(files_);
+  return font_table_->Load() ? kDone : kNoFontTable;
+}
 
 std::string AppServices::ComposeMessage(int text_id1, int text_id2, int text_id3) {
   std::string text(ui::LoadString(text_id1));

@@ -4,6 +4,7 @@
 // settings files.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,17 +12,26 @@
 #include "app/messages.h"
 #include "config/profile_file.h"
 
+namespace kelidon::betacode {
+class FontTable;
+}
+
 namespace kelidon::app {
 
 class AppServices {
  public:
   // `desktop` may be null: then there is no main window and boxes answer Cancel.
   AppServices(Desktop* desktop, config::ProfileFiles files);
-  virtual ~AppServices() = default;
+  virtual ~AppServices();
   AppServices(const AppServices&) = delete;
   AppServices& operator=(const AppServices&) = delete;
 
   virtual int HandleMessage(int message, std::intptr_t argument, std::intptr_t extra = 0) = 0;
+
+  // Creates the font table and loads it from BETACONV.INI; kNoFontTable when that failed
+  // (the table is then kept, unusable: conversions return their input).
+  int LoadShared();
+  betacode::FontTable* font_table() const { return font_table_.get(); }
 
   // Caption = string of caption_id (empty for 0); text = string of text_id1, then for
   // each further non-zero id two blanks and its string. Returns the button pressed.
@@ -55,6 +65,7 @@ class AppServices {
  private:
   Desktop* desktop_;
   config::ProfileFiles files_;
+  std::unique_ptr<betacode::FontTable> font_table_;
   std::string clipboard_text_;
 };
 

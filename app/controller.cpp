@@ -123,6 +123,13 @@ int Controller::IdentifyHeadless() {
 
 int Controller::CreateTools() {
   if (!profile_ || !desktop() || !desktop()->HasMainWindow()) return kNotHandled;
+  if (LoadShared() == kNoFontTable) {
+    // 106 and 108 are joined directly, without the usual two blanks.
+    desktop()->MessageBox(std::string(ui::LoadString(ui::kIdNoConversionTable)) +
+                              std::string(ui::LoadString(ui::kIdNoFontFiles)),
+                          ui::LoadString(ui::kIdCaption), kBoxOk | kIconExclamation,
+                          /*owned=*/false);
+  }
   if (!windows_) return kNotHandled;
   for (Tool t : {Tool::kTlgIndexOld, Tool::kLatinIndex, Tool::kGreekIndex, Tool::kSearchResults,
                  Tool::kSearchSpec}) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "betacode/default_font_files.h"
+#include "betacode/font_table.h"
 #include "config/user_profile.h"
 #include "corpus/corpus_kind.h"
 #include "support/corpus_fixture.h"
@@ -119,6 +121,33 @@ TEST(ControllerStart, WindowsIdentifyShowSplashAndCreateTools) {
   EXPECT_EQ(desktop.events, (std::vector<std::string>{"show 1", "focus"}));
   c.HandleMessage(CM_START, 0);
   EXPECT_EQ(windows.log.size(), 7u) << "no second identification or splash";
+
+  // Without BETACONV.INI the tools are still made, after one warning without owner.
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text,
+            "Could not find conversion table:  Font initialization files not found.  Please "
+            "rerun setup program.");
+  EXPECT_EQ(desktop.boxes[0].type, kBoxOk | kIconExclamation);
+  EXPECT_FALSE(desktop.boxes[0].owned);
+  ASSERT_NE(c.font_table(), nullptr);
+  EXPECT_FALSE(c.font_table()->usable());
+}
+
+TEST(ControllerStart, ShippedFontFilesLoadWithoutAWarning) {
+  TempDir dir;
+  std::string error;
+  ASSERT_GT(betacode::InstallDefaultFontFiles(
+                std::filesystem::path(__FILE__).parent_path() / "../../betacode/data", dir.path(),
+                &error),
+            0)
+      << error;
+  RecordingDesktop desktop;
+  FakeWindows windows;
+  Controller c(&desktop, config::ProfileFiles(dir.path()), &windows);
+  EXPECT_EQ(c.HandleMessage(CM_START, 0), kDone);
+  EXPECT_TRUE(desktop.boxes.empty());
+  ASSERT_NE(c.font_table(), nullptr);
+  EXPECT_TRUE(c.font_table()->usable());
 }
 
 TEST(ControllerStart, CancelledIdentificationClosesTheMainWindow) {
@@ -155,6 +184,7 @@ TEST(ControllerCorpus, ChosenCorpusOpensItsAuthors) {
   FakeWindows windows;
   Controller c(&desktop, config::ProfileFiles(dir.path()), &windows);
   c.HandleMessage(CM_START, 0);
+  desktop.boxes.clear();  // the start-up warning about the missing font tables
   ASSERT_TRUE(testing::WriteCorpus(dir / "tlg", testing::kSmallTlgSource));
   c.profile()->SetHardDisk(config::Store::kTlgTexts, (dir / "tlg").string());
   c.profile()->SetChosenCorpus("TLG");
@@ -206,6 +236,7 @@ TEST(ControllerCorpus, RetryBoxAsksUntilCancelled) {
   RecordingDesktop desktop;
   Controller c(&desktop, config::ProfileFiles(dir.path()));
   c.HandleMessage(CM_START, 0);
+  desktop.boxes.clear();  // the start-up warning about the missing font tables
   desktop.answers = {kButtonRetry, kButtonRetry, kButtonCancel};
   desktop.events.clear();
   EXPECT_EQ(c.HandleMessage(CM_RETRY_CORPUS, 0), kCorpusUnusable);
@@ -222,6 +253,7 @@ TEST(ControllerCorpus, FailedCheckEndsSearchCommandsWithItsResult) {
   FakeWindows windows;
   Controller c(&desktop, config::ProfileFiles(dir.path()), &windows);
   c.HandleMessage(CM_START, 0);
+  desktop.boxes.clear();  // the start-up warning about the missing font tables
   windows.log.clear();
   EXPECT_EQ(c.HandleMessage(CM_SEARCH_SPEC, 0), kCorpusUnusable);
   EXPECT_EQ(c.HandleMessage(CM_SEARCH_FROM_CANON, 0), kCorpusUnusable);

@@ -1,0 +1,21 @@
+#pragma once
+// A document window's side of command routing: the main window offers every command to the
+// active document window first, then handles the application's own.
+
+namespace kelidon::app::gui {
+
+struct CommandState {
+  bool enabled = true;
+  bool checked = false;
+};
+
+class CommandTarget {
+ public:
+  virtual ~CommandTarget() = default;
+  // True when the window handles the command (and has done it).
+  virtual bool HandleCommand(int command) = 0;
+  // The command's state when the window handles it, false when it does not.
+  virtual bool QueryCommand(int command, CommandState* state) = 0;
+};
+
+}  // namespace kelidon::app::gui

@@ -1,0 +1,48 @@
+#include "app/gui/desktop_windows.h"
+
+#include <QMessageBox>
+
+#include "app/gui/about_box.h"
+#include "config/gui/profile_dialogs.h"
+#include "config/identification.h"
+#include "corpus/gui/author_selection_dialog.h"
+#include "ui/string_table.h"
+
+namespace kelidon::app::gui {
+
+int DesktopWindows::IdentifyUser(Controller& controller) {
+  config::gui::QtProfileDialogs dialogs(frame_);
+  auto identified = config::IdentifyUser(controller.ProfileFiles(), controller.multi_user(), dialogs);
+  if (identified.result != 0) return kIdentificationCancelled;
+  controller.SetProfile(std::move(identified.profile));
+  return kDone;
+}
+
+void DesktopWindows::ShowAbout() {
+  AboutBox box(frame_);
+  box.exec();
+}
+
+void DesktopWindows::RunSplash(Controller& controller) {
+  SplashBox splash(controller, frame_, splash_ms_);
+  splash.exec();
+}
+
+std::unique_ptr<ToolWindow> DesktopWindows::CreateTool(Tool tool, Controller& controller) {
+  switch (tool) {
+    case Tool::kAuthorSelection:
+      return std::make_unique<corpus::gui::AuthorSelectionDialog>(controller, frame_);
+    default:
+      return nullptr;  // the search and index windows arrive with their engines
+  }
+}
+
+bool DesktopWindows::OpenTextByName(std::string_view name) {
+  // Text windows arrive with the browse window; until then no document can be made.
+  (void)name;
+  QMessageBox::warning(frame_, QString::fromUtf8(ui::LoadString(ui::kIdCaption).data()),
+                       "Failed to create empty document.");
+  return false;
+}
+
+}  // namespace kelidon::app::gui

@@ -1,0 +1,424 @@
+#include "app/gui/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include "app/controller.h"
+#include "config/gui/profile_dialogs.h"
+#include "config/identification.h"
+#include "corpus/corpus_kind.h"
+#include "ui/commands.h"
+#include "ui/main_menu.h"
+#include "ui/string_table.h"
+
+namespace kelidon::app::gui {
+namespace {
+
+using namespace kelidon::ui;
+
+QString Text(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QIcon ToolbarIcon(QStyle* style, int command) {
+  struct Icon {
+    int command;
+    const char* theme;
+    QStyle::StandardPixmap fallback;
+  };
+  static constexpr Icon kIcons[] = {
+      {ID_FILE_OPEN, "document-open", QStyle::SP_DialogOpenButton},
+      {ID_COPY, "edit-copy", QStyle::SP_FileDialogContentsView},
+      {ID_FILE_PRINT, "document-print", QStyle::SP_DriveFDIcon},
+      {ID_ACTIVATE_WORD_PROCESSOR, "accessories-text-editor", QStyle::SP_DesktopIcon},
+      {ID_FIND_PREVIOUS, "go-up", QStyle::SP_ArrowUp},
+      {ID_FIND, "edit-find", QStyle::SP_FileDialogContentsView},
+      {ID_FIND_NEXT, "go-down", QStyle::SP_ArrowDown},
+      {ID_BEGINNING_OF_WORK, "go-first", QStyle::SP_MediaSkipBackward},
+      {ID_GO_BACK, "go-previous", QStyle::SP_ArrowBack},
+      {ID_JUMP, "go-jump", QStyle::SP_ArrowForward},
+      {ID_END_OF_WORK, "go-last", QStyle::SP_MediaSkipForward},
+      {ID_WINDOW_CASCADE, "", QStyle::SP_TitleBarNormalButton},
+      {ID_TILE_VERTICALLY, "", QStyle::SP_ToolBarHorizontalExtensionButton},
+      {ID_WINDOW_TILE_HORZ, "", QStyle::SP_ToolBarVerticalExtensionButton},
+      {ID_NEXT_WINDOW, "", QStyle::SP_BrowserReload},
+      {ID_FILE_CLOSE, "window-close", QStyle::SP_DialogCloseButton},
+      {ID_CLOSE_ALL, "", QStyle::SP_DialogDiscardButton},
+      {ID_SEARCH_SPEC, "system-search", QStyle::SP_FileDialogDetailedView},
+      {ID_SEARCH_RESULTS, "", QStyle::SP_FileDialogListView},
+      {ID_TLG_WORD_INDEX_OLD, "", QStyle::SP_FileDialogInfoView},
+      {ID_APP_ABOUT, "help-about", QStyle::SP_MessageBoxInformation},
+  };
+  for (const Icon& icon : kIcons) {
+    if (icon.command != command) continue;
+    return QIcon::fromTheme(icon.theme, style->standardIcon(icon.fallback));
+  }
+  return {};
+}
+
+// Commands that no window of this program answers yet stay disabled.
+bool IsApplicationCommand(int command) {
+  switch (command) {
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_OPEN_BROWSE_WINDOW:
+    case ID_APP_ABOUT:
+    case ID_APP_EXIT:
+    case ID_CANON_LISTS:
+    case ID_SEARCH_SPEC:
+    case ID_SEARCH_RESULTS:
+    case ID_TLG_WORD_INDEX_OLD:
+    case ID_LATIN_WORD_INDEX:
+    case ID_GREEK_WORD_INDEX:
+    case ID_TILE_VERTICALLY:
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE_HORZ:
+    case ID_WINDOW_ARRANGE:
+    case ID_NEXT_WINDOW:
+    case ID_CLOSE_ALL:
+    case ID_FILE_CLOSE:
+    case ID_CD_PHI5:
+    case ID_CD_PHI6:
+    case ID_CD_TLG:
+    case ID_CD_AUTO:
+    case ID_STANDARD:
+    case ID_BETA_CODE:
+    case ID_VIEW_TOOLBAR:
+    case ID_VIEW_STATUS_BAR:
+    case ID_USER_FILE_INFORMATION:
+    case ID_USER_PREFERENCES:
+    case ID_DEFAULT_FILE_INFORMATION:
+    case ID_DEFAULT_PREFERENCES:
+    case ID_ACTIVATE_WORD_PROCESSOR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+MainFrame::MainFrame() {
+  setWindowTitle("Kelidon");
+  setWindowIcon(QIcon(":/kelidon.svg"));
+  mdi_ = new QMdiArea(this);
+  mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(mdi_);
+  BuildActions();
+  BuildMenus();
+  BuildToolbar();
+  BuildStatusBar();
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });
+  resize(1100, 760);
+}
+
+QAction* MainFrame::Action(int command) {
+  auto it = actions_.find(command);
+  if (it != actions_.end()) return it->second;
+  auto* action = new QAction(this);
+  action->setData(command);
+  // "Prompt\nTip": the status-bar prompt, then the tool tip of toolbar commands.
+  const QString prompt = Text(LoadString(command));
+  const auto parts = prompt.split('\n');
+  action->setStatusTip(parts.value(0));
+  if (parts.size() > 1) action->setToolTip(parts.value(1));
+  connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+  addAction(action);  // accelerators work whether or not a menu shows the command
+  actions_[command] = action;
+  return action;
+}
+
+QAction* MainFrame::action(int command) const {
+  auto it = actions_.find(command);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void MainFrame::BuildActions() {
+  std::map<int, QList<QKeySequence>> keys;
+  for (const Accelerator& a : Accelerators())
+    keys[a.command].append(QKeySequence(Text(a.keys)));
+  for (const auto& [command, sequences] : keys) {
+    QAction* action = Action(command);
+    action->setShortcuts(sequences);
+    action->setShortcutContext(Qt::ApplicationShortcut);
+  }
+  for (int command : {ID_CD_PHI5, ID_CD_PHI6, ID_CD_TLG, ID_CD_AUTO, ID_STANDARD, ID_BETA_CODE,
+                      ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR})
+    Action(command)->setCheckable(true);
+}
+
+void MainFrame::BuildMenus() {
+  for (const Menu& menu : MainMenu()) {
+    QMenu* qmenu = menuBar()->addMenu(Text(menu.title));
+    connect(qmenu, &QMenu::aboutToShow, this, &MainFrame::UpdateCommandStates);
+    std::function<void(QMenu*, std::span<const MenuItem>)> fill = [&](QMenu* into,
+                                                                        std::span<const MenuItem> items) {
+      for (const MenuItem& item : items) {
+        if (!item.submenu.empty()) {
+          QMenu* sub = into->addMenu(Text(item.text));
+          fill(sub, item.submenu);
+        } else if (item.command == 0) {
+          into->addSeparator();
+        } else if (item.command == kRecentTextsPlaceholder) {
+          // The recent texts join here once a text has been opened.
+        } else {
+          QAction* action = Action(item.command);
+          // "&Open...\tF8": Qt shows the text after the TAB as the key.
+          action->setText(Text(item.text));
+          into->addAction(action);
+        }
+      }
+    };
+    fill(qmenu, menu.items);
+  }
+}
+
+void MainFrame::BuildToolbar() {
+  toolbar_ = addToolBar("Toolbar");
+  toolbar_->setObjectName("toolbar175");
+  bool separated = false;
+  for (int command : MainToolbar()) {
+    if (command == 0) {
+      if (!separated) toolbar_->addSeparator();
+      separated = true;
+      continue;
+    }
+    QAction* action = Action(command);
+    action->setIcon(ToolbarIcon(style(), command));
+    if (action->text().isEmpty()) action->setText(action->toolTip());
+    toolbar_->addAction(action);
+    separated = false;
+  }
+}
+
+void MainFrame::BuildStatusBar() {
+  statusBar()->showMessage(Text(LoadString(kIdReady)));
+  const char* names[3] = {"CAP", "NUM", "SCRL"};
+  for (int i = 0; i < 3; ++i) {
+    indicators_[i] = new QLabel(names[i], this);
+    indicators_[i]->setEnabled(false);  // lock states are not readable portably
+    indicators_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->addPermanentWidget(indicators_[i]);
+  }
+}
+
+CommandTarget* MainFrame::ActiveTarget() const {
+  QMdiSubWindow* sub = mdi_->activeSubWindow();
+  return sub ? dynamic_cast<CommandTarget*>(sub->widget()) : nullptr;
+}
+
+void MainFrame::RunCommand(int command) {
+  if (CommandTarget* target = ActiveTarget(); target && target->HandleCommand(command)) return;
+  HandleApplicationCommand(command);
+  UpdateCommandStates();
+}
+
+void MainFrame::UpdateCommandStates() {
+  CommandTarget* target = ActiveTarget();
+  for (const auto& [command, action] : actions_) {
+    CommandState state;
+    if (!target || !target->QueryCommand(command, &state)) state = ApplicationCommandState(command);
+    action->setEnabled(state.enabled);
+    if (action->isCheckable()) action->setChecked(state.checked);
+  }
+}
+
+CommandState MainFrame::ApplicationCommandState(int command) const {
+  CommandState state;
+  state.enabled = IsApplicationCommand(command);
+  config::UserProfile* profile = controller_ ? controller_->profile() : nullptr;
+  const bool has_document = mdi_->activeSubWindow() != nullptr;
+  const std::string chosen = profile ? profile->ChosenCorpus() : std::string();
+  const std::string conversion = profile ? profile->ConversionType() : std::string();
+  switch (command) {
+    // Check marks compare exactly: "tlg" leaves Auto-Select checked.
+    case ID_CD_PHI5:
+      state.checked = chosen == corpus::kChoicePhi5;
+      break;
+    case ID_CD_PHI6:
+      state.checked = chosen == corpus::kChoicePhi6;
+      break;
+    case ID_CD_TLG:
+      state.checked = chosen == corpus::kChoiceTlg;
+      break;
+    case ID_CD_AUTO:
+      state.checked = chosen != corpus::kChoicePhi5 && chosen != corpus::kChoicePhi6 &&
+                      chosen != corpus::kChoiceTlg;
+      break;
+    case ID_STANDARD:
+      state.checked = conversion == LoadString(kIdStandard);
+      break;
+    case ID_BETA_CODE:
+      state.checked = conversion == LoadString(kIdBetaCode);
+      break;
+    case ID_VIEW_TOOLBAR:
+      state.checked = toolbar_ && toolbar_->isVisible();
+      break;
+    case ID_VIEW_STATUS_BAR:
+      state.checked = statusBar()->isVisible();
+      break;
+    case ID_NEXT_WINDOW:
+    case ID_CLOSE_ALL:
+    case ID_TILE_VERTICALLY:
+    case ID_FILE_CLOSE:
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE_HORZ:
+    case ID_WINDOW_ARRANGE:
+      state.enabled = has_document;
+      break;
+    case ID_ACTIVATE_WORD_PROCESSOR:
+      state.enabled = profile && profile->WordProcessorValue() != config::kNoWordProcessor;
+      break;
+    case ID_DEFAULT_FILE_INFORMATION:
+    case ID_DEFAULT_PREFERENCES:
+      state.enabled = controller_ && controller_->multi_user();
+      break;
+    default:
+      break;
+  }
+  return state;
+}
+
+bool MainFrame::HandleApplicationCommand(int command) {
+  if (!controller_) return false;
+  config::UserProfile* profile = controller_->profile();
+  config::gui::QtProfileDialogs dialogs(this);
+  switch (command) {
+    case ID_FILE_NEW:
+      controller_->HandleMessage(CM_START, 0);
+      return true;
+    case ID_FILE_OPEN:
+    case ID_OPEN_BROWSE_WINDOW:
+      controller_->HandleMessage(CM_OPEN, kOpenByAuthorDialog);
+      return true;
+    case ID_APP_ABOUT:
+      controller_->HandleMessage(CM_ABOUT, 0);
+      return true;
+    case ID_APP_EXIT:
+      close();
+      return true;
+    case ID_CANON_LISTS:
+      controller_->HandleMessage(CM_CANON_LISTS, 0);
+      return true;
+    case ID_SEARCH_SPEC:
+      controller_->HandleMessage(CM_SEARCH_SPEC, 0);
+      return true;
+    case ID_LATIN_WORD_INDEX:
+      controller_->HandleMessage(CM_LATIN_INDEX, 0);
+      return true;
+    case ID_GREEK_WORD_INDEX:
+      controller_->HandleMessage(CM_GREEK_INDEX, 0);
+      return true;
+    case ID_SEARCH_RESULTS:
+      for (Tool t : {Tool::kTlgIndexOld, Tool::kSearchSpec})
+        if (ToolWindow* w = controller_->tool(t)) w->HideTool();
+      if (ToolWindow* w = controller_->tool(Tool::kSearchResults)) w->ShowTool(0);
+      return true;
+    case ID_TLG_WORD_INDEX_OLD:
+      for (Tool t : {Tool::kSearchSpec, Tool::kSearchResults})
+        if (ToolWindow* w = controller_->tool(t)) w->HideTool();
+      if (ToolWindow* w = controller_->tool(Tool::kTlgIndexOld)) w->ShowTool(0);
+      return true;
+    case ID_CD_PHI5:
+    case ID_CD_PHI6:
+    case ID_CD_TLG:
+    case ID_CD_AUTO:
+      ChooseCorpus(command);
+      return true;
+    case ID_STANDARD:
+    case ID_BETA_CODE:
+      SetConversion(command);
+      return true;
+    case ID_VIEW_TOOLBAR:
+      toolbar_->setVisible(!toolbar_->isVisible());
+      return true;
+    case ID_VIEW_STATUS_BAR:
+      statusBar()->setVisible(!statusBar()->isVisible());
+      return true;
+    case ID_TILE_VERTICALLY: {
+      // Side by side, each the full height.
+      const auto windows = mdi_->subWindowList();
+      if (windows.isEmpty()) return true;
+      const int width = mdi_->viewport()->width() / static_cast<int>(windows.size());
+      int x = 0;
+      for (QMdiSubWindow* w : windows) {
+        w->showNormal();
+        w->setGeometry(x, 0, width, mdi_->viewport()->height());
+        x += width;
+      }
+      return true;
+    }
+    case ID_WINDOW_TILE_HORZ:
+      mdi_->tileSubWindows();
+      return true;
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_ARRANGE:
+      mdi_->cascadeSubWindows();
+      return true;
+    case ID_NEXT_WINDOW:
+      mdi_->activateNextSubWindow();
+      return true;
+    case ID_FILE_CLOSE:
+      mdi_->closeActiveSubWindow();
+      return true;
+    case ID_CLOSE_ALL:
+      // One after the other until none is active (a window may refuse to close).
+      while (QMdiSubWindow* w = mdi_->activeSubWindow()) {
+        if (!w->close()) break;
+      }
+      return true;
+    case ID_USER_FILE_INFORMATION:
+      if (profile) config::EditUserLocations(*profile, dialogs);
+      return true;
+    case ID_USER_PREFERENCES:
+      if (profile) config::EditUserPreferences(*profile, controller_->multi_user(), dialogs);
+      return true;
+    case ID_DEFAULT_FILE_INFORMATION:
+      if (profile) config::EditDefaultLocations(*profile, controller_->multi_user(), dialogs);
+      return true;
+    case ID_DEFAULT_PREFERENCES:
+      if (profile) config::EditDefaultPreferences(*profile, controller_->multi_user(), dialogs);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MainFrame::ChooseCorpus(int command) {
+  config::UserProfile* profile = controller_->profile();
+  if (!profile) return;
+  for (Tool t : {Tool::kTlgIndexOld, Tool::kSearchSpec, Tool::kSearchResults})
+    if (ToolWindow* w = controller_->tool(t)) w->HideTool();
+  std::string_view choice = corpus::kChoiceAuto;
+  if (command == ID_CD_PHI5) choice = corpus::kChoicePhi5;
+  if (command == ID_CD_PHI6) choice = corpus::kChoicePhi6;
+  if (command == ID_CD_TLG) choice = corpus::kChoiceTlg;
+  profile->SetChosenCorpus(std::string(choice));
+  profile->SaveSettings();
+}
+
+void MainFrame::SetConversion(int command) {
+  config::UserProfile* profile = controller_->profile();
+  if (!profile) return;
+  profile->SetConversionType(
+      std::string(LoadString(command == ID_BETA_CODE ? kIdBetaCode : kIdStandard)));
+  profile->SaveSettings();
+  if (ToolWindow* w = controller_->tool(Tool::kTlgIndexOld)) w->HideTool();
+  ForEachDocument([](QWidget* w) { w->update(); });
+}
+
+void MainFrame::ForEachDocument(const std::function<void(QWidget*)>& visit) {
+  for (QMdiSubWindow* w : mdi_->subWindowList()) visit(w->widget());
+}
+
+}  // namespace kelidon::app::gui

@@ -1,0 +1,57 @@
+#pragma once
+// The main window: an MDI frame with the menu, toolbar, accelerators and status bar, which
+// turns application commands into controller messages.
+
+#include <QMainWindow>
+#include <map>
+
+#include "app/gui/command_target.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+namespace kelidon::app {
+class Controller;
+}
+
+namespace kelidon::app::gui {
+
+class MainFrame : public QMainWindow {
+  Q_OBJECT
+ public:
+  MainFrame();
+
+  // The controller answers the application commands; set once it exists.
+  void SetController(Controller* controller) { controller_ = controller; }
+  QMdiArea* mdi_area() const { return mdi_; }
+  // The action of a command number (its data is the number), or null.
+  QAction* action(int command) const;
+  // Runs a command as a click on its menu item would.
+  void RunCommand(int command);
+  // Check marks and enable states, as before a menu is shown.
+  void UpdateCommandStates();
+
+ private:
+  void BuildActions();
+  void BuildMenus();
+  void BuildToolbar();
+  void BuildStatusBar();
+  QAction* Action(int command);
+  bool HandleApplicationCommand(int command);
+  CommandState ApplicationCommandState(int command) const;
+  CommandTarget* ActiveTarget() const;
+  void ChooseCorpus(int command);
+  void SetConversion(int command);
+  void ForEachDocument(const std::function<void(QWidget*)>& visit);
+
+  Controller* controller_ = nullptr;
+  QMdiArea* mdi_;
+  QToolBar* toolbar_ = nullptr;
+  std::map<int, QAction*> actions_;
+  QLabel* indicators_[3] = {};
+};
+
+}  // namespace kelidon::app::gui
