@@ -1,0 +1,93 @@
+// canon: the TLG canon lists and the authors and works of one list.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "canon/canon_index.h"
+#include "canon/canon_lists.h"
+#include "canon/canon_writer.h"
+#include "cli/cli.h"
+#include "cli/corpus_access.h"
+
+namespace kelidon::cli {
+
+namespace {
+
+int RunCanon(Context& context, Arguments& args) {
+  const auto positionals = args.Positionals();
+  if (positionals.size() > 1) throw UsageError{"canon takes at most one KEY"};
+  const auto profile = context.LoadProfile();
+  if (positionals.empty()) {
+    canon::CanonLists lists(*profile);
+    if (lists.status() != 0) {
+      context.err << "kelidon-cli canon: " << canon::kCanonListsName << ": "
+                  << DescribeStatus(lists.status()) << " (status " << lists.status() << ")\n";
+      return kExitFileProblem;
+    }
+    for (const canon::ListGroup& g : lists.Groups())
+      for (const canon::CanonList& l : lists.Lists(g.group))
+        context.out << g.group << '\t' << l.key << '\t' << Field(l.title) << '\n';
+    return kExitOk;
+  }
+  canon::CanonIndex index(*profile, positionals[0]);
+  if (index.status() != 0) {
+    context.err << "kelidon-cli canon: " << positionals[0]
+                << ".BIN: " << DescribeStatus(index.status()) << " (status " << index.status()
+                << ")\n";
+    return index.status() == 3 ? kExitNotFound : kExitFileProblem;
+  }
+  int result = kExitOk;
+  for (int i = 0; i < static_cast<int>(index.sub_lists().size()); ++i) {
+    std::vector<canon::ListEntry> entries;
+    if (const int status = index.ReadSubList(i, nullptr, entries); status != 0) {
+      context.err << "kelidon-cli canon: " << positionals[0] << ".BIN: sub-list " << i
+                  << " is damaged (status " << status << ")\n";
+      result = kExitFileProblem;
+    }
+    for (const canon::ListEntry& e : entries) {
+      char author[16], works[16] = "";
+      std::snprintf(author, sizeof author, "TLG%04d", e.author);
+      if (e.first_work != 0 && e.first_work == e.last_work)
+        std::snprintf(works, sizeof works, "%03d", e.first_work);
+      else if (e.first_work != 0)
+        std::snprintf(works, sizeof works, "%03d-%03d", e.first_work, e.last_work);
+      context.out << Field(index.sub_lists()[static_cast<std::size_t>(i)].name) << '\t' << author
+                  << '\t' << works << '\n';
+    }
+  }
+  return result;
+}
+
+int RunBuildCanon(Context& context, Arguments& args) {
+  const auto positionals = args.Positionals();
+  if (positionals.size() != 2) throw UsageError{"build-canon takes SOURCE and OUT_DIR"};
+  std::ifstream in(positionals[0], std::ios::binary);
+  if (!in) {
+    context.err << "kelidon-cli build-canon: " << positionals[0] << ": cannot be read\n";
+    return kExitFileProblem;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  canon::CanonWriter writer;
+  if (!writer.Parse(text.str(), positionals[0]) || !writer.Write(positionals[1])) {
+    context.err << "kelidon-cli build-canon: " << writer.error() << '\n';
+    return kExitFileProblem;
+  }
+  for (const auto& g : writer.groups())
+    for (const auto& l : g.lists) context.out << l.key << '\t' << l.sub_lists.size() << '\n';
+  return kExitOk;
+}
+
+const CommandRegistration kBuildCanon{
+    {155, "build-canon", "SOURCE OUT_DIR",
+     "write LSTSCDCN.DIR and the canon index files from a canon list source", RunBuildCanon}};
+
+const CommandRegistration kCanon{{150, "canon", "[KEY]",
+                                  "the TLG canon lists, or the authors and works of the list KEY",
+                                  RunCanon}};
+
+}  // namespace
+
+}  // namespace kelidon::cli

@@ -1,0 +1,284 @@
+// words, word, build-index and build-concordance: the word indexes and concordances.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "betacode/beta_converter.h"
+#include "cli/cli.h"
+#include "cli/corpus_access.h"
+#include "corpus/author_table.h"
+#include "corpus/corpus_kind.h"
+#include "text/citation_state.h"
+#include "text/id_table.h"
+#include "text/text_file.h"
+#include "wordindex/concordance_writer.h"
+#include "wordindex/form_tokenizer.h"
+#include "wordindex/index_builder.h"
+#include "wordindex/word_index.h"
+#include "wordindex/word_index_writer.h"
+
+namespace kelidon::cli {
+
+namespace {
+
+using wordindex::IndexOrder;
+
+int IndexKind(Arguments& args) {
+  const auto index = args.TakeOption("--index");
+  if (!index) throw UsageError{"--index tlg, latin or latin-sample is required"};
+  if (*index == "tlg") return corpus::kTlgIndex;
+  if (*index == "latin") return corpus::kLatinIndex;
+  if (*index == "latin-sample") return corpus::kLatinSampleIndex;
+  throw UsageError{"unknown index '" + *index + "' (tlg, latin or latin-sample)"};
+}
+
+class Printer {
+ public:
+  Printer(bool raw, bool greek) : raw_(raw) {
+    converter_.SetStartAlphabet(greek ? betacode::kGreek : betacode::kLatin);
+  }
+  std::string operator()(std::string_view beta) {
+    return Field(raw_ ? std::string(beta) : converter_.ConvertToUnicode(beta));
+  }
+
+ private:
+  bool raw_;
+  betacode::BetaConverter converter_;
+};
+
+std::string WithoutEndByte(std::string form) {
+  if (!form.empty() && form.back() == static_cast<char>(wordindex::kEndOfIndex)) form.pop_back();
+  return form;
+}
+
+int IndexFailure(Context& context, std::string_view command, int kind, int status) {
+  context.err << "kelidon-cli " << command << ": "
+              << corpus::ExpandFileName(wordindex::kWordListName, kind) << ": "
+              << DescribeStatus(status) << " (status " << status << ")\n";
+  return kExitFileProblem;
+}
+
+int RunWords(Context& context, Arguments& args) {
+  const int kind = IndexKind(args);
+  const auto from = args.TakeOption("--from");
+  const auto count_text = args.TakeOption("--count");
+  if (!args.Positionals().empty()) throw UsageError{"words takes no arguments"};
+  int count = 20;
+  if (count_text) {
+    try {
+      count = std::stoi(*count_text);
+    } catch (...) {
+      throw UsageError{"--count takes a number"};
+    }
+    if (count < 0) throw UsageError{"--count takes a number of 0 or more"};
+  }
+  const auto profile = context.LoadProfile();
+  wordindex::WordIndex index(*profile, kind);
+  const int status = from ? index.find(*from) : index.position_at_block(0, false);
+  if (status != 0) {
+    if (from && status == corpus::kTooShort) return kExitOk;  // beyond the last form
+    return IndexFailure(context, "words", kind, status);
+  }
+  Printer print(context.options.raw, index.order() == IndexOrder::kGreek);
+  std::int64_t position = index.current_position(), frequency = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::string form = index.step(i == 0 ? 0 : 1, position, frequency);
+    if (form == wordindex::kAfterLast || form == wordindex::kStepError) break;
+    context.out << position << '\t' << frequency << '\t' << print(WithoutEndByte(form)) << '\n';
+  }
+  return kExitOk;
+}
+
+std::string AuthorKey(int kind, std::int64_t author) {
+  char key[32];
+  const bool latin = kind == corpus::kLatinIndex || kind == corpus::kLatinSampleIndex;
+  if (latin && author >= 10000)
+    std::snprintf(key, sizeof key, "CIV%04d", 4);
+  else
+    std::snprintf(key, sizeof key, "%s%04lld", latin ? "LAT" : "TLG",
+                  static_cast<long long>(author));
+  return key;
+}
+
+// Every occurrence of the form in one work, found line by line with the index's words.
+void PrintOccurrences(Context& context, const config::UserProfile& profile, int text_kind,
+                      IndexOrder order, const std::string& key, int work, const std::string& form,
+                      Printer& print) {
+  text::IdTable table(profile, key + ".IDT", text_kind);
+  text::TextFile file(profile, key + ".TXT", text_kind);
+  const int index = table.WorkIndexOf(work);
+  if (table.Status() != 0 || file.Status() != 0 || index < 0 || table.SelectWork(index) != 0) {
+    context.err << "kelidon-cli word: " << key << ": work " << work << " cannot be read\n";
+    return;
+  }
+  wordindex::FormTokenizer tokenizer(order);
+  text::CitationState state;
+  corpus::RecordFile& records = file.Records();
+  for (int block = table.WorkFirstBlock(index); block <= table.LastBlock(); ++block) {
+    file.ForEachLine(block, state, [&](const text::TextLine& line) {
+      if (state.NumberOf('b') != work) return true;
+      const std::int64_t from = line.text - records.page_start();
+      const std::int64_t to = line.end - records.page_start();
+      if (from < 0 || to < from || to > static_cast<std::int64_t>(records.loaded())) return true;
+      const std::string text(reinterpret_cast<const char*>(records.data()) + from,
+                             static_cast<std::size_t>(to - from));
+      const std::string citation = text::TextFile::LevelPart(state, table);
+      tokenizer.ForEachForm(text, [&](std::string_view found, std::size_t start, std::size_t) {
+        if (found != form) return;
+        context.out << key << '\t' << work << '\t' << line.text + static_cast<std::int64_t>(start)
+                    << '\t' << Field(citation) << '\t' << print(text) << '\n';
+      });
+      return true;
+    });
+  }
+}
+
+int RunWord(Context& context, Arguments& args) {
+  const int kind = IndexKind(args);
+  const bool occurrences = args.TakeFlag("--occurrences");
+  const auto positionals = args.Positionals();
+  if (positionals.size() != 1) throw UsageError{"word takes one FORM"};
+  const auto profile = context.LoadProfile();
+  wordindex::WordIndex index(*profile, kind);
+  const IndexOrder order = index.order();
+  const std::string key = wordindex::NormaliseKey(positionals[0], order)
+                              .substr(0, std::max<std::size_t>(positionals[0].size(), 1));
+  const int status = index.find(key);
+  if (status != 0 && status != corpus::kTooShort)
+    return IndexFailure(context, "word", kind, status);
+
+  // Of the forms that compare equal to the key, the one spelt as typed, else the first.
+  std::int64_t position = index.current_position(), frequency = 0, chosen = -1, chosen_freq = 0;
+  std::string chosen_form;
+  for (int k = 0; status == 0; k = 1) {
+    const std::string form = WithoutEndByte(index.step(k, position, frequency));
+    if (form == wordindex::kAfterLast || form == wordindex::kStepError ||
+        wordindex::CompareForms(key, form, order) != 0)
+      break;
+    if (chosen < 0 || form == key) {
+      chosen = position;
+      chosen_freq = frequency;
+      chosen_form = form;
+    }
+    if (form == key) break;
+  }
+  if (chosen < 0) {
+    context.err << "kelidon-cli word: no form '" << positionals[0] << "' in the index\n";
+    return kExitNotFound;
+  }
+  Printer print(context.options.raw, order == IndexOrder::kGreek);
+  context.out << "form\t" << print(chosen_form) << '\t' << chosen_freq << '\n';
+  std::int64_t start = -1, end = -1;
+  index.occurrence_range(chosen, start, end);
+  if (start < 0) {
+    context.err << "kelidon-cli word: " << corpus::ExpandFileName(wordindex::kCountsName, kind)
+                << ": no counts record for the form\n";
+    return kExitFileProblem;
+  }
+  const int text_kind = order == IndexOrder::kGreek ? corpus::kTlg : corpus::kPhi5;
+  std::int64_t cursor = start, count = 0, author = 0, work = 0;
+  while (index.next_work(start, end, cursor, count, author, work) == 0) {
+    if (count == 0) continue;  // the empty work list, or a bridge between distant pairs
+    const std::string author_key = AuthorKey(kind, author);
+    context.out << count << '\t' << author_key << '\t' << work << '\n';
+    if (occurrences)
+      PrintOccurrences(context, *profile, text_kind, order, author_key, static_cast<int>(work),
+                       chosen_form, print);
+  }
+  return kExitOk;
+}
+
+IndexOrder ParseOrder(const std::optional<std::string>& order) {
+  if (!order) throw UsageError{"--order greek or latin is required"};
+  if (*order == "greek") return IndexOrder::kGreek;
+  if (*order == "latin") return IndexOrder::kLatin;
+  throw UsageError{"unknown order '" + *order + "' (greek or latin)"};
+}
+
+int RunBuildIndex(Context& context, Arguments& args) {
+  const IndexOrder order = ParseOrder(args.TakeOption("--order"));
+  const auto prefix_option = args.TakeOption("--prefix");
+  const auto forms_option = args.TakeOption("--forms");
+  const auto positionals = args.Positionals();
+  if (positionals.size() != 2) throw UsageError{"build-index takes CORPUS_DIR and OUT_DIR"};
+  const std::string prefix =
+      prefix_option ? *prefix_option : (order == IndexOrder::kGreek ? "TLG" : "LAT");
+  std::size_t limit = 0;
+  if (forms_option) {
+    try {
+      limit = std::stoul(*forms_option);
+    } catch (...) {
+      throw UsageError{"--forms takes a number"};
+    }
+  }
+  const bool terminal = isatty(STDERR_FILENO) != 0;
+  wordindex::IndexBuilder builder(order);
+  if (!builder.CountCorpus(positionals[0], [&](std::string_view key) {
+        if (terminal) context.err << "\rcounting " << key << std::flush;
+      })) {
+    if (terminal) context.err << '\n';
+    context.err << "kelidon-cli build-index: " << builder.error() << '\n';
+    return kExitFileProblem;
+  }
+  if (terminal) context.err << '\n';
+  wordindex::WordIndexWriter writer(order);
+  writer.set_form_limit(limit);
+  if (!writer.Write(builder.counts(), positionals[1], prefix)) {
+    context.err << "kelidon-cli build-index: " << writer.error() << '\n';
+    return kExitFileProblem;
+  }
+  context.out << "forms\t" << writer.forms_written() << '\n';
+  context.out << "occurrences\t" << writer.occurrences_written() << '\n';
+  return kExitOk;
+}
+
+int RunBuildConcordance(Context& context, Arguments& args) {
+  const auto positionals = args.Positionals();
+  if (positionals.size() != 2) throw UsageError{"build-concordance takes STEM and OUT_DIR"};
+  const std::string& stem = positionals[0];
+  const auto profile = context.LoadProfile();
+  const int kind = CorpusKind(context, *profile);
+  profile->SetCurrentCorpusKind(kind);
+  // The author's language from the author table, else from the prefix.
+  bool greek = stem.rfind("TLG", 0) == 0;
+  corpus::AuthorTable table(*profile, kind);
+  if (table.table_status() == 0) {
+    if (const int entry = table.find_entry(stem); entry >= 0)
+      greek = table.language_code(entry) == 'g' || table.language_code(entry) == 'G';
+  }
+  wordindex::ConcordanceWriter writer(greek ? IndexOrder::kGreek : IndexOrder::kLatin);
+  if (!writer.ReadText(*profile, kind, stem)) {
+    context.err << "kelidon-cli build-concordance: " << writer.error() << '\n';
+    return kExitFileProblem;
+  }
+  if (!writer.Write(stem, positionals[1])) {
+    context.err << "kelidon-cli build-concordance: " << writer.error() << '\n';
+    return kExitFileProblem;
+  }
+  context.out << "words\t" << writer.words() << '\n';
+  context.out << "entries\t" << writer.entries() << '\n';
+  return kExitOk;
+}
+
+const CommandRegistration kWords{
+    {110, "words", "--index tlg|latin|latin-sample [--from FORM] [--count N]",
+     "list word forms of a word index with their frequencies", RunWords}};
+const CommandRegistration kWord{
+    {120, "word", "--index tlg|latin|latin-sample FORM [--occurrences]",
+     "the works that hold a word form, with counts and, on request, each occurrence", RunWord}};
+const CommandRegistration kBuildIndex{
+    {130, "build-index",
+     "CORPUS_DIR OUT_DIR --order greek|latin [--prefix PFX] [--forms N]\n"
+     "  --forms N keeps the first N forms (a sample index)",
+     "write the five word index files for every author of a corpus", RunBuildIndex}};
+const CommandRegistration kBuildConcordance{{140, "build-concordance", "STEM OUT_DIR",
+                                             "write the concordance file STEM.MSO for one author",
+                                             RunBuildConcordance}};
+
+}  // namespace
+
+}  // namespace kelidon::cli
