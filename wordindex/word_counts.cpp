@@ -4,10 +4,41 @@
 
 namespace kelidon::wordindex {
 
+std::uint64_t WordCounts::HashOf(std::string_view s) {
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (const char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h | 1;
+}
+
+void WordCounts::Grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& s : old) {
+    if (s.form == 0) continue;
+    std::size_t i = s.hash & mask;
+    while (slots_[i].form != 0) i = (i + 1) & mask;
+    slots_[i] = s;
+  }
+}
+
+WordCounts::Form& WordCounts::Find(std::string_view form) {
+  if ((data_.size() + 1) * 2 > slots_.size()) Grow();
+  const std::uint64_t h = HashOf(form);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = h & mask;
+  while (slots_[i].form != 0) {
+    if (slots_[i].hash == h && data_[slots_[i].form - 1].text == form)
+      return data_[slots_[i].form - 1];
+    i = (i + 1) & mask;
+  }
+  data_.push_back(Form{std::string(form), 0, {}});
+  slots_[i] = Slot{h, static_cast<std::uint32_t>(data_.size())};
+  return data_.back();
+}
+
 void WordCounts::Add(std::string_view form, int author, int work, std::int64_t count) {
-  auto it = forms_.find(form);
-  if (it == forms_.end()) it = forms_.emplace(std::string(form), Data{}).first;
-  Data& d = it->second;
+  Form& d = Find(form);
   const std::uint32_t value = AuthorWork(author, work);
   if (!d.works.empty() && d.works.back().first == value)
     d.works.back().second += count;
@@ -18,14 +49,14 @@ void WordCounts::Add(std::string_view form, int author, int work, std::int64_t c
 }
 
 void WordCounts::AddForm(std::string_view form) {
-  if (forms_.find(form) == forms_.end()) forms_.emplace(std::string(form), Data{});
+  Find(form);
 }
 
 std::vector<WordCounts::Form> WordCounts::Sorted(IndexOrder order) const {
   std::vector<Form> out;
-  out.reserve(forms_.size());
-  for (const auto& [text, data] : forms_) {
-    Form f{text, data.total, data.works};
+  out.reserve(data_.size());
+  for (const Form& data : data_) {
+    Form f = data;
     std::sort(f.works.begin(), f.works.end());
     // Merge the runs of one work that came apart.
     std::size_t kept = 0;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,21 +34,24 @@ class WordCounts {
   // A form that occurs in no work (its work list stays empty).
   void AddForm(std::string_view form);
 
-  std::size_t form_count() const { return forms_.size(); }
+  std::size_t form_count() const { return data_.size(); }
   std::int64_t occurrences() const { return occurrences_; }
   // The forms in the index order (ties by their bytes), with their work lists merged.
   std::vector<Form> Sorted(IndexOrder order) const;
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  // An open-addressing table (linear probing, at most half full) over the forms: one
+  // look-up per word of the corpus is the builder's hottest path.
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::uint32_t form = 0;  // index + 1 into data_; 0 for an empty slot
   };
-  struct Data {
-    std::int64_t total = 0;
-    std::vector<std::pair<std::uint32_t, std::int64_t>> works;
-  };
-  std::unordered_map<std::string, Data, Hash, std::equal_to<>> forms_;
+  static std::uint64_t HashOf(std::string_view s);
+  Form& Find(std::string_view form);
+  void Grow();
+
+  std::vector<Slot> slots_;
+  std::vector<Form> data_;
   std::int64_t occurrences_ = 0;
 };
 
