@@ -4,6 +4,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kelidon::text {
 
 namespace {
@@ -261,13 +265,63 @@ HitList& TextMatcher::Compile(std::string_view pattern, int mode, int type) {
       return results_;
     }
   quiet_.fill(true);
+  resetting_.fill(true);
   for (int t = 0; t < term_count_; ++t) {
     const unsigned char* row0 = Row(t, 0);
-    for (unsigned c = 0; c < 256; ++c)
-      if (row0[c] != kIgnore && row0[c] != kMismatch && row0[c] != kNoEffect) quiet_[c] = false;
+    if (terms_[Slot(t)].anchors & kWordStart) {
+      const unsigned char* row1 = Row(t, 1);
+      for (unsigned c = 0; c < 256; ++c) {
+        if (row1[c] != kIgnore && row1[c] != kMismatch && row1[c] != kNoEffect) quiet_[c] = false;
+        if (row0[c] != kMismatch || row1[c] != kMismatch) resetting_[c] = false;
+      }
+    } else {
+      for (unsigned c = 0; c < 256; ++c)
+        if (row0[c] != kIgnore && row0[c] != kMismatch && row0[c] != kNoEffect) quiet_[c] = false;
+    }
+  }
+  wake_count_ = 0;
+  for (unsigned c = 0; c < 256; ++c) {
+    if (quiet_[c]) continue;
+    if (wake_count_ == static_cast<int>(wake_bytes_.size())) {
+      wake_count_ = -1;  // too many: the skip looks bytes up one by one
+      break;
+    }
+    wake_bytes_[static_cast<std::size_t>(wake_count_++)] = static_cast<unsigned char>(c);
   }
   return results_;
 }
+
+namespace {
+
+// The first byte at or after `from` that is not quiet; `length` when none is.
+std::size_t SkipQuiet(const unsigned char* data, std::size_t from, std::size_t length,
+                      const bool* quiet, const unsigned char* wake, int wake_count) {
+#if defined(__SSE2__)
+  if (wake_count > 0) {
+    __m128i needles[4];
+    for (int i = 0; i < 4; ++i)
+      needles[i] = _mm_set1_epi8(static_cast<char>(wake[i < wake_count ? i : 0]));
+    while (from + 16 <= length) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+      __m128i hit = _mm_cmpeq_epi8(chunk, needles[0]);
+      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(chunk, needles[1]));
+      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(chunk, needles[2]));
+      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(chunk, needles[3]));
+      const int mask = _mm_movemask_epi8(hit);
+      if (mask != 0)
+        return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+      from += 16;
+    }
+  }
+#else
+  (void)wake;
+  (void)wake_count;
+#endif
+  while (from < length && quiet[data[from]]) ++from;
+  return from;
+}
+
+}  // namespace
 
 void TextMatcher::Scan(std::span<const unsigned char> block, std::int64_t offset) {
   if (status_ != 0 || term_count_ == 0) return;
@@ -286,12 +340,22 @@ void TextMatcher::Scan(std::span<const unsigned char> block, std::int64_t offset
   const unsigned char* tables[kMaxTerms] = {Row(0, 0), Row(terms > 1 ? 1 : 0, 0)};
   int busy = 0;  // terms away from row 0
   const bool* quiet = quiet_.data();
+  const bool* resetting = resetting_.data();
 
   std::size_t pos = 0;
   while (pos < length) {
     if (busy == 0) {
-      while (pos < length && quiet[data[pos]]) ++pos;
-      if (pos >= length) break;
+      // Every term is in row 0 here. Skip to the next byte that may begin a word, then
+      // step back to just after the last byte that leaves every term in row 0, and go
+      // on byte by byte from there (a blank and breathings before the word).
+      std::size_t next = SkipQuiet(data, pos, length, quiet, wake_bytes_.data(), wake_count_);
+      if (next >= length) {
+        // The skipped bytes may have opened a word-start anchor; nothing follows.
+        pos = length;
+        break;
+      }
+      while (next > pos && !resetting[data[next - 1]]) --next;
+      pos = next;
     }
     const unsigned char c = data[pos];
     bool skipped = false;

@@ -110,8 +110,16 @@ class TextMatcher {
   int distance_ = kDefaultDistance;
   std::array<Term, kMaxTerms> terms_;
   std::vector<unsigned char> tables_;
-  // Bytes that change nothing while every term waits in row 0.
+  // While every term waits for a word, the scan skips bytes that cannot begin one: for a
+  // term without the word-start anchor those its row 0 passes over, for one with it
+  // those its row 1 does not advance on (the boundary before a word is found by looking
+  // back from the word's first letter to the last byte that resets every such term).
   std::array<bool, 256> quiet_{};
+  std::array<bool, 256> resetting_{};
+  // The bytes that are not quiet, when there are at most four of them (a word's first
+  // letter in both cases and the hyphen): the skip then compares 16 bytes at a time.
+  std::array<unsigned char, 4> wake_bytes_{};
+  int wake_count_ = 0;
   HitList results_;
 };
 
