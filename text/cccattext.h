@@ -1,0 +1,161 @@
+#pragma once
+// The text document of one work of one author, with its own buffers: the whole ID table,
+// a 16 KB window on the text file, and a history of the occurrences found. It reads
+// lines for display, reports citations and finds occurrences one by one with the in-text
+// matcher (the classic text window, the search dialog run, the search results window).
+//
+//   text buffer: up to 16384 bytes of the text from an 8192-aligned offset, then
+//                00 FE 00 FE so that a line walk always ends inside the buffer
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corpus/located_file.h"
+#include "text/citation_state.h"
+#include "text/text_matcher.h"
+
+namespace kelidon::config {
+class UserProfile;
+}
+
+namespace kelidon::text {
+
+class Cccattext {
+ public:
+  static constexpr std::size_t kIdBufferSize = 65537;  // 65535 read and zeros after
+  static constexpr std::size_t kIdReadLimit = 65535;
+  static constexpr std::size_t kTextWindow = 16384;
+  static constexpr std::size_t kBlock = 8192;
+  static constexpr int kMaxHistory = 2000;
+  static constexpr std::int64_t kMaxStepBack = 2048;
+
+  // By number: prefix + the author number in four digits ("TLG" 12 → TLG0012).
+  Cccattext(const config::UserProfile& settings, std::string_view corpus_name,
+            std::string_view prefix, int author_number, int work_number);
+  // By name; corpus name "PHI5", "PHI6 / 7", "FFR" or "TLG"; work 0 is the first work.
+  Cccattext(const config::UserProfile& settings, std::string_view corpus_name,
+            std::string_view file_name, int work_number);
+
+  int Found() const { return found_; }
+  bool BuffersReady() const { return !id_.empty() && !text_.empty(); }
+  bool FilesFound() const { return files_found_; }
+  std::int64_t WorkKey() const { return work_entry_; }
+  int WorkNumber() const { return work_number_; }
+  std::int64_t WorkStart() const { return work_start_; }
+  std::int64_t WorkEnd() const { return work_end_; }
+  int AuthorNumber() const { return author_number_; }
+  const std::string& AuthorName() const { return author_name_; }
+  const std::string& WorkTitle() const { return work_title_; }
+
+  int NamedLevelCount() const;
+  // 'v'..'z' or an ordinal 1..5 of the named levels; 'a' the author name, 'b' the title.
+  std::string LevelName(int selector) const;
+  std::string StartLevel(int selector) const;
+  std::string EndLevel(int selector) const;
+  // The value of a level at the line holding the position ('a', 'b', 'n', 'v'..'z').
+  std::string LineLevel(int selector, std::int64_t position);
+
+  // The text offset of the citation in the current work (equal, else the next above), -1.
+  std::int64_t GotoCitation(std::string_view n, std::string_view v, std::string_view w,
+                            std::string_view x, std::string_view y, std::string_view z);
+  // add(title, entry offset) per work; the number of works.
+  int ListWorks(const std::function<void(std::string_view title, std::int64_t key)>& add);
+  // The work whose entry precedes the offset becomes current and located.
+  void SelectWorkAt(std::int64_t entry_offset);
+
+  std::int64_t CurrentPosition() const { return current_position_; }
+  void SetCurrentPosition(std::int64_t p) { current_position_ = p; }
+  // The text of the line k lines after (k >= 0) or before the current position, and its
+  // offset in *offset. "" with the current position when stepping back passes the start.
+  std::string LineText(int k, std::int64_t* offset);
+
+  // Occurrences: 1 found (CurrentHit), 0 not. `error` receives the message of a search
+  // object that cannot be made (caption "Search Error").
+  int FindFirst(std::string_view pattern, std::int64_t from, std::int64_t to, int mode,
+                const std::function<void(std::string_view message)>& error = {});
+  int FindNext(std::string_view pattern, std::int64_t from, std::int64_t to, int mode);
+  int PreviousHit();
+  int StepBackHit();
+  int HasMoreStored() const { return occurrence_index_ < occurrence_count_ ? 1 : 0; }
+  void RestoreHistory(int count, int index, const std::vector<std::int64_t>& offsets);
+  std::int64_t CurrentHit() const { return current_hit_; }
+  int OccurrenceIndex() const { return occurrence_index_; }
+  int OccurrenceCount() const { return occurrence_count_; }
+
+  // Up to three lines around the current hit joined with "\r\n"; `convert` passes each
+  // line through `converter` (Greek for the languages "g" and "G").
+  std::string ShowHitContext(
+      bool convert, char language,
+      const std::function<std::string(std::string_view beta, bool greek)>& converter = {});
+  // "Author (a) Title  (b) Occurrence N: citation ", font codes removed.
+  std::string DescribeHit(int base);
+  std::string CitationText(std::int64_t position);
+
+ private:
+  struct Line {
+    std::int64_t start;  // first ID byte
+    std::int64_t text;   // first text byte
+    std::int64_t end;    // one past the last text byte
+  };
+
+  void Open(std::string_view corpus_name, std::string_view file_name, int work_number);
+  bool FindWork(int work_number, std::int64_t select_at);
+  void LocateWork();
+  // Reads `count` bytes from the 8192-aligned offset at or below `offset`, then the
+  // sentinel. False when nothing could be read.
+  bool Load(std::int64_t offset, std::size_t count);
+  bool InBuffer(std::int64_t offset) const {
+    return offset >= buffer_offset_ &&
+           offset < buffer_offset_ + static_cast<std::int64_t>(buffer_length_);
+  }
+  // The lines of the buffer from its start, with `state` driven by them; visit returns
+  // false to stop.
+  void Walk(CitationState& state, const std::function<bool(const Line&)>& visit) const;
+  std::string TextOf(const Line& line) const;
+  void StoreHit(std::int64_t hit);
+  std::string LevelText(const CitationState& state) const;
+  int Letter(int selector) const;
+
+  const config::UserProfile& settings_;
+  std::string file_name_;
+  int author_number_ = 0;
+  int work_number_ = 0;
+  int found_ = 0;
+  bool files_found_ = false;
+  bool civ_ = false;
+  std::vector<unsigned char> id_;
+  std::size_t id_length_ = 0;
+  std::vector<unsigned char> text_;
+  std::int64_t buffer_offset_ = -1;
+  std::size_t buffer_length_ = 0;
+  std::vector<std::int64_t> history_;
+  corpus::LocatedFile text_file_;
+  corpus::LocatedFile id_file_;
+  std::int64_t work_entry_ = -1;
+  int work_entry_length_ = 0;
+  int first_block_ = 0;
+  int last_block_ = 0;
+  std::int64_t work_start_ = -1;
+  std::int64_t work_end_ = -1;
+  std::string author_name_;
+  std::string work_title_;
+  std::array<std::string, 5> level_names_;  // z y x w v
+  CitationState line_levels_;
+  CitationState start_levels_;
+  CitationState end_levels_;
+  std::int64_t current_position_ = -1;
+  std::int64_t current_hit_ = 0;
+  int occurrence_index_ = 0;
+  int occurrence_count_ = 0;
+  std::int64_t last_stored_hit_ = 0;
+  std::unique_ptr<TextMatcher> matcher_;
+  HitList* hits_ = nullptr;
+  std::int64_t scanned_to_ = 0;  // the blocks below were scanned by the matcher
+};
+
+}  // namespace kelidon::text
