@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "author_corpus_fixture.h"
+#include "text/cccattext.h"
 #include "text/text_file.h"
 
 namespace kelidon::text {
@@ -164,6 +165,50 @@ TEST_F(AuthorTextTest, RedrawDrawsEveryLineWithItsSelectionState) {
   EXPECT_EQ(painter_.log[0], "clear");
   EXPECT_TRUE(painter_.log[1].starts_with("draw 0 * LINE 1 "));
   EXPECT_TRUE(painter_.log[2].starts_with("draw 1 LINE 2 "));
+}
+
+}  // namespace
+}  // namespace kelidon::text
+
+namespace kelidon::text {
+namespace {
+
+// Damaged texts: no end-of-block bytes, text without ID bytes, ID runs cut short, random
+// bytes. Searching, paging and the text document give statuses or nothing, never a crash.
+TEST(AuthorTextDamage, DamagedTextsGiveNoHitsOrStatuses) {
+  std::string random(30000, '\0');
+  unsigned seed = 7;
+  for (char& c : random) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+  const std::string texts[] = {
+      std::string(20000, 'A'),                              // no ID bytes, no end bytes
+      "\x80" + std::string(9000, 'L') + "\x80LOGOS ",       // lines over a block's end
+      std::string("\xEF\x81") + std::string(8190, '\x81'),  // an ID run without end
+      random,
+      std::string(100, '\x80'),  // shorter than a block
+  };
+  for (const std::string& bytes : texts) {
+    testing::WrittenCorpus corpus(Source());
+    corpus.dir.Write("TLG0001.TXT", bytes);
+    AuthorText text(corpus.profile, "TLG0001", 0, testing::WrittenCorpus::kKind,
+                    AuthorText::kWithPage, false);
+    if (text.ErrorCode() != 0) continue;
+    text.Search("LOGOS", 0, nullptr);
+    text.Search("#5L&&O", 3, nullptr);
+    text.SelectWork(0);
+    LinePage page;
+    page.SetCount(LinePage::kMaxLines);
+    testing::RecordingPainter painter;
+    text.FillPage(text.TextStart(), 3, true, page);
+    for (int i = 0; i < 40; ++i) text.LineDown(painter, &page, true);
+    for (int i = 0; i < 40; ++i) text.LineUp(painter, &page, false);
+    text.ToEnd(painter, &page, false);
+    text.WriteSelection(painter, 0);
+    Cccattext doc(corpus.profile, "TLG", "TLG0001", 1);
+    doc.FindFirst("LOGOS", 0, 0, 0);
+    std::int64_t offset = 0;
+    doc.LineText(5, &offset);
+    doc.CitationText(100);
+  }
 }
 
 }  // namespace
