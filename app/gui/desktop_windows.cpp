@@ -1,5 +1,6 @@
 #include "app/gui/desktop_windows.h"
 
+#include <QEventLoop>
 #include <QMessageBox>
 
 #include "app/gui/about_box.h"
@@ -24,8 +25,18 @@ void DesktopWindows::ShowAbout() {
 }
 
 void DesktopWindows::RunSplash(Controller& controller) {
+  // The splash's timers may fire while it is being shown, before a modal loop would run:
+  // wait on its end instead of on exec().
   SplashBox splash(controller, frame_, splash_ms_);
-  splash.exec();
+  bool finished = false;
+  QEventLoop loop;
+  QObject::connect(&splash, &QDialog::finished, &loop, [&] {
+    finished = true;
+    loop.quit();
+  });
+  splash.setWindowModality(Qt::ApplicationModal);
+  splash.show();
+  if (!finished) loop.exec();
 }
 
 std::unique_ptr<ToolWindow> DesktopWindows::CreateTool(Tool tool, Controller& controller) {
