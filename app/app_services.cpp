@@ -6,13 +6,35 @@
 namespace kelidon::app {
 
 AppServices::AppServices(Desktop* desktop, config::ProfileFiles files)
-    : desktop_(desktop), files_(std::move(files)) {}
+    : desktop_(desktop), files_(files), clipboard_(desktop), recent_texts_(std::move(files)) {}
 
-AppServices::~AppServices() = default;
+// The recent texts go back to KELIDON.INI when the program ends.
+AppServices::~AppServices() {
+  if (recent_texts_read_) recent_texts_.WriteList();
+}
 
 int AppServices::LoadShared() {
+  recent_texts_.ReadList();
+  recent_texts_read_ = true;
   font_table_ = std::make_unique<betacode::FontTable>(files_);
   return font_table_->Load() ? kDone : kNoFontTable;
+}
+
+std::string AppServices::StringById(int id) const { return std::string(ui::LoadString(id)); }
+
+std::string AppServices::ChooseExportFile(bool rich) {
+  return desktop_ ? desktop_->ChooseSaveFile(rich) : std::string();
+}
+
+void AppServices::ReportFileError(std::string_view path) {
+  if (!desktop_) return;
+  desktop_->MessageBox("The file " + std::string(path) + " cannot be written.",
+                       ui::LoadString(ui::kIdCaption), kBoxOk | kIconExclamation,
+                       desktop_->HasMainWindow());
+}
+
+int AppServices::CopyToClipboard(std::string_view rich_text, std::string_view plain_text) {
+  return clipboard_.put(rich_text, plain_text);
 }
 
 std::string AppServices::ComposeMessage(int text_id1, int text_id2, int text_id3) {

@@ -10,7 +10,11 @@
 
 #include "app/desktop.h"
 #include "app/messages.h"
+#include "app/recent_text_list.h"
 #include "config/profile_file.h"
+#include "export/clipboard_writer.h"
+#include "export/export_writer.h"
+#include "text/text_services.h"
 
 namespace kelidon::betacode {
 class FontTable;
@@ -18,7 +22,7 @@ class FontTable;
 
 namespace kelidon::app {
 
-class AppServices {
+class AppServices : public text::TextServices, public exporting::ExportServices {
  public:
   // `desktop` may be null: then there is no main window and boxes answer Cancel.
   AppServices(Desktop* desktop, config::ProfileFiles files);
@@ -28,10 +32,22 @@ class AppServices {
 
   virtual int HandleMessage(int message, std::intptr_t argument, std::intptr_t extra = 0) = 0;
 
-  // Creates the font table and loads it from BETACONV.INI; kNoFontTable when that failed
-  // (the table is then kept, unusable: conversions return their input).
+  // Creates the font table and loads it from BETACONV.INI (kNoFontTable when that failed;
+  // the table is then kept, unusable: conversions return their input), and reads the
+  // recent texts.
   int LoadShared();
   betacode::FontTable* font_table() const { return font_table_.get(); }
+  RecentTextList& recent_texts() { return recent_texts_; }
+
+  // What authors and the export writer take from the application.
+  void AddRecentText(std::string_view reference) override { recent_texts_.Add(reference); }
+  std::string StringById(int id) const override;
+  betacode::FontTable* Fonts() override { return font_table_.get(); }
+  std::string ChooseExportFile(bool rich) override;
+  void ReportFileError(std::string_view path) override;
+  int CopyToClipboard(std::string_view rich_text, std::string_view plain_text) override;
+  // The clipboard text collected by windows, as rich text or as plain text.
+  int CopyToClipboard(bool rich) { return clipboard_.put(clipboard_text_, rich); }
 
   // Caption = string of caption_id (empty for 0); text = string of text_id1, then for
   // each further non-zero id two blanks and its string. Returns the button pressed.
@@ -43,12 +59,12 @@ class AppServices {
   // unknown id.
   bool LoadStringLimited(int id, std::string* out, std::size_t buffer_size) const;
 
-  void SetWaitCursor(bool on);
+  void SetWaitCursor(bool on) override;
   int SetMainTitle(int string_id);
   int ShowMainWindow(MainWindowShow mode);
   int FocusMainWindow();
   void CloseMainWindow();
-  void SetStatusText(std::string_view text);
+  void SetStatusText(std::string_view text) override;
   void AppendStatusText(std::string_view text);
   void PrependStatusText(std::string_view text);
 
@@ -66,6 +82,9 @@ class AppServices {
   Desktop* desktop_;
   config::ProfileFiles files_;
   std::unique_ptr<betacode::FontTable> font_table_;
+  exporting::ClipboardWriter clipboard_;
+  RecentTextList recent_texts_;
+  bool recent_texts_read_ = false;  // never write back a list that was not read
   std::string clipboard_text_;
 };
 

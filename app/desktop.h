@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "export/clipboard_writer.h"
+
 namespace kelidon::app {
 
 // Message box types and answers, combined as type | icon.
@@ -30,7 +32,8 @@ enum MessageBoxButton : int {
 
 enum MainWindowShow : int { kShowMaximized = 0, kShowNormal = 1, kShowHidden = 2 };
 
-class Desktop {
+// The window system is also where the clipboard lives (exporting::ClipboardSink::Put).
+class Desktop : public exporting::ClipboardSink {
  public:
   virtual ~Desktop() = default;
 
@@ -46,6 +49,9 @@ class Desktop {
   virtual void ShowMainWindow(MainWindowShow mode) = 0;
   virtual void FocusMainWindow() = 0;
   virtual void CloseMainWindow() = 0;
+
+  // The save dialog for an export file (RTF or plain text); "" when cancelled.
+  virtual std::string ChooseSaveFile(bool rich) = 0;
 
   // Pane 0 of the status bar, repainted at once when set.
   virtual std::string StatusText() const = 0;

@@ -1,6 +1,9 @@
 #include "app/gui/qt_desktop.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -111,6 +114,34 @@ void QtDesktop::FocusMainWindow() {
 
 void QtDesktop::CloseMainWindow() {
   if (main_window_) main_window_->close();
+}
+
+std::string QtDesktop::ChooseSaveFile(bool rich) {
+  const QString name = rich ? "export.rtf" : "export.txt";
+  const QString filter = rich ? "Rich Text (*.rtf)" : "Text (*.txt)";
+  QFileDialog dialog(main_window_, "Export", name, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(rich ? "rtf" : "txt");
+  dialog.selectFile(name);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front().toStdString();
+}
+
+bool QtDesktop::Put(std::string_view rich_text, std::string_view plain_text) {
+  auto* data = new QMimeData;
+  if (!rich_text.empty()) {
+    const QByteArray rtf(rich_text.data(), static_cast<qsizetype>(rich_text.size()));
+    data->setData("text/rtf", rtf);
+    data->setData("application/rtf", rtf);
+  }
+  data->setText(FromUtf8(plain_text));
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) {
+    delete data;
+    return false;
+  }
+  clipboard->setMimeData(data);
+  return true;
 }
 
 std::string QtDesktop::StatusText() const {

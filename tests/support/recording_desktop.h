@@ -46,6 +46,14 @@ class RecordingDesktop : public app::Desktop {
     events.push_back("close");
     has_main_window = false;
   }
+  std::string rich_clipboard, plain_clipboard;
+  std::string save_file;  // what the save dialog answers
+  bool Put(std::string_view rich, std::string_view plain) override {
+    rich_clipboard = rich;
+    plain_clipboard = plain;
+    return true;
+  }
+  std::string ChooseSaveFile(bool) override { return save_file; }
   std::string StatusText() const override { return status; }
   void SetStatusText(std::string_view t) override { status = t; }
 };
