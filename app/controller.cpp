@@ -172,6 +172,11 @@ int Controller::CheckCorpus(int kind) {
   return author_table_->table_status() == corpus::kUsable ? kDone : kCorpusUnusable;
 }
 
+void Controller::OpenRecentText(int index) {
+  if (!windows_ || index < 0 || index >= recent_texts().Count()) return;
+  windows_->OpenTextByName(recent_texts().Entry(index));
+}
+
 std::string Controller::AuthorReference(int entry) const {
   if (!author_table_ || entry < 0 || entry >= author_table_->entry_count()) return {};
   return "[" + author_table_->entry_key(entry) + "] " +

@@ -74,6 +74,8 @@ class Controller : public AppServices {
   // The author table of the last corpus check; callers fetch it again after each check,
   // since a check may replace it.
   corpus::AuthorTable* author_table() { return author_table_.get(); }
+  // Opens recent text i by name in a new text window.
+  void OpenRecentText(int index);
   // The name that opens an author of the table: "[TLG0012] Homerus"; empty for a bad index.
   std::string AuthorReference(int entry) const;
   bool multi_user() const { return multi_user_; }

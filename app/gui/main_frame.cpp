@@ -101,7 +101,7 @@ bool IsApplicationCommand(int command) {
     case ID_ACTIVATE_WORD_PROCESSOR:
       return true;
     default:
-      return false;
+      return command >= ID_RECENT_FIRST && command <= ID_RECENT_LAST;
   }
 }
 
@@ -170,7 +170,11 @@ void MainFrame::BuildMenus() {
         } else if (item.command == 0) {
           into->addSeparator();
         } else if (item.command == kRecentTextsPlaceholder) {
-          // The recent texts join here once a text has been opened.
+          for (int command = ID_RECENT_FIRST; command <= ID_RECENT_LAST; ++command) {
+            QAction* action = Action(command);
+            action->setVisible(command == ID_RECENT_FIRST);
+            into->addAction(action);
+          }
         } else {
           QAction* action = Action(item.command);
           // "&Open...\tF8": Qt shows the text after the TAB as the key.
@@ -223,7 +227,19 @@ void MainFrame::RunCommand(int command) {
   UpdateCommandStates();
 }
 
+void MainFrame::UpdateRecentTexts() {
+  if (!controller_) return;
+  const auto items = controller_->recent_texts().UpdateMenu("Recent File");
+  for (int command = ID_RECENT_FIRST; command <= ID_RECENT_LAST; ++command) {
+    QAction* action = actions_.at(command);
+    const std::size_t i = static_cast<std::size_t>(command - ID_RECENT_FIRST);
+    action->setVisible(i < items.size());
+    if (i < items.size()) action->setText(QString::fromUtf8(items[i].text.c_str()));
+  }
+}
+
 void MainFrame::UpdateCommandStates() {
+  UpdateRecentTexts();
   CommandTarget* target = ActiveTarget();
   for (const auto& [command, action] : actions_) {
     CommandState state;
@@ -278,6 +294,9 @@ CommandState MainFrame::ApplicationCommandState(int command) const {
       break;
     case ID_ACTIVATE_WORD_PROCESSOR:
       state.enabled = profile && profile->WordProcessorValue() != config::kNoWordProcessor;
+      break;
+    case ID_RECENT_FIRST:
+      state.enabled = controller_ && controller_->recent_texts().Count() > 0;
       break;
     case ID_DEFAULT_FILE_INFORMATION:
     case ID_DEFAULT_PREFERENCES:
@@ -389,7 +408,15 @@ bool MainFrame::HandleApplicationCommand(int command) {
     case ID_DEFAULT_PREFERENCES:
       if (profile) config::EditDefaultPreferences(*profile, controller_->multi_user(), dialogs);
       return true;
+    case ID_PUT_TEXT_IN_CLIPBOARD:
+    case ID_PUT_RICH_TEXT_IN_CLIPBOARD:
+      controller_->CopyToClipboard(command == ID_PUT_RICH_TEXT_IN_CLIPBOARD);
+      return true;
     default:
+      if (command >= ID_RECENT_FIRST && command <= ID_RECENT_LAST) {
+        controller_->OpenRecentText(command - ID_RECENT_FIRST);
+        return true;
+      }
       return false;
   }
 }

@@ -44,6 +44,7 @@ class MainFrame : public QMainWindow {
   CommandState ApplicationCommandState(int command) const;
   CommandTarget* ActiveTarget() const;
   void ChooseCorpus(int command);
+  void UpdateRecentTexts();
   void SetConversion(int command);
   void ForEachDocument(const std::function<void(QWidget*)>& visit);
 
