@@ -1,0 +1,220 @@
+#include "betacode/gui/choose_fonts_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include "app/app_services.h"
+#include "app/desktop.h"
+#include "betacode/gui/display_font.h"
+#include "ui/string_table.h"
+
+namespace kelidon::betacode::gui {
+
+namespace {
+
+constexpr std::string_view kWriteFailedMessage = "Could not write the font list to BETACONV.INI.";
+constexpr std::string_view kWriteFailedCaption = "Font File Error";
+
+QString Text(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QPushButton* Button(const char* text, int id, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(QString("button%1").arg(id));
+  button->setAutoDefault(false);
+  return button;
+}
+
+int QtMessage(QWidget* parent, std::string_view text, std::string_view caption, unsigned type) {
+  const bool yes_no = (type & 0xF) == app::kBoxYesNo;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  switch (type & 0xF0) {
+    case app::kIconError:
+      icon = QMessageBox::Critical;
+      break;
+    case app::kIconQuestion:
+      icon = QMessageBox::Question;
+      break;
+    case app::kIconExclamation:
+      icon = QMessageBox::Warning;
+      break;
+    default:
+      break;
+  }
+  QMessageBox box(icon, Text(caption), Text(text),
+                  yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
+  const int answer = box.exec();
+  if (!yes_no) return app::kButtonOk;
+  return answer == QMessageBox::Yes ? app::kButtonYes : app::kButtonNo;
+}
+
+double ScreenDpi() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->logicalDotsPerInchY() : 96.0;
+}
+
+}  // namespace
+
+ChooseFontsPrompts QtChooseFontsPrompts() {
+  ChooseFontsPrompts prompts;
+  prompts.open_font_file = [](QWidget* parent, const QString& directory) {
+    QFileDialog dialog(parent, QString(), directory, "Configuration Files (*.ini)");
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix("ini");
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().front()
+               : QString();
+  };
+  prompts.choose_font = [](QWidget* parent, FontDescription& description) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, DisplayFont(description, true), parent);
+    if (ok) description = DescriptionOfFont(chosen, description, ScreenDpi());
+    return ok;
+  };
+  prompts.message = QtMessage;
+  return prompts;
+}
+
+ChooseFontsDialog::ChooseFontsDialog(FontTable& table, QWidget* parent, ChooseFontsPrompts prompts)
+    : QDialog(parent), table_(table), model_(table), prompts_(std::move(prompts)) {
+  setWindowTitle("Choose Fonts");
+  setObjectName(QString("dialog%1").arg(kChooseFontsDialog));
+  auto* layout = new QGridLayout(this);
+  layout->addWidget(new QLabel("Supported Fonts:", this), 0, 0);
+  list_ = new QListWidget(this);
+  list_->setObjectName("list239");
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  layout->addWidget(list_, 1, 0, 6, 1);
+
+  modify_ = Button("Modify", 256, this);
+  move_up_ = Button("Move Up", 257, this);
+  move_down_ = Button("Move Down", 258, this);
+  add_font_ = Button("Add Font", 259, this);
+  remove_ = Button("Remove", 260, this);
+  int row = 1;
+  for (QPushButton* b : {modify_, move_up_, move_down_, add_font_, remove_})
+    layout->addWidget(b, row++, 1);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName("button1");
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName("button2");
+  layout->addWidget(buttons, 7, 0, 1, 2);
+
+  connect(buttons, &QDialogButtonBox::accepted, this, &ChooseFontsDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &ChooseFontsDialog::reject);
+  connect(modify_, &QPushButton::clicked, this, &ChooseFontsDialog::Modify);
+  connect(move_up_, &QPushButton::clicked, this, &ChooseFontsDialog::MoveUp);
+  connect(move_down_, &QPushButton::clicked, this, &ChooseFontsDialog::MoveDown);
+  connect(add_font_, &QPushButton::clicked, this, &ChooseFontsDialog::AddFont);
+  connect(remove_, &QPushButton::clicked, this, &ChooseFontsDialog::Remove);
+  connect(list_, &QListWidget::itemSelectionChanged, this, &ChooseFontsDialog::SelectionChanged);
+  Fill();
+}
+
+void ChooseFontsDialog::Fill() {
+  const QSignalBlocker blocker(list_);
+  list_->clear();
+  const auto& names = model_.file_names();
+  const auto& descriptions = model_.descriptions();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    // A file without a "Description" is listed by its name rather than as a blank line.
+    list_->addItem(Text(descriptions[i].empty() ? names[i] : descriptions[i]));
+  }
+  if (model_.selected() >= 0)
+    list_->setCurrentRow(model_.selected(), QItemSelectionModel::ClearAndSelect);
+  UpdateButtons();
+}
+
+void ChooseFontsDialog::SelectionChanged() {
+  const QList<QListWidgetItem*> selected = list_->selectedItems();
+  model_.Select(selected.isEmpty() ? -1 : list_->row(selected.front()));
+  UpdateButtons();
+}
+
+void ChooseFontsDialog::UpdateButtons() {
+  modify_->setEnabled(model_.CanModify());
+  move_up_->setEnabled(model_.CanMoveUp());
+  move_down_->setEnabled(model_.CanMoveDown());
+  remove_->setEnabled(model_.CanRemove());
+}
+
+void ChooseFontsDialog::Modify() {
+  if (!model_.CanModify()) return;
+  const std::string& file = model_.file_names()[static_cast<std::size_t>(model_.selected())];
+  table_.ModifyFont(file, [this](FontDescription& d) { return prompts_.choose_font(this, d); });
+}
+
+void ChooseFontsDialog::MoveUp() {
+  if (model_.MoveUp()) Fill();
+}
+
+void ChooseFontsDialog::MoveDown() {
+  if (model_.MoveDown()) Fill();
+}
+
+void ChooseFontsDialog::Remove() {
+  if (model_.Remove()) Fill();
+}
+
+void ChooseFontsDialog::AddFont() {
+  const QString file = prompts_.open_font_file(
+      this, QString::fromStdU16String(table_.files().directory().u16string()));
+  if (file.isEmpty()) return;
+  const auto answer = model_.AddFont(
+      std::filesystem::path(file.toStdU16String()), [this](const std::string& question) {
+        return prompts_.message(this, question, kFontExistsCaption,
+                                app::kBoxYesNo | app::kIconQuestion) == app::kButtonYes;
+      });
+  switch (answer) {
+    case FontListModel::AddResult::kInvalidFile:
+      prompts_.message(this, kInvalidFontFileMessage, kInvalidFontFileCaption,
+                       app::kBoxOk | app::kIconError);
+      return;
+    case FontListModel::AddResult::kCopyFailed:
+      prompts_.message(this, kCopyFailedMessage, kCopyFailedCaption, app::kBoxOk | app::kIconError);
+      return;
+    case FontListModel::AddResult::kNotReplaced:
+      return;
+    case FontListModel::AddResult::kAdded:
+    case FontListModel::AddResult::kReplaced:
+      Fill();
+      return;
+  }
+}
+
+void ChooseFontsDialog::accept() {
+  written_ = model_.Commit(table_);
+  if (!written_) {
+    prompts_.message(this, kWriteFailedMessage, kWriteFailedCaption, app::kBoxOk | app::kIconError);
+    return;
+  }
+  QDialog::accept();
+}
+
+bool ChooseFonts(app::AppServices& services, QWidget* parent, ChooseFontsPrompts prompts) {
+  FontTable* table = services.font_table();
+  if (!table) return false;
+  ChooseFontsDialog dialog(*table, parent, std::move(prompts));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  services.SetWaitCursor(true);
+  const bool usable = table->Reload();
+  services.SetWaitCursor(false);
+  if (!usable && services.desktop()) {
+    // As at start-up: 106 and 108 joined directly.
+    services.desktop()->MessageBox(std::string(ui::LoadString(ui::kIdNoConversionTable)) +
+                                       std::string(ui::LoadString(ui::kIdNoFontFiles)),
+                                   ui::LoadString(ui::kIdCaption),
+                                   app::kBoxOk | app::kIconExclamation, /*owned=*/true);
+  }
+  return true;
+}
+
+}  // namespace kelidon::betacode::gui
