@@ -4,7 +4,6 @@
 
 #include <QFontMetricsF>
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
 #include <vector>
@@ -14,61 +13,6 @@
 
 namespace kelidon::betacode::gui {
 namespace {
-
-// A paint device that keeps each piece of text a painter draws: where its baseline
-// begins, what it says and in which font.
-class RecordingEngine : public QPaintEngine {
- public:
-  struct Item {
-    QPointF origin;
-    QString text;
-    QFont font;
-  };
-  RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-  bool begin(QPaintDevice*) override { return true; }
-  bool end() override { return true; }
-  void updateState(const QPaintEngineState&) override {}
-  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-  void drawTextItem(const QPointF& p, const QTextItem& item) override {
-    items.push_back({p, item.text(), item.font()});
-  }
-  Type type() const override { return QPaintEngine::User; }
-  std::vector<Item> items;
-};
-
-class RecordingDevice : public QPaintDevice {
- public:
-  explicit RecordingDevice(int dpi = 96) : dpi_(dpi) {}
-  QPaintEngine* paintEngine() const override { return &engine_; }
-  std::vector<RecordingEngine::Item>& items() { return engine_.items; }
-
- protected:
-  int metric(PaintDeviceMetric m) const override {
-    switch (m) {
-      case PdmWidth:
-        return 2000;
-      case PdmHeight:
-        return 200;
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY:
-        return dpi_;
-      case PdmDepth:
-        return 32;
-      case PdmDevicePixelRatio:
-        return 1;
-      case PdmDevicePixelRatioScaled:
-        return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
-      default:
-        return 1;
-    }
-  }
-
- private:
-  int dpi_;
-  mutable RecordingEngine engine_;
-};
 
 // α β in the Greek font, then ", x" in the Latin one.
 constexpr std::string_view kGreekThenLatin =
