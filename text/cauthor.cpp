@@ -615,10 +615,12 @@ const std::string& Cauthor::WorkEndLevel(int selector) {
 // ---- View forwarding. ----
 
 TextSource* Cauthor::ActiveSource() {
+  if (TextSource* concordance = ConcordanceSource()) return concordance;
   return open_ && text_view_ ? text_.get() : nullptr;
 }
 
 LinePage* Cauthor::ActivePage() {
+  if (LinePage* page = ConcordanceSourcePage()) return page;
   return text_page_.get();
 }
 

@@ -18,6 +18,7 @@
 #include "text/author_text.h"
 #include "text/citation_state.h"
 #include "text/line_page.h"
+#include "wordindex/concordance_text.h"
 
 namespace kelidon::config {
 class UserProfile;
@@ -184,11 +185,38 @@ class Cauthor {
   void ToggleOffsets();
   LinePage* TextPage() { return text_page_.get(); }
 
+  // ---- The concordance view (cauthor_concordance.cpp). ----
+  // 1 when stem + ".MSO" is found where the concordance reader looks for it (the working
+  // directory, then the autoselection location).
+  int ConcordanceAvailable() const;
+  // Switches to the concordance view: the text selection is cleared (through the painter)
+  // and the frame's status text saved; the concordance is made and opened on first entry
+  // and its page filled from its first entry (on a later entry, around the line that was
+  // selected). 1 entered; 0 when the file is absent or damaged (ConcordanceStatus tells
+  // which), the text view then staying active.
+  int EnterConcordanceView(int line_count, PagePainter& painter);
+  // Back to the text view: the concordance selection is cleared and the saved status text
+  // restored. The concordance and its page are kept for the next entry.
+  void LeaveConcordanceView(PagePainter& painter);
+  bool ConcordanceActive() const { return concordance_active_; }
+  bool TextViewActive() const { return text_view_; }
+  // 0, or why the last entry failed (wordindex::kConcordanceNotFound / kConcordanceDamaged).
+  int ConcordanceStatus() const { return concordance_status_; }
+  const std::string& SavedStatusText() const { return saved_status_text_; }
+  wordindex::ConcordanceText* Concordance() { return concordance_.get(); }
+  LinePage* ConcordancePage() { return concordance_page_.get(); }
+  // The occurrence the concordance's status line last described, for showing it in the
+  // text view: true with its work index and text offset, false when there is none.
+  bool ConcordanceOccurrence(int* work, std::int64_t* position) const;
+
  private:
   // The text source of the active view; null while the text is not open.
   TextSource* ActiveSource();
   LinePage* ActivePage();
   void EnsureOpen();
+  // The concordance and its page while the concordance view is active, else null.
+  TextSource* ConcordanceSource();
+  LinePage* ConcordanceSourcePage();
   int SelectorLetter(int selector);
   int RunSearch(AuthorText& text, std::string_view pattern, int mode, Csearch_observer& observer);
 
@@ -225,6 +253,14 @@ class Cauthor {
   std::unique_ptr<CitationState> citation_cache_;
   std::int64_t cached_position_ = -1;
   std::string scratch_;
+
+  // The concordance view.
+  bool concordance_active_ = false;
+  int concordance_status_ = 0;
+  std::unique_ptr<wordindex::ConcordanceText> concordance_;
+  std::unique_ptr<LinePage> concordance_page_;
+  int concordance_page_lines_ = 0;
+  std::string saved_status_text_;
 };
 
 }  // namespace kelidon::text

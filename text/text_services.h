@@ -17,6 +17,9 @@ class TextServices {
   virtual ~TextServices() = default;
   virtual void AddRecentText(std::string_view reference) = 0;
   virtual void SetStatusText(std::string_view text) = 0;
+  // The status bar's text, saved while the concordance view shows its own ("" when the
+  // services keep none).
+  virtual std::string StatusText() const { return {}; }
   virtual void SetWaitCursor(bool on) = 0;
   // The string-table text of the id ("" when unknown).
   virtual std::string StringById(int id) const = 0;

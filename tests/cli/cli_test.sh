@@ -91,6 +91,15 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
   [ "$out" = "Ἀχιλῆος" ] || { echo "FAIL: convert '$out'"; failures=$((failures + 1)); }
   expect 0 "decode-id" -- "$cli" decode-id EF81B1B2FF
   [ "$out" = "$(printf 'b\t12\nflags\t')" ] || { echo "FAIL: decode-id '$out'"; failures=$((failures + 1)); }
+  # word: the Latin index built for the sample agrees with a count of the sample's sources
+  # (whole words, any case, in the text lines without their citations).
+  sources="$(cd "$(dirname "$0")/../.." && pwd)/sample/phi5"
+  for form in arma gallia; do
+    want=$(grep -hv '^[#@]' "$sources"/*.txt | cut -s -d' ' -f2- | grep -oiw "$form" | wc -l)
+    expect 0 "word $form" -- "$cli" --settings-dir "$s" --corpus "$sample/phi5" word --index latin "$form"
+    got=$(echo "$out" | head -1 | cut -f3)
+    [ "$got" = "$want" ] || { echo "FAIL: word $form: frequency '$got', the sources hold $want"; failures=$((failures + 1)); }
+  done
 else
   echo "note: no sample library at '$sample'; its checks were skipped"
 fi
