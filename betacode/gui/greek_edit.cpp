@@ -65,13 +65,11 @@ void GreekEdit::SetScript(Script script) {
   const std::string value = BetaText();
   script_ = script;
   UpdateAlphabet();
-  if (table_ && script != Script::kBetaCode) {
+  if (table_) {
+    // Raw Beta Code is shown in the Latin font, as everything not Greek.
     const int font =
         script == Script::kGreek ? table_->greek_display_font() : table_->latin_display_font();
     if (const FontFamily* family = table_->Family(font))
-      SetDisplayFont(DisplayFont(family->font, false));
-  } else if (table_) {
-    if (const FontFamily* family = table_->Family(table_->latin_display_font()))
       SetDisplayFont(DisplayFont(family->font, false));
   }
   SetBetaText(value);
