@@ -6,6 +6,12 @@
 
 #include "tests/betacode/gui/gui_fixture.h"
 
+// fontconfig keeps its caches until the process ends; with the address sanitizer's leak
+// check every test that lays out text would fail on them. Only fontconfig is excused.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 namespace kelidon::betacode::gui {
 namespace {
 
