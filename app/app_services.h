@@ -65,6 +65,7 @@ class AppServices : public text::TextServices, public exporting::ExportServices 
   int FocusMainWindow();
   void CloseMainWindow();
   void SetStatusText(std::string_view text) override;
+  std::string StatusText() const override { return desktop_ ? desktop_->StatusText() : std::string(); }
   void AppendStatusText(std::string_view text);
   void PrependStatusText(std::string_view text);
 

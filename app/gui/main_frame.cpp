@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include "app/controller.h"
+#include "betacode/gui/choose_fonts_dialog.h"
 #include "config/gui/profile_dialogs.h"
 #include "config/identification.h"
 #include "corpus/corpus_kind.h"
@@ -99,6 +100,7 @@ bool IsApplicationCommand(int command) {
     case ID_DEFAULT_FILE_INFORMATION:
     case ID_DEFAULT_PREFERENCES:
     case ID_ACTIVATE_WORD_PROCESSOR:
+    case ID_CHOOSE_FONTS:
       return true;
     default:
       return command >= ID_RECENT_FIRST && command <= ID_RECENT_LAST;
@@ -298,6 +300,9 @@ CommandState MainFrame::ApplicationCommandState(int command) const {
     case ID_RECENT_FIRST:
       state.enabled = controller_ && controller_->recent_texts().Count() > 0;
       break;
+    case ID_CHOOSE_FONTS:
+      state.enabled = controller_ && controller_->font_table();
+      break;
     case ID_DEFAULT_FILE_INFORMATION:
     case ID_DEFAULT_PREFERENCES:
       state.enabled = controller_ && controller_->multi_user();
@@ -407,6 +412,10 @@ bool MainFrame::HandleApplicationCommand(int command) {
       return true;
     case ID_DEFAULT_PREFERENCES:
       if (profile) config::EditDefaultPreferences(*profile, controller_->multi_user(), dialogs);
+      return true;
+    case ID_CHOOSE_FONTS:
+      if (controller_->font_table() && betacode::gui::ChooseFonts(*controller_, this))
+        ForEachDocument([](QWidget* w) { w->update(); });
       return true;
     case ID_PUT_TEXT_IN_CLIPBOARD:
     case ID_PUT_RICH_TEXT_IN_CLIPBOARD:
