@@ -40,6 +40,7 @@ namespace {
 using testing::TempDir;
 
 QApplication& App() {
+  if (auto* existing = qobject_cast<QApplication*>(QApplication::instance())) return *existing;
   static int argc = 1;
   static char name[] = "kelidon_gui_tests";
   static char* argv[] = {name, nullptr};
