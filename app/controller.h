@@ -76,6 +76,11 @@ class Controller : public AppServices {
   corpus::AuthorTable* author_table() { return author_table_.get(); }
   // Opens recent text i by name in a new text window.
   void OpenRecentText(int index);
+  // Opens a text reference or file name in a new text window (the window layer reports
+  // a name that cannot be opened); false without windows.
+  bool OpenTextByName(std::string_view name) {
+    return windows_ && windows_->OpenTextByName(name);
+  }
   // The name that opens an author of the table: "[TLG0012] Homerus"; empty for a bad index.
   std::string AuthorReference(int entry) const;
   bool multi_user() const { return multi_user_; }

@@ -2,6 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
@@ -120,6 +124,7 @@ MainFrame::MainFrame() {
   BuildMenus();
   BuildToolbar();
   BuildStatusBar();
+  setAcceptDrops(true);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });
   resize(1100, 760);
 }
@@ -216,6 +221,18 @@ void MainFrame::BuildStatusBar() {
     indicators_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     statusBar()->addPermanentWidget(indicators_[i]);
   }
+}
+
+void MainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainFrame::dropEvent(QDropEvent* event) {
+  if (!controller_) return;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) controller_->OpenTextByName(url.toLocalFile().toStdString());
+  }
+  event->acceptProposedAction();
 }
 
 CommandTarget* MainFrame::ActiveTarget() const {

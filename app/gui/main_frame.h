@@ -34,6 +34,11 @@ class MainFrame : public QMainWindow {
   // Check marks and enable states, as before a menu is shown.
   void UpdateCommandStates();
 
+ protected:
+  // Files dropped on the main window open as documents, like names given at start-up.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
  private:
   void BuildActions();
   void BuildMenus();
