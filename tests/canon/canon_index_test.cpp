@@ -1,3 +1,4 @@
+#include "support/bytes.h"
 #include "canon/canon_index.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,7 @@ namespace {
 
 using testing::TempDir;
 
-std::string Bytes(std::vector<int> values) {
-  std::string out;
-  for (const int v : values) out.push_back(static_cast<char>(v));
-  return out;
-}
+using testing::Bytes;
 
 struct Item {
   int author, first, last;

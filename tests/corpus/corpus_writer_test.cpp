@@ -1,3 +1,4 @@
+#include "support/bytes.h"
 #include "corpus/corpus_writer.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,7 @@ namespace {
 
 using testing::TempDir;
 
-std::string Bytes(std::vector<int> values) {
-  std::string out;
-  for (const int v : values) out.push_back(static_cast<char>(v));
-  return out;
-}
+using testing::Bytes;
 
 std::string Word(int value) {
   return Bytes({(value >> 8) & 0xFF, value & 0xFF});

@@ -1,3 +1,4 @@
+#include "support/bytes.h"
 #include "text/citation_encoder.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,7 @@ LineCitation Cite(std::string y, std::string z, std::string x = "", std::string 
           {std::move(v), std::move(w), std::move(x), std::move(y), std::move(z)}};
 }
 
-std::string Bytes(std::vector<int> values) {
-  std::string out;
-  for (const int v : values) out.push_back(static_cast<char>(v));
-  return out;
-}
+using testing::Bytes;
 
 std::string Hex(const std::string& bytes) {
   static const char kDigits[] = "0123456789ABCDEF";

@@ -1,3 +1,4 @@
+#include "support/bytes.h"
 #include "text/text_writer.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,7 @@ LineCitation Cite(std::string work, std::string y, std::string z, std::string x 
   return {"0012", std::move(work), {"", "", std::move(x), std::move(y), std::move(z)}};
 }
 
-std::string Bytes(std::vector<int> values) {
-  std::string out;
-  for (const int v : values) out.push_back(static_cast<char>(v));
-  return out;
-}
+using testing::Bytes;
 
 struct DecodedLine {
   std::size_t block;

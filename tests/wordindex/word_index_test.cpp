@@ -1,3 +1,4 @@
+#include "support/bytes.h"
 #include "wordindex/word_index.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,7 @@ namespace {
 
 using testing::TempDir;
 
-std::string Bytes(std::vector<int> values) {
-  std::string out;
-  for (const int v : values) out.push_back(static_cast<char>(v));
-  return out;
-}
+using testing::Bytes;
 
 // An index directory that the TLG index kind (9) and the Latin kinds (5, 6) look in.
 struct IndexDir {
