@@ -22,7 +22,9 @@ inline constexpr std::size_t kMaxFormLength = 200;
 
 class FormTokenizer {
  public:
-  explicit FormTokenizer(IndexOrder order) : order_(order) {}
+  explicit FormTokenizer(IndexOrder order) : order_(order) {
+    form_.reserve(kMaxFormLength);  // no allocation per word
+  }
 
   // Calls found(form, start, end) for every word of the text, with [start, end) the
   // word's bytes in the text (a capital's "*" included). The form's view lasts until the

@@ -34,24 +34,43 @@ class WordCounts {
   // A form that occurs in no work (its work list stays empty).
   void AddForm(std::string_view form);
 
-  std::size_t form_count() const { return data_.size(); }
+  std::size_t form_count() const { return offsets_.size(); }
   std::int64_t occurrences() const { return occurrences_; }
   // The forms in the index order (ties by their bytes), with their work lists merged.
   std::vector<Form> Sorted(IndexOrder order) const;
 
  private:
-  // An open-addressing table (linear probing, at most half full) over the forms: one
-  // look-up per word of the corpus is the builder's hottest path.
-  struct Slot {
-    std::uint64_t hash = 0;
-    std::uint32_t form = 0;  // index + 1 into data_; 0 for an empty slot
+  // One look-up per word of the corpus is the builder's hottest path, so a form's running
+  // count and its bytes sit together in one arena (one cache line for most forms), found
+  // through an open-addressing table (linear probing, at most half full). A form keeps
+  // only its current run (work, occurrences) there; when the work changes the run goes to
+  // runs_, so consecutive occurrences in one work only increment.
+  struct Entry {
+    std::int64_t count = 0;     // occurrences of the current run
+    std::uint32_t work = 0;     // author-work value of the current run
+    std::uint32_t index = 0;    // the form's number, in order of first sight
+    std::uint32_t length = 0;   // bytes of the form, stored in the units after this one
+    std::uint32_t has_run = 0;  // 0 until the form's first occurrence
   };
+  struct Slot {
+    std::uint32_t tag = 0;    // high bits of the hash
+    std::uint32_t entry = 0;  // arena unit of the entry + 1; 0 for an empty slot
+  };
+  struct Run {
+    std::uint32_t index;
+    std::uint32_t work;
+    std::int64_t count;
+  };
+
   static std::uint64_t HashOf(std::string_view s);
-  Form& Find(std::string_view form);
+  std::string_view TextOf(std::uint32_t unit) const;
+  Entry& Find(std::string_view form);
   void Grow();
 
   std::vector<Slot> slots_;
-  std::vector<Form> data_;
+  std::vector<Entry> arena_;
+  std::vector<std::uint32_t> offsets_;  // arena unit of each form's entry, by form number
+  std::vector<Run> runs_;               // finished runs, in the order they ended
   std::int64_t occurrences_ = 0;
 };
 
