@@ -45,9 +45,21 @@ bool IndexBuilder::CountText(const config::UserProfile& profile, int kind, std::
       if (from < 0 || to < from || to > static_cast<std::int64_t>(records.loaded())) return true;
       const std::string_view text(reinterpret_cast<const char*>(records.data()) + from,
                                   static_cast<std::size_t>(to - from));
+      // The forms of the line are counted together (see WordCounts::AddAll); the
+      // tokenizer's view of a form lasts only until the next, so they are copied out.
+      line_forms_.clear();
+      line_ends_.clear();
       tokenizer_.ForEachForm(text, [&](std::string_view form, std::size_t, std::size_t) {
-        counts_.Add(form, author_number, work);
+        line_forms_.append(form);
+        line_ends_.push_back(line_forms_.size());
       });
+      views_.clear();
+      std::size_t begin = 0;
+      for (const std::size_t end : line_ends_) {
+        views_.emplace_back(line_forms_.data() + begin, end - begin);
+        begin = end;
+      }
+      counts_.AddAll(views_.data(), views_.size(), author_number, work);
       return true;
     });
     if (status != corpus::kUsable && block + 1 < blocks) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "wordindex/form_tokenizer.h"
 #include "wordindex/word_counts.h"
@@ -47,6 +48,10 @@ class IndexBuilder {
   IndexOrder order_;
   FormTokenizer tokenizer_;
   WordCounts counts_;
+  // The forms of the line being counted, end to end, and where each ends.
+  std::string line_forms_;
+  std::vector<std::size_t> line_ends_;
+  std::vector<std::string_view> views_;
   std::uint64_t text_bytes_ = 0;
   int authors_ = 0;
   std::string error_;

@@ -44,9 +44,12 @@ void WordCounts::Grow() {
   }
 }
 
-WordCounts::Entry& WordCounts::Find(std::string_view form) {
-  if ((offsets_.size() + 1) * 2 > slots_.size()) Grow();
-  const std::uint64_t h = HashOf(form);
+void WordCounts::Reserve(std::size_t more) {
+  while ((offsets_.size() + more) * 2 > slots_.size()) Grow();
+}
+
+WordCounts::Entry& WordCounts::Find(std::string_view form, std::uint64_t h) {
+  Reserve(1);
   const auto tag = static_cast<std::uint32_t>(h >> 32);
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = h & mask;
@@ -75,8 +78,32 @@ WordCounts::Entry& WordCounts::Find(std::string_view form) {
 }
 
 void WordCounts::Add(std::string_view form, int author, int work, std::int64_t count) {
-  Entry& e = Find(form);
+  Count(Find(form), AuthorWork(author, work), count);
+}
+
+void WordCounts::AddAll(const std::string_view* forms, std::size_t n, int author, int work) {
   const std::uint32_t value = AuthorWork(author, work);
+  constexpr std::size_t kGroup = 16;
+  std::uint64_t hashes[kGroup];
+  while (n > 0) {
+    const std::size_t m = std::min(n, kGroup);
+    Reserve(m);  // the mask stays the same through the group
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t k = 0; k < m; ++k) {
+      hashes[k] = HashOf(forms[k]);
+      __builtin_prefetch(&slots_[hashes[k] & mask]);
+    }
+    for (std::size_t k = 0; k < m; ++k) {
+      const std::uint32_t entry = slots_[hashes[k] & mask].entry;
+      if (entry != 0) __builtin_prefetch(&arena_[entry - 1]);
+    }
+    for (std::size_t k = 0; k < m; ++k) Count(Find(forms[k], hashes[k]), value, 1);
+    forms += m;
+    n -= m;
+  }
+}
+
+void WordCounts::Count(Entry& e, std::uint32_t value, std::int64_t count) {
   if (e.has_run != 0 && e.work == value) {
     e.count += count;
   } else {

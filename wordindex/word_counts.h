@@ -31,6 +31,9 @@ class WordCounts {
   // One more occurrence (or `count`) of the form in the work. Occurrences of one work
   // usually come together; later ones are merged when the forms are sorted.
   void Add(std::string_view form, int author, int work, std::int64_t count = 1);
+  // One occurrence each of several forms in the work (the words of a line): the table
+  // slots of a group of forms are fetched together rather than one miss after another.
+  void AddAll(const std::string_view* forms, std::size_t n, int author, int work);
   // A form that occurs in no work (its work list stays empty).
   void AddForm(std::string_view form);
 
@@ -64,7 +67,10 @@ class WordCounts {
 
   static std::uint64_t HashOf(std::string_view s);
   std::string_view TextOf(std::uint32_t unit) const;
-  Entry& Find(std::string_view form);
+  Entry& Find(std::string_view form) { return Find(form, HashOf(form)); }
+  Entry& Find(std::string_view form, std::uint64_t hash);
+  void Count(Entry& e, std::uint32_t value, std::int64_t count);
+  void Reserve(std::size_t more);
   void Grow();
 
   std::vector<Slot> slots_;
