@@ -11,6 +11,13 @@ int CorpusKind(const Context& context, const config::UserProfile& profile) {
   return corpus::KindForChosenCorpus(profile.ChosenCorpus());
 }
 
+std::string DescribeLocations(const config::UserProfile& profile, int kind) {
+  std::string where;
+  for (const std::string& loc : {profile.FirstLocation(kind), profile.SecondLocation(kind)})
+    if (!loc.empty()) where += (where.empty() ? "" : " or ") + loc;
+  return where.empty() ? std::string("no location") : where;
+}
+
 std::string DescribeStatus(int status) {
   switch (status) {
     case corpus::kNoBuffer:
@@ -38,13 +45,9 @@ std::unique_ptr<corpus::AuthorTable> OpenAuthorTable(const Context& context,
   profile.SetCurrentCorpusKind(kind);
   auto table = std::make_unique<corpus::AuthorTable>(profile, kind);
   if (table->table_status() == corpus::kUsable) return table;
-  std::string where;
-  for (const std::string& loc : {profile.FirstLocation(kind), profile.SecondLocation(kind)})
-    if (!loc.empty()) where += (where.empty() ? "" : " or ") + loc;
   context.err << "kelidon-cli: " << corpus::kAuthorTableName << " in "
-              << (where.empty() ? std::string("no location") : where) << ": "
-              << DescribeStatus(table->table_status()) << " (status " << table->table_status()
-              << ")\n";
+              << DescribeLocations(profile, kind) << ": " << DescribeStatus(table->table_status())
+              << " (status " << table->table_status() << ")\n";
   return nullptr;
 }
 

@@ -16,6 +16,9 @@ int CorpusKind(const Context& context, const config::UserProfile& profile);
 std::unique_ptr<corpus::AuthorTable> OpenAuthorTable(const Context& context,
                                                      config::UserProfile& profile);
 
+// The kind's locations as a message names them: "/hd/tlg or /media/cdrom".
+std::string DescribeLocations(const config::UserProfile& profile, int kind);
+
 // "not found", "shorter than its minimum" ...: a reader status in words.
 std::string DescribeStatus(int status);
 

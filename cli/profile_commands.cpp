@@ -4,6 +4,7 @@
 #include <map>
 
 #include "cli/cli.h"
+#include "cli/corpus_access.h"
 #include "corpus/corpus_kind.h"
 #include "corpus/located_file.h"
 #include "corpus/paged_file.h"
@@ -54,11 +55,8 @@ int RunLocate(Context& context, Arguments& args) {
   }
   corpus::LocatedFile file(*profile, name, kind, /*close_after_opening=*/true);
   if (!file.found()) {
-    std::string where;
-    for (const std::string& loc : {profile->FirstLocation(kind), profile->SecondLocation(kind)})
-      if (!loc.empty()) where += (where.empty() ? "" : " or ") + loc;
     context.err << "kelidon-cli locate: " << name << ": not found in "
-                << (where.empty() ? std::string("any location") : where) << " (status "
+                << DescribeLocations(*profile, kind) << " (status "
                 << corpus::kNotFound << ")\n";
     return kExitFileProblem;
   }

@@ -4,35 +4,18 @@
 
 #include "text/citation_state.h"
 #include "text/citation_target.h"
+#include "text/id_table_format.h"
 #include "corpus/display_name.h"
 
 namespace kelidon::text {
 
 namespace {
 
-// Entry codes.
-enum Code : unsigned char {
-  kEndOfTable = 0,
-  kNewAuthor = 1,
-  kNewWork = 2,
-  kNewSection = 3,
-  kEndOfTitle = 7,
-  kFirstOfBlock = 8,
-  kLastOfSection = 9,
-  kLastOfBlock = 10,
-  kSkipped11 = 11,
-  kSkipped12 = 12,
-  kSkipped13 = 13,
-  kDescription = 16,
-  kLevelDescription = 17,
-  kCitation = 0xEF,
-};
+using namespace idt;
 
 constexpr std::size_t kHeaderBytes = 5;        // new author, new work
 constexpr std::size_t kDescriptionHeader = 3;  // code, subtype, length
 constexpr std::size_t kMaxRun = 256;           // ID bytes of one work-list citation
-constexpr int kAuthorNameSubtype = 0;
-constexpr int kTitleSubtype = 1;
 constexpr int kLevelNames = 5;
 
 // A view of the loaded table with bounded reads.
@@ -167,12 +150,12 @@ void IdTable::ReadWorkList() {
       case kDescription: {
         Entries::Description d{};
         if (!table.ReadDescription(off, d)) return;
-        if (d.subtype == kAuthorNameSubtype) {
+        if (d.subtype == kAuthorName) {
           if (!table.HasText(off, d)) return;
           author_name_ =
               corpus::AuthorDisplayName(table.Text(off + kDescriptionHeader, d.length, d.length));
           off += kDescriptionHeader + d.length;
-        } else if (d.subtype == kTitleSubtype) {
+        } else if (d.subtype == kTitle) {
           if (!table.HasText(off, d)) return;
           if (current) current->number = state.NumberOf('b');
           off += kDescriptionHeader + d.length;
@@ -233,8 +216,8 @@ std::string IdTable::WorkTitle(int i) const {
       case kDescription: {
         Entries::Description d{};
         if (!table.ReadDescription(off, d)) return title;
-        if (d.subtype == kAuthorNameSubtype) return title;
-        if (d.subtype == kTitleSubtype) {
+        if (d.subtype == kAuthorName) return title;
+        if (d.subtype == kTitle) {
           if (!table.HasText(off, d)) return title;
           title += table.Text(off + kDescriptionHeader, d.length, kMaxTitle - title.size());
           off += kDescriptionHeader + d.length;
@@ -314,10 +297,10 @@ void IdTable::ReadWorkEntry(int i, bool names_only) {
       case kLevelDescription: {
         Entries::Description d{};
         if (!table.ReadDescription(off, d)) return;
-        const bool title = code == kDescription && d.subtype == kTitleSubtype;
+        const bool title = code == kDescription && d.subtype == kTitle;
         const bool name = code == kLevelDescription && d.subtype < kLevelNames;
         const bool skip_text =
-            title || name || (code == kDescription && d.subtype == kAuthorNameSubtype);
+            title || name || (code == kDescription && d.subtype == kAuthorName);
         if (!skip_text) {
           off += kDescriptionHeader;
           break;

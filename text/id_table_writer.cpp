@@ -1,4 +1,5 @@
 #include "text/id_table_writer.h"
+#include "text/id_table_format.h"
 
 #include <utility>
 
@@ -6,18 +7,7 @@ namespace kelidon::text {
 
 namespace {
 
-enum Code : unsigned char {
-  kEndOfTable = 0,
-  kNewAuthor = 1,
-  kNewWork = 2,
-  kNewSection = 3,
-  kFirstOfBlock = 8,
-  kLastOfSection = 9,
-  kLastOfBlock = 10,
-  kDescription = 16,
-  kLevelDescription = 17,
-};
-enum Subtype : unsigned char { kAuthorName = 0, kTitle = 1 };
+using namespace idt;
 
 void PutWord(std::string& out, std::size_t at, std::size_t value) {
   out[at] = static_cast<char>((value >> 8) & 0xFF);

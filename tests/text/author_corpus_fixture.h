@@ -13,6 +13,7 @@
 #include "corpus/corpus_kind.h"
 #include "corpus/corpus_source.h"
 #include "corpus/corpus_writer.h"
+#include "support/corpus_fixture.h"
 #include "support/temp_dir.h"
 #include "text/text_source.h"
 
@@ -26,16 +27,7 @@ struct WrittenCorpus {
   // `source` in the corpus writer's source format.
   explicit WrittenCorpus(std::string_view source) {
     profile.SetHardDisk(config::Store::kTlgTexts, dir.path().string());
-    corpus::CorpusSource parsed;
-    EXPECT_TRUE(parsed.Parse(source, "fixture.txt")) << parsed.error();
-    EXPECT_TRUE(parsed.Check()) << parsed.error();
-    for (const auto& group : parsed.groups())
-      for (const auto& author : group.authors) {
-        std::string table, text, error;
-        EXPECT_TRUE(corpus::CorpusWriter::AuthorFiles(author, table, text, error)) << error;
-        dir.Write(author.key + ".IDT", table);
-        dir.Write(author.key + ".TXT", text);
-      }
+    kelidon::testing::WriteCorpus(dir.path(), source);
   }
 };
 
