@@ -31,6 +31,7 @@
 #include "config/user_profile.h"
 #include "corpus/gui/author_selection_dialog.h"
 #include "support/corpus_fixture.h"
+#include "support/gui/modal_script.h"
 #include "support/temp_dir.h"
 #include "ui/commands.h"
 
@@ -38,72 +39,11 @@ namespace kelidon::app::gui {
 namespace {
 
 using testing::TempDir;
-
-QApplication& App() {
-  if (auto* existing = qobject_cast<QApplication*>(QApplication::instance())) return *existing;
-  static int argc = 1;
-  static char name[] = "kelidon_gui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
-// Answers the modal windows as they come up: each step names the window's title and what
-// to do there. The titles seen are logged.
-class ModalScript {
- public:
-  struct Step {
-    QString title;
-    std::function<void(QWidget*)> act;
-  };
-  explicit ModalScript(std::vector<Step> steps) : steps_(std::move(steps)) {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-    timer_.start();
-  }
-  std::vector<QString> seen;
-
- private:
-  void Poll() {
-    if (last_ && !last_->isVisible()) last_ = nullptr;
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == last_.data() || !modal->isVisible()) return;
-    last_ = modal;
-    seen.push_back(modal->windowTitle());
-    if (std::getenv("KELIDON_TRACE_MODALS")) std::fprintf(stderr, "modal: %s\n", qPrintable(modal->windowTitle()));
-    if (next_ < steps_.size() && steps_[next_].title == modal->windowTitle()) {
-      // Acted on outside this poll: an action that opens another modal window must not
-      // hold up the polling timer.
-      QPointer<QWidget> target = modal;
-      auto act = steps_[next_++].act;
-      QTimer::singleShot(0, [target, act] {
-        if (target) act(target);
-      });
-    }
-  }
-  std::vector<Step> steps_;
-  std::size_t next_ = 0;
-  QPointer<QWidget> last_;  // cleared when it goes: the next dialog may reuse its address
-  QTimer timer_;
-};
-
-void Type(QWidget* dialog, const char* edit, const QString& text) {
-  dialog->findChild<QLineEdit*>(edit)->setText(text);
-}
-void Ok(QWidget* dialog) {
-  if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-    box->button(QMessageBox::Ok)->click();
-    return;
-  }
-  dialog->findChild<QPushButton*>("button1")->click();
-}
-void Cancel(QWidget* dialog) {
-  if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-    box->button(QMessageBox::Cancel)->click();
-    return;
-  }
-  dialog->findChild<QPushButton*>("button2")->click();
-}
+using testing::gui::App;
+using testing::gui::Cancel;
+using testing::gui::ModalScript;
+using testing::gui::Ok;
+using testing::gui::Type;
 
 // The program as main() assembles it, on a settings folder of the test's own.
 struct Shell {
@@ -128,9 +68,7 @@ struct Shell {
     controller = std::make_unique<Controller>(&desktop, config::ProfileFiles(dir.path()), &windows);
     frame.SetController(controller.get());
   }
-  ~Shell() {
-    controller.reset();
-  }
+  ~Shell() { controller.reset(); }
   config::ProfileFiles files() const { return config::ProfileFiles(dir.path()); }
   void Configure(std::string_view favorite = "TLG") {
     ASSERT_TRUE(testing::WriteCorpus(dir / "tlg", testing::kSmallTlgSource));
@@ -165,14 +103,30 @@ TEST(ShellStart, NewMultiUserInstallationWalksThroughEveryDialog) {
   shell.files().WriteString("Kelidon", "MultiUser", "Yes", "KELIDON.INI");
   shell.Start();  // the controller reads MultiUser at start
   ModalScript script({
-      {"Please Enter Your USER ID", [](QWidget* d) { Type(d, "edit111", "ab"); Ok(d); }},
+      {"Please Enter Your USER ID",
+       [](QWidget* d) {
+         Type(d, "edit111", "ab");
+         Ok(d);
+       }},
       {"Kelidon 2002", [](QWidget* d) { Ok(d); }},  // "You must enter a three-letter ID."
-      {"Please Enter Your USER ID", [](QWidget* d) { Type(d, "edit111", "abc"); Ok(d); }},
+      {"Please Enter Your USER ID",
+       [](QWidget* d) {
+         Type(d, "edit111", "abc");
+         Ok(d);
+       }},
       {"Uninitialized System", Ok},
-      {"CD ROM Drive Letter", [](QWidget* d) { Type(d, "edit111", "/media/cdrom"); Ok(d); }},
+      {"CD ROM Drive Letter",
+       [](QWidget* d) {
+         Type(d, "edit111", "/media/cdrom");
+         Ok(d);
+       }},
       {"Data Base Text File Locations",
-       [](QWidget* d) { Type(d, "edit118", "/corpora/tlg"); Ok(d); }},
-      {"User Preferences", [](QWidget* d) {
+       [](QWidget* d) {
+         Type(d, "edit118", "/corpora/tlg");
+         Ok(d);
+       }},
+      {"User Preferences",
+       [](QWidget* d) {
          d->findChild<QCheckBox*>("check103")->setChecked(false);
          Ok(d);
        }},
@@ -180,7 +134,7 @@ TEST(ShellStart, NewMultiUserInstallationWalksThroughEveryDialog) {
   EXPECT_EQ(shell.controller->HandleMessage(CM_START, 0), kDone);
   const std::vector<QString> titles = {"Please Enter Your USER ID", "Kelidon 2002",
                                        "Please Enter Your USER ID", "Uninitialized System",
-                                       "CD ROM Drive Letter", "Data Base Text File Locations",
+                                       "CD ROM Drive Letter",       "Data Base Text File Locations",
                                        "User Preferences"};
   EXPECT_EQ(script.seen, titles);
   config::UserProfile abc(shell.files());
@@ -200,7 +154,11 @@ TEST(ShellStart, UnknownUserSeesTheNewUserBox) {
   shell.files().WriteString("Kelidon", "MultiUser", "yes", "KELIDON.INI");
   shell.Start();
   ModalScript script({
-      {"Please Enter Your USER ID", [](QWidget* d) { Type(d, "edit111", "xyz"); Ok(d); }},
+      {"Please Enter Your USER ID",
+       [](QWidget* d) {
+         Type(d, "edit111", "xyz");
+         Ok(d);
+       }},
       {"New User ID", Ok},
       {"Data Base Text File Locations", Ok},
       {"User Preferences", Ok},
@@ -296,9 +254,9 @@ TEST(ShellCommands, RetryBoxRetriesAndCancels) {
   {
     // Retry after the right corpus is chosen: the box ends with 0.
     ModalScript script({{"Kelidon 2002", [&](QWidget* d) {
-                          shell.controller->profile()->SetChosenCorpus("TLG");
-                          static_cast<QMessageBox*>(d)->button(QMessageBox::Retry)->click();
-                        }}});
+                           shell.controller->profile()->SetChosenCorpus("TLG");
+                           static_cast<QMessageBox*>(d)->button(QMessageBox::Retry)->click();
+                         }}});
     EXPECT_EQ(shell.controller->HandleMessage(CM_RETRY_CORPUS, 0), kDone);
   }
 }
