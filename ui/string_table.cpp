@@ -25,6 +25,7 @@ constexpr std::pair<int, std::string_view> kStrings[] = {
     {152, "PHI 6 or 7: Inscriptions, Papyri, and Coptic Texts"},
     {155, "Thesaurus Linguae Graecae:  Greek Texts"},
     {159, "No author is selected.  Please select one."},
+    {171, "No work is selected.  Please select one."},
     {180, "Beta Code"},
     {183, "Standard"},
     {187, "That location could not be found."},
@@ -56,6 +57,7 @@ constexpr std::pair<int, std::string_view> kStrings[] = {
      "Text window cannot be opened due to memory allocation error. (Probable out-of-memory "
      "condition)"},
     {283, "Occurrences found:"},
+    {284, "No work is selected.  Please choose a work, or choose cancel."},
     {285, "Searching:"},
     {286, "Search interrupted."},
     {290, "Delete existing results and redo search?"},
