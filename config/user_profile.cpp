@@ -95,6 +95,9 @@ int UserProfile::Load() {
   search_language_ = language.empty() ? '\0' : language.front();
   last_cd_searched_ = Get("Settings", "LastCDSearched", kTextBuffer);
   last_known_cd_ = Get("Settings", "LastKnownCD", kTextBuffer);
+  concordance_word_ = Get("Settings", "ConcordanceWord", kTextBuffer);
+  const std::string concordance_language = Get("Settings", "ConcordanceLanguage", kTextBuffer);
+  concordance_language_ = concordance_language.empty() ? '\0' : concordance_language.front();
   const std::string processor = Get("Default", "WordProcessor", kTextBuffer);
   if (processor.empty()) {
     word_processor_ = kNoWordProcessor;
@@ -115,6 +118,9 @@ std::vector<UserProfile::Entry> UserProfile::SettingsEntries() const {
       {"Settings", "SearchLanguage", search_language_ ? std::string(1, search_language_) : ""},
       {"Settings", "LastCDSearched", last_cd_searched_},
       {"Settings", "LastKnownCD", last_known_cd_},
+      {"Settings", "ConcordanceWord", concordance_word_},
+      {"Settings", "ConcordanceLanguage",
+       concordance_language_ ? std::string(1, concordance_language_) : ""},
   };
 }
 

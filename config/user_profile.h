@@ -97,6 +97,12 @@ class UserProfile {
   const std::string& LastCdSearched() const { return last_cd_searched_; }
   void SetLastCdSearched(std::string v) { last_cd_searched_ = std::move(v); }
   void SetLastKnownCd(std::string v) { last_known_cd_ = std::move(v); }
+  // The word last entered in "Move Concordance To:" (Beta Code) and its language letter
+  // ("g" Greek, "l" Latin; 0 when none), offered again for an author of that language.
+  const std::string& ConcordanceWord() const { return concordance_word_; }
+  void SetConcordanceWord(std::string v) { concordance_word_ = std::move(v); }
+  char ConcordanceLanguage() const { return concordance_language_; }
+  void SetConcordanceLanguage(char v) { concordance_language_ = v; }
 
   // The word processor bridge.
   std::int32_t WordProcessorValue() const { return word_processor_; }
@@ -135,6 +141,8 @@ class UserProfile {
   char search_language_ = 0;
   std::string last_cd_searched_;
   std::string last_known_cd_;
+  std::string concordance_word_;
+  char concordance_language_ = 0;
   std::int32_t word_processor_ = kNoWordProcessor;
   std::string word_processor_path_;
   std::string last_file_;

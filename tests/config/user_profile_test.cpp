@@ -148,7 +148,8 @@ TEST(UserProfileSave, WritesEveryKeyInOrderAndTheLanguageBack) {
             "[Default]\nReferenceType=\nOutputDevice=\nOutputFilesPath=/out/\nOutputFile=\n"
             "AppendFile=\nMaximize=1\nWordProcessor=WordPerfect\nWordProcessorPath=lowriter\n"
             "[Settings]\nFavoriteCD=TLG\nConversionType=Beta Code\nSearchString=LO/GOS\n"
-            "InfixMode=2\nSearchLanguage=l\nLastCDSearched=\nLastKnownCD=\n");
+            "InfixMode=2\nSearchLanguage=l\nLastCDSearched=\nLastKnownCD=\n"
+            "ConcordanceWord=\nConcordanceLanguage=\n");
   UserProfile again{ProfileFiles(dir.path())};
   again.SetUserId("new");
   ASSERT_EQ(again.Load(), 1);
@@ -180,7 +181,27 @@ TEST(UserProfileSave, SaveSettingsWritesOnlyTheSettingsSection) {
   p.SaveSettings();
   EXPECT_EQ(dir.Read("KELabc.INI"),
             "[Settings]\nFavoriteCD=PHI6 / 7\nConversionType=\nSearchString=\nInfixMode=1\n"
-            "SearchLanguage=\nLastCDSearched=\nLastKnownCD=\n");
+            "SearchLanguage=\nLastCDSearched=\nLastKnownCD=\nConcordanceWord=\n"
+            "ConcordanceLanguage=\n");
+}
+
+TEST(UserProfileSave, TheConcordanceWordAndItsLanguageComeBack) {
+  TempDir dir;
+  UserProfile p{ProfileFiles(dir.path())};
+  p.SetUserId("abc");
+  dir.Write("KELabc.INI", "[Configuration]\nUserID=abc\n");
+  p.SetConcordanceWord("A)NH/R");
+  p.SetConcordanceLanguage('g');
+  p.SaveSettings();
+  UserProfile again{ProfileFiles(dir.path())};
+  again.SetUserId("abc");
+  ASSERT_EQ(again.Load(), 1);
+  EXPECT_EQ(again.ConcordanceWord(), "A)NH/R");
+  EXPECT_EQ(again.ConcordanceLanguage(), 'g');
+  // An empty language reads as none, as a search language does.
+  dir.Write("KELabc.INI", "[Configuration]\nUserID=abc\n[Settings]\nConcordanceLanguage=\n");
+  ASSERT_EQ(again.Load(), 1);
+  EXPECT_EQ(again.ConcordanceLanguage(), '\0');
 }
 
 TEST(UserProfileDefaults, NewProfileLivesUnderHomeAndTheWorkingDirectory) {

@@ -1,0 +1,32 @@
+#include "browse/remembered_search.h"
+
+#include <cctype>
+
+namespace kelidon::browse {
+namespace {
+
+char Folded(char letter) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+}
+
+}  // namespace
+
+bool IsGreekLetter(char language_letter) {
+  return Folded(language_letter) == 'g';
+}
+
+RememberedSearch StartingSearch(const config::UserProfile& settings, char language_letter) {
+  const char stored = settings.SearchLanguage();
+  if (stored == 0 || Folded(stored) != Folded(language_letter)) return {};
+  return {settings.SearchString(), settings.SearchModeValue()};
+}
+
+void RememberSearch(config::UserProfile& settings, std::string_view text, std::int32_t mode,
+                    char language_letter) {
+  settings.SetSearchString(std::string(text));
+  settings.SetSearchMode(mode);
+  settings.SetSearchLanguage(language_letter);
+  settings.SaveSettings();
+}
+
+}  // namespace kelidon::browse
