@@ -1,0 +1,190 @@
+#include "export/gui/select_work_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <string_view>
+
+#include "betacode/beta_converter.h"
+#include "text/cauthor.h"
+#include "text/cccattext.h"
+#include "ui/commands.h"
+#include "ui/string_table.h"
+
+namespace kelidon::exporting::gui {
+namespace {
+
+QString Text(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+void ShowError(QWidget* parent, int string_id) {
+  QMessageBox::critical(parent, Text(ui::LoadString(ui::kIdCaption)),
+                        Text(ui::LoadString(string_id)));
+}
+
+// Titles in the ID tables are written in Latin Beta Code, with "$" around Greek.
+QString DisplayTitle(std::string_view title, bool raw) {
+  if (raw) return Text(title);
+  betacode::BetaConverter converter;
+  converter.SetStartAlphabet(betacode::kLatin);
+  return Text(converter.ConvertToUnicode(title));
+}
+
+}  // namespace
+
+int SelectWorkDialog::ChooseWork(text::Cauthor& author, QWidget* parent, bool raw) {
+  SelectWorkDialog dialog(parent, author, raw);
+  if (dialog.exec() != QDialog::Accepted) return -1;
+  return static_cast<int>(dialog.result_);
+}
+
+SelectWorkDialog::SelectWorkDialog(QWidget* parent, text::Cauthor& author, bool raw)
+    : QDialog(parent), author_(&author), modal_form_(true), raw_(raw) {
+  Build();
+  setModal(true);
+  // Filled once the window is up, so that a long list does not hold up its showing.
+  QTimer::singleShot(0, this, &SelectWorkDialog::FillFromAuthor);
+}
+
+SelectWorkDialog::SelectWorkDialog(QWidget* owner, text::Cccattext* document, bool raw)
+    : QDialog(owner), raw_(raw) {
+  Build();
+  setModal(false);
+  SetDocument(document);
+}
+
+SelectWorkDialog::~SelectWorkDialog() = default;
+
+void SelectWorkDialog::Build() {
+  setWindowTitle(kTitle);
+  auto* layout = new QVBoxLayout(this);
+  edit_ = new QLineEdit(this);
+  edit_->setObjectName("combo172");
+  list_ = new QListWidget(this);
+  list_->setObjectName("list172");
+  list_->setMinimumSize(360, 240);
+  layout->addWidget(edit_);
+  layout->addWidget(list_);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName("button1");
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName("button2");
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, &SelectWorkDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &SelectWorkDialog::reject);
+  connect(list_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+  connect(list_, &QListWidget::currentTextChanged, edit_, [this](const QString& text) {
+    const QSignalBlocker block(edit_);
+    edit_->setText(text);
+  });
+  connect(edit_, &QLineEdit::textEdited, this, &SelectWorkDialog::SelectTyped);
+}
+
+void SelectWorkDialog::AddTitle(std::string_view title, std::int64_t item_data) {
+  auto* item = new QListWidgetItem(DisplayTitle(title, raw_), list_);
+  item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(item_data));
+}
+
+void SelectWorkDialog::FillFromAuthor() {
+  list_->clear();
+  try {
+    work_count_ =
+        author_->ListWorks([this](std::string_view title, int index) { AddTitle(title, index); });
+  } catch (const std::exception&) {
+    // The author's files went missing since the window opened it: nothing to choose.
+    work_count_ = 0;
+  }
+}
+
+void SelectWorkDialog::SetDocument(text::Cccattext* document) {
+  list_->clear();
+  edit_->clear();
+  work_count_ = 0;
+  if (!document) return;
+  work_count_ = document->ListWorks(
+      [this](std::string_view title, std::int64_t key) { AddTitle(title, key); });
+}
+
+void SelectWorkDialog::ShowChooser() {
+  if (work_count_ == 1) {
+    SelectItem(0);
+    accept();
+    return;
+  }
+  if (!isVisible()) showNormal();
+  raise();
+  activateWindow();
+  edit_->setFocus();
+}
+
+std::int64_t SelectWorkDialog::SelectedItemData() const {
+  const QListWidgetItem* item = list_->currentItem();
+  return item && item->isSelected() ? item->data(Qt::UserRole).toLongLong() : -1;
+}
+
+void SelectWorkDialog::SelectItem(int index) {
+  if (index < 0 || index >= list_->count()) {
+    list_->setCurrentRow(-1);
+    return;
+  }
+  list_->setCurrentRow(index);
+}
+
+int SelectWorkDialog::ItemCount() const {
+  return list_->count();
+}
+
+void SelectWorkDialog::SelectTyped(const QString& text) {
+  for (int i = 0; i < list_->count(); ++i) {
+    if (!text.isEmpty() && list_->item(i)->text().startsWith(text, Qt::CaseInsensitive)) {
+      const QSignalBlocker block(list_);
+      list_->setCurrentRow(i);
+      list_->scrollToItem(list_->item(i));
+      return;
+    }
+  }
+  // What is typed names no work: nothing is selected.
+  const QSignalBlocker block(list_);
+  list_->setCurrentRow(-1);
+}
+
+void SelectWorkDialog::accept() {
+  result_ = SelectedItemData();
+  if (modal_form_) {
+    if (result_ < 0) {
+      ShowError(this, ui::kIdNoWorkSelected);
+      return;
+    }
+    QDialog::accept();
+    return;
+  }
+  if (result_ < 0) {
+    ShowError(this, ui::kIdNoWorkSelectedModeless);
+    edit_->setFocus();
+    return;
+  }
+  hide();
+  Post(ui::ID_WORK_CHOSEN);
+}
+
+void SelectWorkDialog::reject() {
+  if (modal_form_) {
+    QDialog::reject();
+    return;
+  }
+  Post(ui::ID_WORK_CHOICE_CANCELLED);
+  hide();
+}
+
+void SelectWorkDialog::Post(int command) {
+  QMetaObject::invokeMethod(
+      this, [this, command] { emit commandPosted(command); }, Qt::QueuedConnection);
+}
+
+}  // namespace kelidon::exporting::gui
