@@ -691,6 +691,17 @@ int Cauthor::FillPage(PagePainter& painter, int work, std::int64_t position, int
                       int anchor_line) {
   WaitCursor wait(owner_);
   EnsureOpen();
+  if (concordance_active_ && concordance_ && concordance_page_) {
+    // The concordance view refills its own page; `work` belongs to the text view.
+    if (line_count != concordance_page_lines_) {
+      concordance_page_->SetCount(line_count);
+      concordance_page_lines_ = line_count;
+    }
+    if (position == -1) position = concordance_->TextStart();
+    const int result = concordance_->FillPage(position, anchor_line, true, *concordance_page_);
+    concordance_->Redraw(painter, concordance_page_.get(), false);
+    return result;
+  }
   if (!text_page_) text_page_ = std::make_unique<LinePage>();
   if (line_count != text_page_lines_) {
     text_page_->SetCount(line_count);

@@ -1,10 +1,13 @@
-// Renders Kelidon's main window, with the author selection dialog open on the corpus the
-// settings choose, to a PNG: a look at the program without a display.
-//   kelidon-screenshot SETTINGS_DIR OUT.png
+// Renders Kelidon's main window to a PNG: a look at the program without a display. With a
+// text reference, a browse window shows that text with three lines selected; without
+// one, the author selection dialog is open on the corpus the settings choose.
+//   kelidon-screenshot SETTINGS_DIR OUT.png [REFERENCE]
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QThread>
@@ -33,8 +36,8 @@ void Settle(int ms) {
 
 int main(int argc, char** argv) {
   using namespace kelidon;
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: kelidon-screenshot SETTINGS_DIR OUT.png\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: kelidon-screenshot SETTINGS_DIR OUT.png [REFERENCE]\n");
     return 2;
   }
   QApplication application(argc, argv);
@@ -51,7 +54,22 @@ int main(int argc, char** argv) {
   controller.HandleMessage(app::CM_START, 0);
   frame.showNormal();
   frame.resize(1100, 720);
-  controller.HandleMessage(app::CM_OPEN, app::kOpenByAuthorDialog);
+  if (argc == 4) {
+    controller.OpenTextByName(argv[3]);
+    Settle(300);
+    if (auto* view = qobject_cast<QAbstractScrollArea*>(QApplication::focusWidget())) {
+      const auto key = [view](QEvent::Type type, int code, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(type, code, modifiers);
+        QApplication::sendEvent(view, &event);
+      };
+      key(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+      key(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+      for (int i = 0; i < 3; ++i) key(QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier);
+      key(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    }
+  } else {
+    controller.HandleMessage(app::CM_OPEN, app::kOpenByAuthorDialog);
+  }
   Settle(300);
 
   QPixmap shot = frame.grab();

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "app/gui/about_box.h"
+#include "browse/gui/browse_frame.h"
 #include "config/gui/profile_dialogs.h"
 #include "config/identification.h"
 #include "corpus/gui/author_selection_dialog.h"
@@ -49,11 +50,9 @@ std::unique_ptr<ToolWindow> DesktopWindows::CreateTool(Tool tool, Controller& co
 }
 
 bool DesktopWindows::OpenTextByName(std::string_view name) {
-  // Text windows arrive with the browse window; until then no document can be made.
-  (void)name;
-  QMessageBox::warning(frame_, QString::fromUtf8(ui::LoadString(ui::kIdCaption).data()),
-                       "Failed to create empty document.");
-  return false;
+  if (!frame_ || !frame_->controller()) return false;
+  return browse::gui::Cbrowse_frame::Open(*frame_->controller(), frame_->mdi_area(), name) !=
+         nullptr;
 }
 
 }  // namespace kelidon::app::gui

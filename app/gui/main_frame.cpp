@@ -129,6 +129,12 @@ MainFrame::MainFrame() {
   resize(1100, 760);
 }
 
+MainFrame::~MainFrame() {
+  // The document windows close while the frame is half destroyed: their activation
+  // changes must not reach it.
+  disconnect(mdi_, nullptr, this, nullptr);
+}
+
 QAction* MainFrame::Action(int command) {
   auto it = actions_.find(command);
   if (it != actions_.end()) return it->second;

@@ -23,9 +23,11 @@ class MainFrame : public QMainWindow {
   Q_OBJECT
  public:
   MainFrame();
+  ~MainFrame() override;
 
   // The controller answers the application commands; set once it exists.
   void SetController(Controller* controller) { controller_ = controller; }
+  Controller* controller() const { return controller_; }
   QMdiArea* mdi_area() const { return mdi_; }
   // The action of a command number (its data is the number), or null.
   QAction* action(int command) const;

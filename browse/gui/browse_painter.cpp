@@ -1,0 +1,337 @@
+#include "browse/gui/browse_painter.h"
+
+#include <QAbstractScrollArea>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "betacode/font_table.h"
+#include "betacode/gui/display_font.h"
+#include "betacode/gui/display_text_painter.h"
+#include "export/export_writer.h"
+
+namespace kelidon::browse::gui {
+namespace {
+
+constexpr std::string_view kMarker = "]2]2";  // two brackets in the Latin conversion
+constexpr int kRightEdge = 10000;             // the text column runs to here
+constexpr int kLayoutText = 0;
+constexpr int kLayoutConcordance = 1;
+
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The concordance's lines start with the digits and at signs of its layout codes.
+std::string_view WithoutLeadingCodes(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '@')) ++i;
+  return text.substr(i);
+}
+
+}  // namespace
+
+BrowsePainter::BrowsePainter(QAbstractScrollArea* view, betacode::FontTable* fonts,
+                             exporting::ExportServices* services)
+    : view_(view), fonts_(fonts), services_(services) {}
+
+BrowsePainter::~BrowsePainter() {
+  if (writer_) writer_->finish();
+}
+
+QFont BrowsePainter::BaseFont() const {
+  if (fonts_) {
+    const int number =
+        script_ == 0 && !raw_ ? fonts_->greek_display_font() : fonts_->latin_display_font();
+    if (const betacode::FontFamily* family = fonts_->Family(number))
+      return betacode::gui::DisplayFont(family->font, false);
+  }
+  return view_->font();
+}
+
+void BrowsePainter::Layout() {
+  const QFontMetrics metrics(BaseFont());
+  line_height_ = std::max(1, metrics.height() * 5 / 4);
+  top_margin_ = line_height_;
+  label_width_ = line_height_ * 3 / 2;
+  const int client_height = view_->viewport()->height();
+  visible_lines_ = std::clamp(client_height / line_height_ - 3, 1, kMaxLines);
+}
+
+void BrowsePainter::SetTwoColumn(bool on, bool concordance) {
+  if (on == two_column_) {
+    concordance_ = concordance;
+    return;
+  }
+  ClearPage();
+  concordance_ = concordance;
+  QScrollBar* vertical = view_->verticalScrollBar();
+  if (on) {
+    split_ = (view_->viewport()->width() + kMaxHorizontalOffset) / 2;
+    saved_scroll_[kLayoutText] = vertical->value();
+    saved_offset_[kLayoutText] = horizontal_offset_;
+    two_column_ = true;
+    SetHorizontalOffset(saved_offset_[kLayoutConcordance]);
+  } else {
+    split_ = 0;
+    saved_scroll_[kLayoutConcordance] = vertical->value();
+    saved_offset_[kLayoutConcordance] = horizontal_offset_;
+    two_column_ = false;
+    SetHorizontalOffset(saved_offset_[kLayoutText]);
+  }
+}
+
+void BrowsePainter::SetHorizontalOffset(int offset) {
+  horizontal_offset_ = std::clamp(offset, 0, kMaxHorizontalOffset);
+  QScrollBar* horizontal = view_->horizontalScrollBar();
+  const QSignalBlocker block(horizontal);
+  horizontal->setRange(0, kMaxHorizontalOffset);
+  horizontal->setValue(horizontal_offset_);
+  view_->viewport()->update();
+}
+
+std::int64_t BrowsePainter::ScrollDivisor(std::int64_t n) {
+  if (n <= kScrollRange) return 1;
+  return (n + kScrollRange - 1) / kScrollRange;
+}
+
+void BrowsePainter::SetScrollLength(std::int64_t n) {
+  divisor_ = ScrollDivisor(std::max<std::int64_t>(n, 0));
+  QScrollBar* vertical = view_->verticalScrollBar();
+  const QSignalBlocker block(vertical);
+  vertical->setRange(0, static_cast<int>(std::max<std::int64_t>(n, 0) / divisor_));
+  vertical->setPageStep(std::max(1, visible_lines_));
+}
+
+void BrowsePainter::SetScrollPosition(std::int64_t position) {
+  QScrollBar* vertical = view_->verticalScrollBar();
+  const QSignalBlocker block(vertical);
+  vertical->setValue(static_cast<int>(position / divisor_));
+}
+
+int BrowsePainter::HitTest(QPoint point) const {
+  const int left = label_width_ - horizontal_offset_;
+  if (point.x() < left || point.x() > kRightEdge) return -1;
+  if (point.y() >= top_margin_ + visible_lines_ * line_height_) return -2;
+  if (point.y() < top_margin_) return -1;
+  return (point.y() - top_margin_) / line_height_;
+}
+
+QRect BrowsePainter::RowRect(int i) const {
+  return QRect(0, top_margin_ + i * line_height_, view_->viewport()->width(), line_height_);
+}
+
+QRect BrowsePainter::LinesRect(int first, int last) const {
+  return RowRect(first).united(RowRect(last));
+}
+
+QRect BrowsePainter::StatusRect() const {
+  return QRect(0, (visible_lines_ + 2) * line_height_, view_->viewport()->width(),
+               line_height_ * 2);
+}
+
+void BrowsePainter::UpdateRect(const QRect& r) {
+  view_->viewport()->update(r);
+}
+
+std::string BrowsePainter::Convert(std::string_view beta, bool latin) const {
+  if (raw_ || !fonts_) return std::string(beta);
+  std::string out;
+  if (latin)
+    fonts_->ConvertLatin(&out, beta, false);
+  else
+    fonts_->ConvertGreek(&out, beta, false);
+  return out;
+}
+
+void BrowsePainter::SetRow(int i, std::string_view text, bool in_selection,
+                           std::string_view label) {
+  if (i < 0 || i >= kMaxLines) return;
+  Row& row = rows_[static_cast<std::size_t>(i)];
+  row.beta = concordance_ ? WithoutLeadingCodes(text) : text;
+  row.label = label;
+  row.highlighted = in_selection;
+}
+
+// ---- The pager's drawing calls. ----
+
+void BrowsePainter::ClearPage() {
+  rows_ = {};
+  marked_row_ = -1;
+  view_->viewport()->update();
+}
+
+void BrowsePainter::DrawLine(int line, std::string_view text, bool in_selection,
+                             std::string_view label) {
+  SetRow(line, text, in_selection, label);
+  UpdateRect(RowRect(line));
+}
+
+void BrowsePainter::EraseMarker(int line) {
+  if (line == marked_row_) marked_row_ = -1;
+  UpdateRect(RowRect(line));
+}
+
+void BrowsePainter::SetHighlight(int line, bool in_selection) {
+  if (line < 0 || line >= kMaxLines) return;
+  Row& row = rows_[static_cast<std::size_t>(line)];
+  if (row.highlighted == in_selection) return;
+  row.highlighted = in_selection;
+  UpdateRect(RowRect(line));
+}
+
+void BrowsePainter::ScrollUp(int line, std::string_view text, bool in_selection,
+                             std::string_view label) {
+  if (line <= 0 || line >= kMaxLines) return DrawLine(line, text, in_selection, label);
+  std::rotate(rows_.begin(), rows_.begin() + 1, rows_.begin() + line + 1);
+  if (marked_row_ >= 0) marked_row_ = marked_row_ == 0 ? -1 : marked_row_ - 1;
+  SetRow(line, text, in_selection, label);
+  // The rows move with their pixels; only the new last row is drawn.
+  view_->viewport()->scroll(0, -line_height_, LinesRect(0, line));
+  UpdateRect(RowRect(line));
+}
+
+void BrowsePainter::ScrollDown(std::string_view text, bool in_selection, std::string_view label) {
+  const int last = visible_lines_ - 1;
+  if (last > 0) {
+    std::rotate(rows_.begin(), rows_.begin() + last, rows_.begin() + last + 1);
+    if (marked_row_ >= 0) marked_row_ = marked_row_ == last ? -1 : marked_row_ + 1;
+    view_->viewport()->scroll(0, line_height_, LinesRect(0, last));
+  }
+  SetRow(0, text, in_selection, label);
+  UpdateRect(RowRect(0));
+}
+
+void BrowsePainter::MarkSelected(int line, int previous) {
+  if (previous >= 0) UpdateRect(RowRect(previous));
+  if (marked_row_ >= 0) UpdateRect(RowRect(marked_row_));
+  marked_row_ = line;
+  if (line >= 0) UpdateRect(RowRect(line));
+}
+
+void BrowsePainter::DrawStatus(std::string_view text) {
+  status_ = text;
+  UpdateRect(StatusRect());
+}
+
+void BrowsePainter::SetFrameCaption(std::string_view text) {
+  if (caption_) caption_(QString::fromStdString(Convert(text, true)));
+}
+
+void BrowsePainter::ClearHighlights() {
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (rows_[i].highlighted) {
+      rows_[i].highlighted = false;
+      UpdateRect(RowRect(static_cast<int>(i)));
+    }
+  }
+}
+
+text::LineWriter* BrowsePainter::OpenWriter(int target) {
+  if (writer_) writer_->finish();
+  writer_.reset();
+  if (!services_) return nullptr;
+  auto writer = std::make_unique<exporting::ExportWriter>(
+      *services_, !raw_, target,
+      script_ == 0 ? exporting::ExportWriter::kGreek : exporting::ExportWriter::kLatin);
+  if (!writer->started()) {
+    writer->finish();
+    return nullptr;
+  }
+  writer_ = std::move(writer);
+  return writer_.get();
+}
+
+// ---- Drawing. ----
+
+void BrowsePainter::DrawDisplay(QPainter& painter, int x, int y, std::string_view beta, bool latin,
+                                bool right_aligned, bool point_size) {
+  if (beta.empty()) return;
+  if (raw_ || !fonts_ || !fonts_->usable()) {
+    const QFontMetrics metrics(painter.font());
+    const QString text = Latin1(beta);
+    if (right_aligned) x -= metrics.horizontalAdvance(text);
+    painter.drawText(x, y + metrics.ascent(), text);
+    return;
+  }
+  betacode::gui::DisplayTextOptions options;
+  options.point_size = point_size;
+  options.right_aligned = right_aligned;
+  betacode::gui::DisplayTextPainter(*fonts_).Draw(painter, x, y, Convert(beta, latin), options);
+}
+
+void BrowsePainter::DrawRow(QPainter& painter, int i, int y, int text_x, int label_end,
+                            bool printing) {
+  const Row& row = rows_[static_cast<std::size_t>(i)];
+  const bool latin = script_ != 0;
+  if (row.highlighted && !printing) {
+    const QColor fill = view_->palette().color(QPalette::Highlight);
+    painter.fillRect(QRect(text_x, y, kRightEdge, line_height_), fill);
+    if (two_column_ && !row.label.empty())
+      painter.fillRect(QRect(0, y, std::max(0, label_end), line_height_), fill);
+    painter.setPen(view_->palette().color(QPalette::HighlightedText));
+  } else {
+    painter.setPen(Qt::black);
+  }
+  if (two_column_ && !row.label.empty())
+    DrawDisplay(painter, label_end, y, row.label, latin, true, printing);
+  DrawDisplay(painter, text_x, y, row.beta, latin, false, printing);
+  painter.setPen(Qt::black);
+}
+
+void BrowsePainter::Render(QPainter& painter, const QRect& clip) {
+  painter.fillRect(clip, Qt::white);
+  painter.setFont(BaseFont());
+  const int left_margin = label_width_ - horizontal_offset_;
+  const int label_end = split_ - label_width_ - horizontal_offset_;
+  for (int i = 0; i < visible_lines_; ++i) {
+    const QRect row = RowRect(i);
+    if (!row.intersects(clip)) continue;
+    DrawRow(painter, i, row.top(), left_margin + split_, label_end, false);
+    if (i == marked_row_)
+      DrawDisplay(painter, split_ - horizontal_offset_, row.top(), kMarker, true, false, false);
+  }
+  if (StatusRect().intersects(clip) && !status_.empty()) {
+    std::string status = status_;
+    status.append(10, ' ');
+    DrawDisplay(painter, label_width_, (visible_lines_ + 2) * line_height_, status, true, false,
+                false);
+  }
+}
+
+void BrowsePainter::Print(QPrinter& printer) {
+  QPainter painter(&printer);
+  if (!painter.isActive()) return;
+  const int dpi_x = printer.logicalDpiX();
+  const int dpi_y = printer.logicalDpiY();
+  const int saved_height = line_height_;
+  line_height_ = std::max(1, dpi_y / 4);
+  QFont font = BaseFont();
+  font.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() : 12);
+  painter.setFont(font);
+  const int text_x = two_column_ ? dpi_x * 17 / 4 : dpi_x;
+  const int label_end = dpi_x * 15 / 4;
+  for (int i = 0; i < visible_lines_; ++i) {
+    const int y = line_height_ * (i + 1);
+    const Row& row = rows_[static_cast<std::size_t>(i)];
+    painter.setPen(Qt::black);
+    if (two_column_ && !row.label.empty())
+      DrawDisplay(painter, label_end, y, row.label, script_ != 0, true, true);
+    DrawDisplay(painter, text_x, y, row.beta, script_ != 0, false, true);
+  }
+  line_height_ = saved_height;
+}
+
+std::string BrowsePainter::RowText(int i) const {
+  return i >= 0 && i < kMaxLines ? rows_[static_cast<std::size_t>(i)].beta : std::string();
+}
+std::string BrowsePainter::RowLabel(int i) const {
+  return i >= 0 && i < kMaxLines ? rows_[static_cast<std::size_t>(i)].label : std::string();
+}
+bool BrowsePainter::RowHighlighted(int i) const {
+  return i >= 0 && i < kMaxLines && rows_[static_cast<std::size_t>(i)].highlighted;
+}
+
+}  // namespace kelidon::browse::gui

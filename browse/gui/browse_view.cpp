@@ -1,0 +1,653 @@
+#include "browse/gui/browse_view.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/controller.h"
+#include "app/desktop.h"
+#include "app/pending_position.h"
+#include "betacode/font_table.h"
+#include "browse/gui/browse_painter.h"
+#include "config/user_profile.h"
+#include "text/cauthor.h"
+#include "text/text_errors.h"
+#include "ui/commands.h"
+#include "ui/string_table.h"
+
+namespace kelidon::browse::gui {
+namespace {
+
+using namespace kelidon::ui;
+
+constexpr int kFindLimit = 4000;
+constexpr int kAutoScrollMs = 200;
+constexpr int kHorizontalStep = 10;
+constexpr int kHorizontalPage = 50;
+
+}  // namespace
+
+Cbrowse_view::Cbrowse_view(app::Controller& controller, QWidget* parent)
+    : QAbstractScrollArea(parent), controller_(controller), settings_(controller.profile()) {
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  viewport()->setMouseTracking(false);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  painter_ = std::make_unique<BrowsePainter>(this, controller.font_table(), &controller);
+  painter_->SetCaptionTarget([this](const QString& caption) { emit titleChanged(caption); });
+  horizontalScrollBar()->setSingleStep(kHorizontalStep);
+  horizontalScrollBar()->setPageStep(kHorizontalPage);
+  horizontalScrollBar()->setRange(0, BrowsePainter::kMaxHorizontalOffset);
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
+          [this](int value) { painter_->SetHorizontalOffset(value); });
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
+          [this](int action) { VerticalAction(action); });
+  connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
+    if (!author_) return;
+    const std::int64_t t = verticalScrollBar()->value();
+    author_->SetTopPosition(t * painter_->scroll_divisor() + author_->TextStart());
+    refill_ = true;
+    Repaint();
+  });
+  auto_scroll_.setInterval(kAutoScrollMs);
+  connect(&auto_scroll_, &QTimer::timeout, this, [this] { AutoScroll(); });
+}
+
+Cbrowse_view::~Cbrowse_view() = default;
+
+bool Cbrowse_view::raw() const {
+  return settings_ && settings_->ConversionType() == LoadString(kIdBetaCode);
+}
+
+char Cbrowse_view::LanguageLetter() const {
+  return author_ && author_->Script() != 0 ? 'l' : 'g';
+}
+
+bool Cbrowse_view::TextViewActive() const {
+  return author_ && author_->TextViewActive();
+}
+bool Cbrowse_view::ConcordanceActive() const {
+  return author_ && author_->ConcordanceActive();
+}
+
+// ---- Opening. ----
+
+void Cbrowse_view::SetReady() {
+  ready_ = true;
+  if (!author_) FirstPaint();
+  viewport()->update();
+}
+
+void Cbrowse_view::FirstPaint() {
+  std::unique_ptr<app::PendingPosition> pending = controller_.TakePendingPosition();
+  if (!pending || !pending->author) return;
+  author_ = pending->author;
+  painter_->SetScript(author_->Script());
+  painter_->SetRaw(raw());
+  int work = pending->work;
+  current_result_ = pending->result;
+  work_count_ = author_->WorkCount();
+  std::int64_t target = pending->position;
+  if (current_result_ >= 0 && work >= 0) target = author_->ResultPosition(work, current_result_);
+  author_->SetTopPosition(target);
+  refill_ = true;
+  // A position alone names the work that holds it.
+  if (work < 0 && target >= 0) work = author_->WorkAtPosition(target);
+  if (work >= 0 && work < work_count_) {
+    const int result = current_result_;
+    ShowWork(work, target);
+    current_result_ = result;
+    author_->SetAnchorPosition(author_->WorkStart(work));
+    return;
+  }
+  drawing_allowed_ = false;
+  QTimer::singleShot(0, this, [this] { ChooseWorkAtStart(); });
+}
+
+void Cbrowse_view::ChooseWorkAtStart() {
+  if (work_count_ == 1) return ShowWork(0, -1);
+  const int work = work_count_ > 1 ? AskWork() : -1;
+  if (work < 0) {
+    emit closeRequested();
+    return;
+  }
+  ShowWork(work, -1);
+}
+
+void Cbrowse_view::ShowWork(int work, std::int64_t position) {
+  if (!author_) return;
+  current_work_ = work;
+  current_result_ = -1;
+  author_->SetTopPosition(position);
+  author_->SetGoBackPosition(-1);
+  refill_ = true;
+  drawing_allowed_ = true;
+  extend_ = false;
+  clear_pending_ = true;
+  last_mouse_line_ = -1;
+  StopDragging();
+
+  author_->SelectWork(work, -1, -1);
+  std::string title = author_->AuthorName() + ": " + author_->WorkTitle(work);
+  if (betacode::FontTable* fonts = controller_.font_table(); fonts && fonts->usable() && !raw())
+    title = fonts->PlainLatin(title);
+  emit titleChanged(QString::fromStdString(title));
+  MakeJumpDialog();
+  painter_->SetHorizontalOffset(0);
+  painter_->SetScrollLength(author_->TextLength());
+  author_->SetAnchorPosition(author_->WorkStart(work));
+  author_->RecordRecentText(work);
+  Repaint();
+  setFocus();
+}
+
+// ---- Drawing. ----
+
+void Cbrowse_view::Repaint() {
+  if (!ready_ || !author_ || !drawing_allowed_) return;
+  const int before = painter_->visible_lines();
+  painter_->SetRaw(raw());
+  painter_->Layout();
+  if (painter_->visible_lines() != before) refill_ = true;
+  if (refill_) {
+    refill_ = false;
+    const int lines = painter_->visible_lines();
+    author_->FillPage(*painter_, current_work_, author_->TopPosition(), lines, lines / 2);
+  } else {
+    author_->Redraw(*painter_, false);
+  }
+  viewport()->update();
+}
+
+void Cbrowse_view::Refill() {
+  refill_ = true;
+  Repaint();
+}
+
+void Cbrowse_view::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  if (!ready_ || !author_ || !drawing_allowed_) {
+    painter.fillRect(event->rect(), Qt::white);
+    return;
+  }
+  painter_->Render(painter, event->rect());
+}
+
+void Cbrowse_view::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  if (!author_) return;
+  // The page keeps the selected line when it gains or loses rows.
+  const std::int64_t selected = author_->SelectedPosition();
+  const int before = painter_->visible_lines();
+  painter_->Layout();
+  if (painter_->visible_lines() != before && selected != -1) author_->SetTopPosition(selected);
+  Repaint();
+}
+
+// ---- Keys and mouse. ----
+
+void Cbrowse_view::ClearPendingSelection() {
+  if (!clear_pending_ || !author_) return;
+  author_->ClearSelection(*painter_);
+  clear_pending_ = false;
+}
+
+void Cbrowse_view::Home() {
+  if (!author_) return;
+  ClearPendingSelection();
+  painter_->ClearPage();
+  author_->ToStart(*painter_, extend_);
+}
+
+void Cbrowse_view::End() {
+  if (!author_) return;
+  ClearPendingSelection();
+  painter_->ClearPage();
+  author_->ToEnd(*painter_, extend_);
+  viewport()->update();
+}
+
+void Cbrowse_view::keyPressEvent(QKeyEvent* event) {
+  if (!ready_ || !author_) return QAbstractScrollArea::keyPressEvent(event);
+  switch (event->key()) {
+    case Qt::Key_Shift:
+      extend_ = true;
+      clear_pending_ = true;
+      break;
+    case Qt::Key_Escape:
+      author_->ClearSelection(*painter_);
+      break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+      ClearPendingSelection();
+      controller_.SetWaitCursor(true);
+      if (event->key() == Qt::Key_PageUp)
+        author_->PageUp(*painter_, extend_);
+      else
+        author_->PageDown(*painter_, extend_);
+      controller_.SetWaitCursor(false);
+      break;
+    }
+    case Qt::Key_Home:
+      Home();
+      break;
+    case Qt::Key_End:
+      End();
+      break;
+    case Qt::Key_Up:
+      ClearPendingSelection();
+      author_->LineUp(*painter_, extend_);
+      break;
+    case Qt::Key_Down:
+      ClearPendingSelection();
+      author_->LineDown(*painter_, extend_);
+      break;
+    case Qt::Key_Left:
+      painter_->SetHorizontalOffset(painter_->horizontal_offset() - kHorizontalStep);
+      break;
+    case Qt::Key_Right:
+      painter_->SetHorizontalOffset(painter_->horizontal_offset() + kHorizontalStep);
+      break;
+    default:
+      return QAbstractScrollArea::keyPressEvent(event);
+  }
+  event->accept();
+}
+
+void Cbrowse_view::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Shift) extend_ = false;
+  QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+void Cbrowse_view::mousePressEvent(QMouseEvent* event) {
+  if (!author_ || !drawing_allowed_ || event->button() != Qt::LeftButton) return;
+  const int line = painter_->HitTest(event->position().toPoint());
+  last_mouse_line_ = line;
+  if (line < 0) return;
+  if (author_->SelectLine(line, *painter_) == 1) {
+    clear_pending_ = true;
+    ClearPendingSelection();
+    extend_ = true;  // a drag
+  }
+}
+
+void Cbrowse_view::mouseMoveEvent(QMouseEvent* event) {
+  if (!author_ || !drawing_allowed_ || !extend_) return;
+  if (!(event->buttons() & Qt::LeftButton)) return StopDragging();
+  const int line = painter_->HitTest(event->position().toPoint());
+  if (line >= 0) {
+    auto_scroll_.stop();
+    if (line != last_mouse_line_) author_->ExtendSelection(line, *painter_, extend_);
+  } else {
+    // Beyond the rows the selection keeps growing while the button is held.
+    auto_scroll_direction_ = line == -2 ? 1 : -1;
+    if (!auto_scroll_.isActive()) auto_scroll_.start();
+  }
+  last_mouse_line_ = line;
+}
+
+void Cbrowse_view::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) StopDragging();
+}
+
+void Cbrowse_view::StopDragging() {
+  auto_scroll_.stop();
+  auto_scroll_direction_ = 0;
+  extend_ = false;
+}
+
+void Cbrowse_view::AutoScroll() {
+  if (!author_ || !(QApplication::mouseButtons() & Qt::LeftButton)) return StopDragging();
+  if (auto_scroll_direction_ > 0)
+    author_->LineDown(*painter_, true);
+  else if (auto_scroll_direction_ < 0)
+    author_->LineUp(*painter_, true);
+}
+
+void Cbrowse_view::VerticalAction(int action) {
+  if (!author_) return;
+  QScrollBar* bar = verticalScrollBar();
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+      ClearPendingSelection();
+      author_->LineDown(*painter_, extend_);
+      break;
+    case QAbstractSlider::SliderSingleStepSub:
+      ClearPendingSelection();
+      author_->LineUp(*painter_, extend_);
+      break;
+    case QAbstractSlider::SliderPageStepAdd:
+      ClearPendingSelection();
+      author_->PageDown(*painter_, extend_);
+      break;
+    case QAbstractSlider::SliderPageStepSub:
+      ClearPendingSelection();
+      author_->PageUp(*painter_, extend_);
+      break;
+    case QAbstractSlider::SliderToMinimum:
+      Home();
+      break;
+    case QAbstractSlider::SliderToMaximum:
+      End();
+      break;
+    default:
+      return;  // dragging the thumb: the page follows where it is dropped
+  }
+  // The pager has set the position it reached; the bar's own step is not applied.
+  bar->setSliderPosition(bar->value());
+}
+
+// ---- Commands. ----
+
+bool Cbrowse_view::QueryCommand(int command, app::gui::CommandState* state) {
+  const bool text_view = TextViewActive();
+  const bool has_author = author_ != nullptr;
+  switch (command) {
+    case ID_COPY:
+    case ID_EXPORT:
+      state->enabled = has_author && author_->HasSelection();
+      return true;
+    case ID_FIND:
+    case ID_JUMP:
+      state->enabled = text_view;
+      return true;
+    case ID_FIND_NEXT:
+      state->enabled = text_view && author_->SelectedPosition() != -1 &&
+                       author_->ResultIndexAt(current_work_, author_->LineAfterSelected(), false) <
+                           author_->ResultCount(current_work_);
+      return true;
+    case ID_FIND_PREVIOUS:
+      state->enabled =
+          text_view && author_->SelectedPosition() != -1 &&
+          author_->ResultIndexAt(current_work_, author_->SelectedPosition(), true) >= 0;
+      return true;
+    case ID_GO_BACK:
+      state->enabled = text_view && author_->GoBackPosition() != -1;
+      return true;
+    case ID_BEGINNING_OF_WORK:
+    case ID_END_OF_WORK:
+    case ID_BROWSE_ALT_SHIFT_O:
+    case ID_BROWSE_CTRL_ALT_O:
+    case ID_SHOW_TYPEFACE:
+    case ID_EXPLAIN_CONCORDANCE:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+    case ID_BROWSE_JUMP_ANNOUNCED:
+      state->enabled = has_author;
+      return true;
+    case ID_DIFFERENT_WORK:
+      state->enabled = text_view && work_count_ > 1;
+      return true;
+    case ID_CONCORDANCE_VIEW:
+      state->enabled = has_author && author_->ConcordanceAvailable() == 1;
+      state->checked = ConcordanceActive();
+      return true;
+    case ID_TEXT_VIEW_NO_REPOSITION:
+      state->enabled = true;
+      state->checked = text_view;
+      return true;
+    case ID_TEXT_VIEW_REPOSITION:
+    case ID_MOVE_TO_WORD:
+      state->enabled = ConcordanceActive();
+      return true;
+    case ID_CANON_INFORMATION:
+      state->enabled = has_author && author_->FileStem().rfind("TLG", 0) == 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Cbrowse_view::HandleCommand(int command) {
+  app::gui::CommandState state;
+  if (!QueryCommand(command, &state)) return false;
+  if (!state.enabled || !author_) return true;
+  switch (command) {
+    case ID_COPY:
+    case ID_EXPORT: {
+      const int result = command == ID_COPY ? author_->CopySelection(*painter_)
+                                            : author_->ExportSelection(*painter_);
+      if (result == 0) author_->ClearSelection(*painter_);
+      break;
+    }
+    case ID_FIND:
+      Find();
+      break;
+    case ID_FIND_NEXT:
+      FindNext(false);
+      break;
+    case ID_FIND_PREVIOUS:
+      FindNext(true);
+      break;
+    case ID_JUMP:
+      ShowJumpDialog();
+      break;
+    case ID_BROWSE_JUMP_ANNOUNCED:
+      JumpAnnounced();
+      break;
+    case ID_GO_BACK:
+      GoBack();
+      break;
+    case ID_BEGINNING_OF_WORK:
+      Home();
+      break;
+    case ID_END_OF_WORK:
+      End();
+      break;
+    case ID_DIFFERENT_WORK:
+      DifferentWork();
+      break;
+    case ID_BROWSE_ALT_SHIFT_O:
+      GoToOffset();
+      break;
+    case ID_CONCORDANCE_VIEW:
+      ConcordanceView();
+      break;
+    case ID_TEXT_VIEW_NO_REPOSITION:
+      TextView();
+      break;
+    case ID_TEXT_VIEW_REPOSITION:
+      TextViewRepositioned();
+      break;
+    case ID_MOVE_TO_WORD:
+      MoveToWord();
+      break;
+    case ID_EXPLAIN_CONCORDANCE:
+      ShowConcordanceExplanation();
+      break;
+    case ID_CANON_INFORMATION:
+      CanonInformation();
+      break;
+    case ID_BROWSE_CTRL_ALT_O:
+      author_->ToggleOffsets();
+      Repaint();
+      break;
+    case ID_SHOW_TYPEFACE:
+      ShowTypeface();
+      break;
+    case ID_FILE_PRINT:
+      Print(false);
+      break;
+    case ID_FILE_PRINT_PREVIEW:
+      Print(true);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void Cbrowse_view::Find() {
+  std::string pattern;
+  int mode = 3;
+  if (!AskSearchString(&pattern, &mode)) return;
+  controller_.SetWaitCursor(true);
+  author_->ClearResults();
+  int found = 0;
+  try {
+    found = author_->SearchCurrentWork(pattern, nullptr, kIdBytesSearched, mode, 0, 0, kFindLimit);
+  } catch (const text::FileError&) {
+    controller_.SetWaitCursor(false);
+    controller_.ShowMessage(app::kIconExclamation, kIdCaption, kIdFileNotFound);
+    return;
+  } catch (const text::MemoryError&) {
+    controller_.SetWaitCursor(false);
+    controller_.ShowMessage(app::kIconExclamation, kIdCaption, kIdOutOfMemory);
+    return;
+  }
+  if (found > 0) painter_->ClearPage();
+  controller_.SetWaitCursor(false);
+  const bool limited = found >= kFindLimit;
+  controller_.ShowMessageNumber(limited ? app::kIconExclamation : app::kIconInformation,
+                                limited ? kIdMaximumSearchCount : kIdCaption, kIdOccurrencesFound,
+                                found);
+  const int count = author_->ResultCount(current_work_);
+  if (count <= 0) return;
+  current_result_ = std::clamp(
+      author_->ResultIndexAt(current_work_, author_->SelectedPosition(), false), 0, count - 1);
+  const std::int64_t position = author_->ResultPosition(current_work_, current_result_);
+  if (position != -1) {
+    author_->SetGoBackPosition(author_->SelectedPosition());
+    author_->SetTopPosition(position);
+    Refill();
+  }
+}
+
+void Cbrowse_view::FindNext(bool backward) {
+  const std::int64_t from = backward ? author_->SelectedPosition() : author_->LineAfterSelected();
+  const int r = author_->ResultIndexAt(current_work_, from, backward);
+  if (r < 0 || r >= author_->ResultCount(current_work_)) return;
+  current_result_ = r;
+  const std::int64_t position = author_->ResultPosition(current_work_, r);
+  if (position == -1) return;
+  author_->SetTopPosition(position);
+  Refill();
+}
+
+void Cbrowse_view::JumpAnnounced() {
+  std::int64_t target = -1;
+  if (!JumpFound(&target) || target == -1) return;
+  author_->SetGoBackPosition(author_->SelectedPosition());
+  author_->SetTopPosition(target);
+  Refill();
+}
+
+void Cbrowse_view::GoBack() {
+  const std::int64_t back = author_->GoBackPosition();
+  author_->SetGoBackPosition(author_->SelectedPosition());
+  author_->SetTopPosition(back);
+  Refill();
+}
+
+void Cbrowse_view::DifferentWork() {
+  const int work = AskWork();
+  if (work >= 0) ShowWork(work, -1);
+}
+
+void Cbrowse_view::GoToOffset() {
+  std::int64_t offset = 0;
+  if (!AskOffset(&offset)) return;
+  const int work = author_->WorkAtPosition(offset);
+  if (work >= 0) ShowWork(work, offset);
+}
+
+void Cbrowse_view::ConcordanceView() {
+  painter_->ClearPage();
+  painter_->SetTwoColumn(true, true);
+  if (author_->EnterConcordanceView(painter_->visible_lines(), *painter_) == 1) {
+    painter_->SetScrollLength(author_->TextLength());
+    Repaint();
+  } else {
+    TextView();
+  }
+}
+
+void Cbrowse_view::TextView() {
+  author_->LeaveConcordanceView(*painter_);
+  painter_->SetTwoColumn(false, false);
+  painter_->SetScrollLength(author_->TextLength());
+  Repaint();
+}
+
+void Cbrowse_view::TextViewRepositioned() {
+  author_->SetTopPosition(author_->SelectedPosition());
+  int work = -1;
+  std::int64_t position = -1;
+  author_->ConcordanceOccurrence(&work, &position);
+  TextView();
+  if (work >= 0 && position != -1) ShowWork(work, position);
+}
+
+void Cbrowse_view::MoveToWord() {
+  std::string typed;
+  if (!AskConcordanceWord(&typed)) return;
+  if (LanguageLetter() == 'g') {
+    for (char& c : typed) {
+      switch (c) {
+        case 'C':
+          c = 'X';
+          break;
+        case 'X':
+          c = 'C';
+          break;
+        case 'c':
+          c = 'x';
+          break;
+        case 'x':
+          c = 'c';
+          break;
+        case 'J':
+          c = 'S';
+          break;
+        case 'j':
+          c = 's';
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  controller_.SetWaitCursor(true);
+  wordindex::ConcordanceText* concordance = author_->Concordance();
+  if (concordance && concordance->move_to(typed) == 0) {
+    author_->SetTopPosition(concordance->cursor().entry);
+    Refill();
+  }
+  controller_.SetWaitCursor(false);
+}
+
+void Cbrowse_view::CanonInformation() {
+  const std::string& stem = author_->FileStem();
+  const int author_number = stem.size() >= 4 ? std::atoi(stem.substr(stem.size() - 4).c_str()) : 0;
+  ShowBibliography(author_number, author_->WorkNumber(current_work_));
+}
+
+void Cbrowse_view::ShowTypeface() {
+  QMessageBox::information(this, QString::fromUtf8(LoadString(kIdCaption).data()),
+                           painter_->BaseFont().family());
+}
+
+void Cbrowse_view::Print(bool preview) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (preview) {
+    QPrintPreviewDialog dialog(&printer, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* p) { painter_->Print(*p); });
+    dialog.exec();
+    return;
+  }
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() == QDialog::Accepted) painter_->Print(printer);
+}
+
+}  // namespace kelidon::browse::gui

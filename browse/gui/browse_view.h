@@ -1,0 +1,134 @@
+#pragma once
+// The browse window's view: one work of one author, paged by keys, mouse and scroll bars,
+// with its commands (copy, export, find, jump, go back, other works, the concordance view,
+// printing). Everything about the text goes through the window's Cauthor; the painter
+// keeps what is shown.
+
+#include <QAbstractScrollArea>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/gui/command_target.h"
+
+class QPrinter;
+
+namespace kelidon::app {
+class Controller;
+}
+namespace kelidon::config {
+class UserProfile;
+}
+namespace kelidon::text {
+class Cauthor;
+}
+namespace kelidon::classic::gui {
+class JumpDialog;
+}
+
+namespace kelidon::browse::gui {
+
+class BrowsePainter;
+
+class Cbrowse_view : public QAbstractScrollArea, public app::gui::CommandTarget {
+  Q_OBJECT
+ public:
+  Cbrowse_view(app::Controller& controller, QWidget* parent = nullptr);
+  ~Cbrowse_view() override;
+
+  // The frame has finished its creation: the first paint takes the pending position.
+  void SetReady();
+  bool ready() const { return ready_; }
+
+  // Shows work w from position p (-1: its start).
+  void ShowWork(int work, std::int64_t position);
+
+  // ---- CommandTarget ----
+  bool HandleCommand(int command) override;
+  bool QueryCommand(int command, app::gui::CommandState* state) override;
+
+  // For the frame and the tests.
+  text::Cauthor* author() const { return author_.get(); }
+  BrowsePainter* painter() const { return painter_.get(); }
+  int current_work() const { return current_work_; }
+  int current_result() const { return current_result_; }
+  classic::gui::JumpDialog* jump_dialog() const { return jump_; }
+
+ signals:
+  // The window is to close (the work chooser was cancelled).
+  void closeRequested();
+  void titleChanged(const QString& title);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void scrollContentsBy(int, int) override {}  // the pager moves the rows
+
+ private:
+  void FirstPaint();
+  void ChooseWorkAtStart();
+  // Lays out and draws: the page is filled anew when a refill is due, else redrawn.
+  void Repaint();
+  void Refill();
+  void ClearPendingSelection();
+  void Home();
+  void End();
+  void VerticalAction(int action);
+  void AutoScroll();
+  void StopDragging();
+
+  void Find();
+  void FindNext(bool backward);
+  void JumpAnnounced();
+  void GoBack();
+  void DifferentWork();
+  void GoToOffset();
+  void ConcordanceView();
+  void TextView();
+  void TextViewRepositioned();
+  void MoveToWord();
+  void CanonInformation();
+  void ShowTypeface();
+  void Print(bool preview);
+  void MakeJumpDialog();
+
+  // The dialogs the commands ask (browse_view_dialogs.cpp); false or -1 when cancelled.
+  bool AskSearchString(std::string* pattern, int* mode);
+  bool AskOffset(std::int64_t* offset);
+  int AskWork();
+  bool AskConcordanceWord(std::string* text);
+  void ShowConcordanceExplanation();
+  void ShowBibliography(int author_number, int work_number);
+  void ShowJumpDialog();
+  bool JumpFound(std::int64_t* target) const;
+
+  bool TextViewActive() const;
+  bool ConcordanceActive() const;
+  bool raw() const;
+  char LanguageLetter() const;
+
+  app::Controller& controller_;
+  config::UserProfile* settings_;
+  std::unique_ptr<BrowsePainter> painter_;
+  std::shared_ptr<text::Cauthor> author_;
+  classic::gui::JumpDialog* jump_ = nullptr;  // a child of the view
+  QTimer auto_scroll_;
+  int auto_scroll_direction_ = 0;  // 1 down, -1 up
+  bool refill_ = true;
+  bool ready_ = false;
+  bool drawing_allowed_ = true;
+  bool extend_ = false;
+  bool clear_pending_ = true;
+  int current_work_ = -1;
+  int work_count_ = 0;
+  int current_result_ = -1;
+  int last_mouse_line_ = -1;
+};
+
+}  // namespace kelidon::browse::gui
