@@ -1,7 +1,8 @@
-// Word index building and lookup over a synthetic Greek corpus (300 MB by default; set
-// KELIDON_BENCH_MB for another size). Reports the build rate (goal: at least 50 MB of
-// text a second) and, for finds of random forms, the word-list blocks read beyond
-// log2(blocks of the bucket) + 1 (goal: 0).
+// Word index building and lookup over a synthetic Greek corpus (320 MB by default; set
+// KELIDON_BENCH_MB for another size). Reports the build rate in wall-clock time (goal: at
+// least 50 MB of text a second; run with --benchmark_repetitions=3 on a busy machine) and,
+// for finds of random forms, the word-list blocks read beyond log2(blocks of the bucket)
+// + 1 (goal: 0).
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +37,7 @@ struct Corpus {
 
   Corpus() {
     const char* mb = std::getenv("KELIDON_BENCH_MB");
-    const std::uint64_t target = (mb ? std::strtoull(mb, nullptr, 10) : 300) << 20;
+    const std::uint64_t target = (mb ? std::strtoull(mb, nullptr, 10) : 320) << 20;
     dir = std::filesystem::temp_directory_path() / "kelidon-wordindex-bench";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -112,7 +113,7 @@ void BM_BuildIndex(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.bytes));
 }
-BENCHMARK(BM_BuildIndex)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_BuildIndex)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 void BM_Find(benchmark::State& state) {
   Corpus& c = TheCorpus();

@@ -9,8 +9,9 @@
 // Latin (forms in lower case): letters only.
 //   "Gallia est omnis divisa"    ->  gallia  est  omnis  divisa
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "wordindex/index_order.h"
@@ -20,78 +21,120 @@ namespace kelidon::wordindex {
 // Longer words are cut to this length: an entry must fit in a word-list block.
 inline constexpr std::size_t kMaxFormLength = 200;
 
+// What each byte is to a tokenizer of either order.
+namespace form_chars {
+
+enum Kind : unsigned char { kSeparator, kLetter, kCapital, kApostrophe, kDiacritic, kIgnored };
+struct CharClass {
+  Kind kind = kSeparator;
+  // What the byte adds to a word it continues: a letter in the case of the order's forms,
+  // a diacritic or an apostrophe as it stands; 0 for any other byte.
+  char letter = 0;
+};
+using Classes = std::array<CharClass, 256>;
+
+constexpr Classes MakeClasses(IndexOrder order) {
+  Classes classes{};
+  for (int c = 'A'; c <= 'Z'; ++c) {
+    const char upper = static_cast<char>(c), lower = static_cast<char>(c - 'A' + 'a');
+    const char letter = order == IndexOrder::kLatin ? lower : upper;
+    classes[static_cast<unsigned char>(upper)] = {kLetter, letter};
+    classes[static_cast<unsigned char>(lower)] = {kLetter, letter};
+  }
+  if (order == IndexOrder::kGreek) {
+    for (const char c : std::string_view(")(/\\=+|"))
+      classes[static_cast<unsigned char>(c)] = {kDiacritic, c};
+    classes['\''] = {kApostrophe, '\''};
+    classes['*'] = {kCapital, 0};
+    classes['?'] = {kIgnored, 0};
+  }
+  return classes;
+}
+inline constexpr Classes kGreek = MakeClasses(IndexOrder::kGreek);
+inline constexpr Classes kLatin = MakeClasses(IndexOrder::kLatin);
+
+}  // namespace form_chars
+
 class FormTokenizer {
  public:
-  explicit FormTokenizer(IndexOrder order) : order_(order) {
-    form_.reserve(kMaxFormLength);  // no allocation per word
-  }
+  explicit FormTokenizer(IndexOrder order)
+      : classes_(order == IndexOrder::kLatin ? &form_chars::kLatin : &form_chars::kGreek) {}
 
   // Calls found(form, start, end) for every word of the text, with [start, end) the
   // word's bytes in the text (a capital's "*" included). The form's view lasts until the
   // next call of found.
   template <typename Found>
   void ForEachForm(std::string_view text, Found&& found) {
-    form_.clear();
-    pending_.clear();
-    std::size_t start = 0, end = 0;
+    // Locals rather than members in the loop: a stored char may alias any member.
+    const form_chars::Classes& classes = *classes_;
+    char* const form = form_.data();
+    std::size_t length = 0, pending = 0, start = 0, end = 0;
     bool capital = false;
     const auto flush = [&] {
-      if (!form_.empty()) found(std::string_view(form_), start, end);
-      form_.clear();
-      pending_.clear();
+      if (length != 0) found(std::string_view(form, length), start, end);
+      length = pending = 0;
       capital = false;
     };
+    const auto append = [&](char c) {
+      if (length < kMaxFormLength) form[length++] = c;
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
-      char c = text[i];
-      if (order_ == IndexOrder::kLatin) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c >= 'a' && c <= 'z') {
-          if (form_.empty()) start = i;
-          if (form_.size() < kMaxFormLength) form_ += c;
+      using namespace form_chars;
+      const CharClass& k = classes[static_cast<unsigned char>(text[i])];
+      switch (k.kind) {
+        case kLetter:
+          if (length == 0 && !capital) start = i;
+          append(k.letter);
+          for (std::size_t d = 0; d < pending; ++d) append(pending_[d]);
+          pending = 0;
+          capital = false;
+          {
+            // The rest of the word's letters and diacritics, the commonest bytes, without
+            // going round the switch; what a form cannot hold is passed over.
+            std::size_t j = i + 1;
+            const std::size_t room = std::min(text.size(), j + (kMaxFormLength - length));
+            for (char c; j < room && (c = classes[static_cast<unsigned char>(text[j])].letter);)
+              form[length++] = c, ++j;
+            while (j < text.size() && classes[static_cast<unsigned char>(text[j])].letter) ++j;
+            i = j - 1;
+          }
           end = i + 1;
-        } else {
+          break;
+        case kCapital:
+          if (length != 0) flush();
+          start = i;
+          capital = true;
+          break;
+        case kApostrophe:
+          if (length == 0) {
+            flush();  // elision only after letters
+            break;
+          }
+          [[fallthrough]];
+        case kDiacritic:
+          if (capital) {
+            // Written before the capital's letter, they follow it in the form; more than
+            // a form holds would be cut anyway.
+            if (pending < kMaxFormLength) pending_[pending++] = text[i];
+          } else if (length != 0) {
+            append(text[i]);
+            end = i + 1;
+          }
+          break;
+        case kIgnored:
+          break;
+        default:
           flush();
-        }
-        continue;
-      }
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      if (c >= 'A' && c <= 'Z') {
-        if (form_.empty() && !capital) start = i;
-        Append(c);
-        for (const char d : pending_) Append(d);
-        pending_.clear();
-        capital = false;
-        end = i + 1;
-      } else if (c == '*') {
-        if (!form_.empty()) flush();
-        start = i;
-        capital = true;
-      } else if (IsDiacritic(c) || (c == '\'' && !form_.empty())) {
-        if (capital) {
-          pending_ += c;
-        } else if (!form_.empty()) {
-          Append(c);
-          end = i + 1;
-        }
-      } else if (c != '?') {
-        flush();
+          break;
       }
     }
     flush();
   }
 
-  static bool IsDiacritic(char c) {
-    return c == ')' || c == '(' || c == '/' || c == '\\' || c == '=' || c == '+' || c == '|';
-  }
-
  private:
-  void Append(char c) {
-    if (form_.size() < kMaxFormLength) form_ += c;
-  }
-
-  IndexOrder order_;
-  std::string form_;
-  std::string pending_;
+  const form_chars::Classes* classes_;
+  std::array<char, kMaxFormLength> form_{};
+  std::array<char, kMaxFormLength> pending_{};
 };
 
 }  // namespace kelidon::wordindex

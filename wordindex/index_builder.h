@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "corpus/paged_file.h"
+#include "text/citation_state.h"
 #include "wordindex/form_tokenizer.h"
 #include "wordindex/word_counts.h"
 
@@ -45,12 +48,20 @@ class IndexBuilder {
   const std::string& error() const { return error_; }
 
  private:
+  // Counts the lines of one 8192-byte block of a text.
+  void CountBlock(std::span<const unsigned char> bytes, int author_number);
+  // Counts the forms gathered so far, all of them in the work, and forgets them.
+  void CountForms(int author_number, int work);
+
   IndexOrder order_;
   FormTokenizer tokenizer_;
   WordCounts counts_;
-  // The forms of the line being counted, end to end, and where each ends.
-  std::string line_forms_;
-  std::vector<std::size_t> line_ends_;
+  text::CitationState state_;
+  // The forms of a block's lines of one work, end to end, and their views. A block's
+  // forms are never longer than its text, so the buffer is not outgrown (and is counted
+  // early if it were).
+  std::vector<char> forms_ = std::vector<char>(corpus::kBlockSize);
+  std::size_t forms_used_ = 0;
   std::vector<std::string_view> views_;
   std::uint64_t text_bytes_ = 0;
   int authors_ = 0;

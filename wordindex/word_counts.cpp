@@ -1,27 +1,58 @@
 #include "wordindex/word_counts.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace kelidon::wordindex {
 
-std::uint64_t WordCounts::HashOf(std::string_view s) {
+namespace {
+
+std::uint64_t Load64(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+std::uint32_t Load32(const char* p) {
+  std::uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+// The last 1 to 7 bytes of a form as one word, without a call to memcpy: two loads that
+// may overlap (4 to 7 bytes), or the first, middle and last byte (1 to 3).
+std::uint64_t Tail(const char* p, std::size_t n) {
+  if (n >= 4) return Load32(p) | static_cast<std::uint64_t>(Load32(p + n - 4)) << 32;
+  return static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+         static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+}
+
+// memcmp(a, b, n) == 0 for short forms, inline.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+  for (; n >= 8; n -= 8, a += 8, b += 8)
+    if (Load64(a) != Load64(b)) return false;
+  return n == 0 || Tail(a, n) == Tail(b, n);
+}
+
+std::uint32_t Saturated(std::int64_t count) {
+  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(count, 0, UINT32_MAX));
+}
+
+}  // namespace
+
+inline std::uint64_t WordCounts::HashOf(std::string_view s) {
   // Eight bytes a step: forms are short, and the hash is taken once per word.
   constexpr std::uint64_t k = 0x9E3779B97F4A7C15ull;
   std::uint64_t h = s.size() * k;
   const char* p = s.data();
   std::size_t n = s.size();
-  std::uint64_t w;
   for (; n >= 8; n -= 8, p += 8) {
-    std::memcpy(&w, p, 8);
-    h = (h ^ w) * k;
+    h = (h ^ Load64(p)) * k;
     h ^= h >> 31;
   }
-  if (n > 0) {
-    w = 0;
-    std::memcpy(&w, p, n);
-    h = (h ^ w) * k;
-  }
+  if (n > 0) h = (h ^ Tail(p, n)) * k;
   h ^= h >> 29;
   h *= 0xBF58476D1CE4E5B9ull;
   h ^= h >> 32;
@@ -44,25 +75,31 @@ void WordCounts::Grow() {
   }
 }
 
-void WordCounts::Reserve(std::size_t more) {
-  while ((offsets_.size() + more) * 2 > slots_.size()) Grow();
-}
-
-WordCounts::Entry& WordCounts::Find(std::string_view form, std::uint64_t h) {
-  Reserve(1);
+inline WordCounts::Entry& WordCounts::Find(std::string_view form, std::uint64_t h) {
   const auto tag = static_cast<std::uint32_t>(h >> 32);
   const std::size_t mask = slots_.size() - 1;
-  std::size_t i = h & mask;
-  while (slots_[i].entry != 0) {
-    if (slots_[i].tag == tag) {
-      const std::uint32_t unit = slots_[i].entry - 1;
-      Entry& e = arena_[unit];
-      if (e.length == form.size() && std::memcmp(&arena_[unit + 1], form.data(), form.size()) == 0)
-        return e;
-    }
-    i = (i + 1) & mask;
+  for (std::size_t i = h & mask; slots_[i].entry != 0; i = (i + 1) & mask) {
+    if (slots_[i].tag != tag) continue;
+    const std::uint32_t unit = slots_[i].entry - 1;
+    Entry& e = arena_[unit];
+    if (e.length == form.size() &&
+        SameBytes(reinterpret_cast<const char*>(&arena_[unit + 1]), form.data(), form.size()))
+      return e;
   }
-  // A new form: its entry, then its bytes in whole units.
+  return Insert(form, h);
+}
+
+WordCounts::Entry& WordCounts::Find(std::string_view form) {
+  if (slots_.empty()) Grow();
+  return Find(form, HashOf(form));
+}
+
+WordCounts::Entry& WordCounts::Insert(std::string_view form, std::uint64_t h) {
+  if ((offsets_.size() + 1) * 2 > slots_.size()) Grow();  // at most half full
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = h & mask;
+  while (slots_[i].entry != 0) i = (i + 1) & mask;
+  // The entry, then the form's bytes in whole units.
   const auto unit = static_cast<std::uint32_t>(arena_.size());
   const std::size_t units = 1 + (form.size() + sizeof(Entry) - 1) / sizeof(Entry);
   if (arena_.capacity() < arena_.size() + units)
@@ -73,41 +110,15 @@ WordCounts::Entry& WordCounts::Find(std::string_view form, std::uint64_t h) {
   e.length = static_cast<std::uint32_t>(form.size());
   if (!form.empty()) std::memcpy(&arena_[unit + 1], form.data(), form.size());
   offsets_.push_back(unit);
-  slots_[i] = Slot{tag, unit + 1};
+  slots_[i] = Slot{static_cast<std::uint32_t>(h >> 32), unit + 1};
   return e;
 }
 
-void WordCounts::Add(std::string_view form, int author, int work, std::int64_t count) {
-  Count(Find(form), AuthorWork(author, work), count);
-}
-
-void WordCounts::AddAll(const std::string_view* forms, std::size_t n, int author, int work) {
-  const std::uint32_t value = AuthorWork(author, work);
-  constexpr std::size_t kGroup = 16;
-  std::uint64_t hashes[kGroup];
-  while (n > 0) {
-    const std::size_t m = std::min(n, kGroup);
-    Reserve(m);  // the mask stays the same through the group
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t k = 0; k < m; ++k) {
-      hashes[k] = HashOf(forms[k]);
-      __builtin_prefetch(&slots_[hashes[k] & mask]);
-    }
-    for (std::size_t k = 0; k < m; ++k) {
-      const std::uint32_t entry = slots_[hashes[k] & mask].entry;
-      if (entry != 0) __builtin_prefetch(&arena_[entry - 1]);
-    }
-    for (std::size_t k = 0; k < m; ++k) Count(Find(forms[k], hashes[k]), value, 1);
-    forms += m;
-    n -= m;
-  }
-}
-
-void WordCounts::Count(Entry& e, std::uint32_t value, std::int64_t count) {
+inline void WordCounts::Count(Entry& e, std::uint32_t value, std::int64_t count) {
   if (e.has_run != 0 && e.work == value) {
     e.count += count;
   } else {
-    if (e.has_run != 0) runs_.push_back(Run{e.index, e.work, e.count});
+    if (e.has_run != 0) EndRun(e);
     e.work = value;
     e.count = count;
     e.has_run = 1;
@@ -115,22 +126,50 @@ void WordCounts::Count(Entry& e, std::uint32_t value, std::int64_t count) {
   occurrences_ += count;
 }
 
+void WordCounts::EndRun(const Entry& e) {
+  constexpr std::int64_t kMostInRun = UINT32_MAX;
+  std::int64_t left = e.count;
+  for (; left > kMostInRun; left -= kMostInRun) runs_.push_back(Run{e.index, e.work, UINT32_MAX});
+  runs_.push_back(Run{e.index, e.work, static_cast<std::uint32_t>(left)});
+}
+
+void WordCounts::Add(std::string_view form, int author, int work, std::int64_t count) {
+  Count(Find(form), AuthorWork(author, work), std::max<std::int64_t>(count, 0));
+}
+
+void WordCounts::AddAll(const std::string_view* forms, std::size_t n, int author, int work) {
+  const std::uint32_t value = AuthorWork(author, work);
+  // A pipeline of three steps, each kAhead forms behind the next: hash a form and fetch
+  // its table slot; fetch the entry that the slot names; count the form. The cache misses
+  // of many forms are then under way at once instead of one after another.
+  constexpr std::size_t kAhead = 8;
+  constexpr std::size_t kRing = 2 * kAhead;
+  std::uint64_t hashes[kRing];
+  if (slots_.empty()) Grow();
+  for (std::size_t k = 0; k < n + 2 * kAhead; ++k) {
+    if (k >= 2 * kAhead) {
+      const std::size_t j = k - 2 * kAhead;
+      Count(Find(forms[j], hashes[j % kRing]), value, 1);
+    }
+    if (k >= kAhead && k - kAhead < n) {
+      const std::uint64_t h = hashes[(k - kAhead) % kRing];
+      const std::uint32_t entry = slots_[h & (slots_.size() - 1)].entry;
+      if (entry != 0) __builtin_prefetch(&arena_[entry - 1]);
+    }
+    if (k < n) {
+      const std::uint64_t h = HashOf(forms[k]);
+      hashes[k % kRing] = h;
+      __builtin_prefetch(&slots_[h & (slots_.size() - 1)]);
+    }
+  }
+}
+
 void WordCounts::AddForm(std::string_view form) {
   Find(form);
 }
 
-std::vector<WordCounts::Form> WordCounts::Sorted(IndexOrder order) const {
+WordCounts::SortedForms WordCounts::Sorted(IndexOrder order) const {
   const std::size_t n = offsets_.size();
-  // The finished runs grouped by form, each form's in the order they ended.
-  std::vector<std::uint32_t> first(n + 1, 0);
-  for (const Run& r : runs_) ++first[r.index + 1];
-  for (std::size_t i = 0; i < n; ++i) first[i + 1] += first[i];
-  std::vector<std::pair<std::uint32_t, std::int64_t>> grouped(runs_.size());
-  {
-    std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
-    for (const Run& r : runs_) grouped[next[r.index]++] = {r.work, r.count};
-  }
-
   // The index order, buckets worked out once a form.
   std::vector<int> buckets(n);
   for (std::size_t i = 0; i < n; ++i) buckets[i] = BucketOf(TextOf(offsets_[i]), order);
@@ -143,26 +182,49 @@ std::vector<WordCounts::Form> WordCounts::Sorted(IndexOrder order) const {
     return ta < tb;
   });
 
-  std::vector<Form> out(n);
+  // Each form's runs (the finished ones and its current one) get a place in the shared
+  // buffer, the forms' places in index order.
+  std::vector<std::uint32_t> runs_of(n, 0);
+  for (const Run& r : runs_) ++runs_of[r.index];
+  for (std::size_t i = 0; i < n; ++i)
+    if (arena_[offsets_[i]].has_run != 0) ++runs_of[i];
+  std::vector<std::size_t> next(n);
+  std::size_t place = 0;
+  for (const std::uint32_t i : ranked) {
+    next[i] = place;
+    place += runs_of[i];
+  }
+  SortedForms out;
+  out.works.resize(place);
+  for (const Run& r : runs_) out.works[next[r.index]++] = {r.work, r.count};
+  for (std::size_t i = 0; i < n; ++i) {
+    const Entry& e = arena_[offsets_[i]];
+    if (e.has_run != 0) out.works[next[i]++] = {e.work, Saturated(e.count)};
+  }
+
+  // Each form's runs sorted by work, the runs of one work that came apart merged; the
+  // merged lists close up towards the buffer's start.
+  out.forms.resize(n);
+  std::size_t from = 0, kept = 0;
   for (std::size_t k = 0; k < n; ++k) {
     const std::uint32_t i = ranked[k];
-    const Entry& e = arena_[offsets_[i]];
-    Form& f = out[k];
+    const auto first = out.works.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto last = first + runs_of[i];
+    Form& f = out.forms[k];
     f.text = TextOf(offsets_[i]);
-    f.works.reserve(first[i + 1] - first[i] + 1);
-    f.works.assign(grouped.begin() + first[i], grouped.begin() + first[i + 1]);
-    if (e.has_run != 0) f.works.emplace_back(e.work, e.count);
-    for (const auto& w : f.works) f.total += w.second;
-    std::sort(f.works.begin(), f.works.end());
-    // Merge the runs of one work that came apart.
-    std::size_t kept = 0;
-    for (std::size_t j = 0; j < f.works.size(); ++j) {
-      if (kept > 0 && f.works[kept - 1].first == f.works[j].first)
-        f.works[kept - 1].second += f.works[j].second;
+    for (auto w = first; w != last; ++w) f.total += w->count;
+    if (const Entry& e = arena_[offsets_[i]]; e.has_run != 0)
+      f.total += e.count - Saturated(e.count);  // the current run, exact
+    if (!std::is_sorted(first, last)) std::sort(first, last);
+    const std::size_t start = kept;
+    for (auto w = first; w != last; ++w) {
+      if (kept > start && out.works[kept - 1].work == w->work)
+        out.works[kept - 1].count = Saturated(std::int64_t{out.works[kept - 1].count} + w->count);
       else
-        f.works[kept++] = f.works[j];
+        out.works[kept++] = *w;
     }
-    f.works.resize(kept);
+    from += runs_of[i];
+    f.works = {out.works.data() + start, kept - start};
   }
   return out;
 }

@@ -3,9 +3,9 @@
 // A work is the 24-bit value of the author-work list: author number << 10 | work number.
 
 #include <cstdint>
-#include <string>
+#include <deque>
+#include <span>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "wordindex/index_order.h"
@@ -21,18 +21,32 @@ constexpr std::uint32_t AuthorWork(int author, int work) {
 
 class WordCounts {
  public:
+  // A form's occurrences in one work. The count stops at 2^32 - 1, far above what a
+  // counts record holds (65535); the form's total is exact.
+  struct WorkCount {
+    std::uint32_t work = 0;  // author-work value
+    std::uint32_t count = 0;
+    friend auto operator<=>(const WorkCount&, const WorkCount&) = default;
+  };
   struct Form {
-    std::string text;
+    std::string_view text;  // held by the counts: valid while no form is added
     std::int64_t total = 0;
-    // (author-work value, occurrences), ascending by value, each value once.
-    std::vector<std::pair<std::uint32_t, std::int64_t>> works;
+    std::span<const WorkCount> works;  // ascending by value, each value once
+  };
+  // The forms in index order. Their work lists lie end to end in one buffer, `works`,
+  // rather than in a vector each: a corpus has millions of (form, work) pairs.
+  struct SortedForms {
+    std::vector<Form> forms;
+    std::vector<WorkCount> works;
   };
 
-  // One more occurrence (or `count`) of the form in the work. Occurrences of one work
-  // usually come together; later ones are merged when the forms are sorted.
+  // One more occurrence (or `count`, none when negative) of the form in the work.
+  // Occurrences of one work usually come together; later ones are merged when the forms
+  // are sorted.
   void Add(std::string_view form, int author, int work, std::int64_t count = 1);
-  // One occurrence each of several forms in the work (the words of a line): the table
-  // slots of a group of forms are fetched together rather than one miss after another.
+  // One occurrence each of several forms in the work (the words of a text's lines): the
+  // table slots and entries of the forms are fetched ahead rather than one miss after
+  // another.
   void AddAll(const std::string_view* forms, std::size_t n, int author, int work);
   // A form that occurs in no work (its work list stays empty).
   void AddForm(std::string_view form);
@@ -40,7 +54,7 @@ class WordCounts {
   std::size_t form_count() const { return offsets_.size(); }
   std::int64_t occurrences() const { return occurrences_; }
   // The forms in the index order (ties by their bytes), with their work lists merged.
-  std::vector<Form> Sorted(IndexOrder order) const;
+  SortedForms Sorted(IndexOrder order) const;
 
  private:
   // One look-up per word of the corpus is the builder's hottest path, so a form's running
@@ -59,24 +73,28 @@ class WordCounts {
     std::uint32_t tag = 0;    // high bits of the hash
     std::uint32_t entry = 0;  // arena unit of the entry + 1; 0 for an empty slot
   };
-  struct Run {
+  struct Run {  // 12 bytes: there is one for nearly every (form, work) pair
     std::uint32_t index;
     std::uint32_t work;
-    std::int64_t count;
+    std::uint32_t count;  // a longer run (never met in a text) is kept in parts
   };
 
   static std::uint64_t HashOf(std::string_view s);
   std::string_view TextOf(std::uint32_t unit) const;
-  Entry& Find(std::string_view form) { return Find(form, HashOf(form)); }
+  Entry& Find(std::string_view form);
   Entry& Find(std::string_view form, std::uint64_t hash);
+  // A form not seen before: its entry and table slot.
+  Entry& Insert(std::string_view form, std::uint64_t hash);
   void Count(Entry& e, std::uint32_t value, std::int64_t count);
-  void Reserve(std::size_t more);
+  void EndRun(const Entry& e);
   void Grow();
 
   std::vector<Slot> slots_;
   std::vector<Entry> arena_;
   std::vector<std::uint32_t> offsets_;  // arena unit of each form's entry, by form number
-  std::vector<Run> runs_;               // finished runs, in the order they ended
+  // Finished runs, in the order they ended: one for nearly every (form, work) pair, so
+  // they grow by pieces rather than by copying the whole list into a larger one.
+  std::deque<Run> runs_;
   std::int64_t occurrences_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <span>
 
 #include "wordindex/form_tokenizer.h"
 #include "wordindex/word_index.h"
@@ -19,7 +20,8 @@ void AppendBigEndian(std::uint64_t value, int bytes, std::string& out) {
 bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file);
+  file.close();  // a full disk shows at the last flush
+  return !file.fail();
 }
 
 }  // namespace
@@ -62,23 +64,48 @@ bool WordIndexWriter::Build(const WordCounts& counts, WordIndexFiles& files) {
   error_.clear();
   forms_written_ = 0;
   occurrences_written_ = 0;
-  std::vector<WordCounts::Form> forms = counts.Sorted(order_);
-  if (form_limit_ != 0 && forms.size() > form_limit_) forms.resize(form_limit_);
+  const WordCounts::SortedForms sorted = counts.Sorted(order_);
+  std::span<const WordCounts::Form> forms = sorted.forms;
+  if (form_limit_ != 0 && forms.size() > form_limit_) forms = forms.first(form_limit_);
   if (forms.empty()) {
     error_ = "no word forms to index";
     return false;
   }
 
-  // The author-work list: every pair that a kept form occurs in, ascending.
-  std::vector<std::uint32_t> pairs;
+  // The author-work list: every pair that a kept form occurs in, ascending. The pairs are
+  // few (the works of the corpus) while their mentions are millions, so each is marked
+  // once rather than all mentions sorted.
+  std::uint32_t highest = 0;
   for (const auto& f : forms)
-    for (const auto& w : f.works) pairs.push_back(w.first);
+    for (const auto& w : f.works) highest = std::max(highest, w.work);
+  if (highest > AuthorWork(kMaxAuthorNumber, kMaxWorkNumber)) {
+    error_ = "an author or work number does not fit the author-work list";
+    return false;
+  }
+  std::vector<bool> seen(std::size_t{highest} + 1, false);
+  std::vector<std::uint32_t> pairs;
+  for (const auto& f : forms) {
+    for (const auto& w : f.works) {
+      if (seen[w.work]) continue;
+      seen[w.work] = true;
+      pairs.push_back(w.work);
+    }
+  }
   std::sort(pairs.begin(), pairs.end());
-  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
   for (const std::uint32_t v : pairs) AppendBigEndian(v, 3, files.author_work_list);
-  const auto pair_number = [&pairs](std::uint32_t v) {
-    return static_cast<std::int64_t>(std::lower_bound(pairs.begin(), pairs.end(), v) -
-                                     pairs.begin()) +
+  // The number (from 1) of a pair, sought after the number of the form's previous work:
+  // a form's works ascend, and the next one is mostly near, so the search gallops.
+  const auto pair_number = [&pairs](std::uint32_t v, std::size_t after) {
+    std::size_t from = after, span = 1;
+    while (from + span < pairs.size() && pairs[from + span] < v) {
+      from += span;
+      span *= 2;
+    }
+    const auto end =
+        pairs.begin() + static_cast<std::ptrdiff_t>(std::min(from + span + 1, pairs.size()));
+    return static_cast<std::size_t>(
+               std::lower_bound(pairs.begin() + static_cast<std::ptrdiff_t>(from), end, v) -
+               pairs.begin()) +
            1;
   };
 
@@ -98,7 +125,7 @@ bool WordIndexWriter::Build(const WordCounts& counts, WordIndexFiles& files) {
     const bool last = i + 1 == forms.size();
     for (const char c : f.text) {
       if (static_cast<unsigned char>(c) < 0x03 || static_cast<unsigned char>(c) >= 0x80) {
-        error_ = "the form '" + f.text + "' holds a byte a word list cannot store";
+        error_ = "the form '" + std::string(f.text) + "' holds a byte a word list cannot store";
         return false;
       }
     }
@@ -109,14 +136,15 @@ bool WordIndexWriter::Build(const WordCounts& counts, WordIndexFiles& files) {
 
     // The counts record.
     works.clear();
-    std::int64_t previous = 0;
+    std::size_t previous = 0;
     for (const auto& [value, count] : f.works) {
-      const std::int64_t number = pair_number(value);
-      AppendWorkEntry(number - previous, count, works);
+      const std::size_t number = pair_number(value, previous);
+      AppendWorkEntry(static_cast<std::int64_t>(number - previous), count, works);
       previous = number;
     }
     if (works.size() > kMaxWorkListLength) {
-      error_ = "the form '" + f.text + "' occurs in too many works for one counts record";
+      error_ =
+          "the form '" + std::string(f.text) + "' occurs in too many works for one counts record";
       return false;
     }
     const std::size_t record = files.counts.size();
@@ -175,10 +203,31 @@ bool WordIndexWriter::Write(const WordCounts& counts, const std::filesystem::pat
       {"WCINX.INX", &files.count_index},
       {"WCNTS.INX", &files.counts},
       {"AWLST.INX", &files.author_work_list}};
+  // Each file is written under a temporary name first and renamed only when all five
+  // are complete, so that a failed or stopped run leaves an earlier index as it was.
+  const auto temporary = [](const std::filesystem::path& path) {
+    return std::filesystem::path(path.string() + std::string(kPartSuffix));
+  };
+  const auto remove_temporaries = [&] {
+    for (const auto& output : outputs) {
+      std::error_code ignored;
+      std::filesystem::remove(temporary(directory / (p + output.first)), ignored);
+    }
+  };
   for (const auto& [suffix, bytes] : outputs) {
     const auto path = directory / (p + suffix);
-    if (!WriteFile(path, *bytes)) {
+    if (!WriteFile(temporary(path), *bytes)) {
+      remove_temporaries();
       error_ = path.string() + ": cannot be written";
+      return false;
+    }
+  }
+  for (const auto& output : outputs) {
+    const auto path = directory / (p + output.first);
+    std::filesystem::rename(temporary(path), path, ec);
+    if (ec) {
+      remove_temporaries();
+      error_ = path.string() + ": cannot be written (" + ec.message() + ")";
       return false;
     }
   }

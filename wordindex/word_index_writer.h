@@ -41,6 +41,7 @@ class WordIndexWriter {
   static constexpr std::int64_t kMaxStep = 8191;
   // The bucket table reaches bucket 729 ("zz") whatever the order.
   static constexpr std::size_t kBucketTableSize = kLastLatinBucket + 1;
+  static constexpr std::string_view kPartSuffix = ".part";
 
   explicit WordIndexWriter(IndexOrder order) : order_(order) {}
 
@@ -49,7 +50,8 @@ class WordIndexWriter {
 
   // The five files in memory; false with a reason in error().
   bool Build(const WordCounts& counts, WordIndexFiles& files);
-  // Builds and writes PREFIX + "WLIST.INX" and the others into the directory.
+  // Builds and writes PREFIX + "WLIST.INX" and the others into the directory, each
+  // first as its name + kPartSuffix; nothing is replaced unless all five were written.
   bool Write(const WordCounts& counts, const std::filesystem::path& directory,
              std::string_view prefix);
 

@@ -1,0 +1,127 @@
+#include "wordindex/index_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/corpus_fixture.h"
+#include "support/temp_dir.h"
+#include "wordindex/word_index_writer.h"
+
+namespace kelidon::wordindex {
+namespace {
+
+using testing::TempDir;
+
+// Each form's work list as "author/work:count" items.
+std::map<std::string, std::vector<std::string>> WorkLists(const WordCounts& counts) {
+  std::map<std::string, std::vector<std::string>> out;
+  const WordCounts::SortedForms sorted = counts.Sorted(IndexOrder::kGreek);
+  for (const WordCounts::Form& f : sorted.forms) {
+    auto& list = out[std::string(f.text)];
+    for (const WordCounts::WorkCount& w : f.works)
+      list.push_back(std::to_string(w.work >> 10) + "/" + std::to_string(w.work & 0x3FF) + ":" +
+                     std::to_string(w.count));
+  }
+  return out;
+}
+
+TEST(IndexBuilder, CountsEveryFormByAuthorAndWork) {
+  TempDir dir;
+  ASSERT_TRUE(testing::WriteCorpus(dir.path(), testing::kSmallTlgSource));
+  IndexBuilder builder(IndexOrder::kGreek);
+  std::vector<std::string> heard;
+  ASSERT_TRUE(builder.CountCorpus(dir.path(), [&](std::string_view key) {
+    heard.emplace_back(key);
+  })) << builder.error();
+  EXPECT_EQ(heard, (std::vector<std::string>{"TLG0012", "TLG0059"}));
+  EXPECT_EQ(builder.authors_counted(), 2);
+  const auto lists = WorkLists(builder.counts());
+  EXPECT_EQ(lists.at("A)XILH=OS"), std::vector<std::string>{"12/1:1"});
+  EXPECT_EQ(lists.at("A)/NDRES"), std::vector<std::string>{"59/2:1"});
+  EXPECT_EQ(lists.at("D'"), std::vector<std::string>{"12/1:1"});  // elided
+  EXPECT_EQ(builder.counts().occurrences(), 17 + 7);
+}
+
+TEST(IndexBuilder, StopsBetweenAuthorsAndWithinATextKeepingWhatWasCounted) {
+  TempDir dir;
+  ASSERT_TRUE(testing::WriteCorpus(dir.path(), testing::kSmallTlgSource));
+  // Stopped when the second author is announced: only the first is counted.
+  std::atomic<bool> stop{false};
+  IndexBuilder builder(IndexOrder::kGreek);
+  ASSERT_TRUE(builder.CountCorpus(
+      dir.path(), [&](std::string_view key) { stop = key == "TLG0059"; }, &stop));
+  EXPECT_EQ(builder.authors_counted(), 1);
+  EXPECT_EQ(WorkLists(builder.counts()).count("A)/NDRES"), 0u);
+  EXPECT_EQ(builder.counts().occurrences(), 17);
+
+  // Stopped before the first block: nothing is counted.
+  IndexBuilder stopped(IndexOrder::kGreek);
+  std::atomic<bool> at_once{true};
+  ASSERT_TRUE(stopped.CountCorpus(dir.path(), {}, &at_once));
+  EXPECT_EQ(stopped.authors_counted(), 0);
+  EXPECT_EQ(stopped.counts().form_count(), 0u);
+}
+
+TEST(WordCounts, RunsOfOneWorkThatCameApartAreMerged) {
+  // A run longer than a work count holds keeps its exact total.
+  WordCounts c;
+  c.Add("LO/GOS", 1, 1, 5'000'000'000);
+  c.Add("LO/GOS", 1, 2);
+  c.Add("LO/GOS", 1, 1, 2);
+  c.Add("LO/GOS", 2, 7);
+  c.Add("LO/GOS", 1, 1);
+  c.AddForm("QEO/S");
+  const WordCounts::SortedForms sorted = c.Sorted(IndexOrder::kGreek);
+  ASSERT_EQ(sorted.forms.size(), 2u);
+  EXPECT_EQ(sorted.forms[0].text, "QEO/S");  // Q before L in the Greek order
+  EXPECT_TRUE(sorted.forms[0].works.empty());
+  const WordCounts::Form& logos = sorted.forms[1];
+  EXPECT_EQ(logos.text, "LO/GOS");
+  EXPECT_EQ(logos.total, 5'000'000'005);
+  const std::vector<WordCounts::WorkCount> works(logos.works.begin(), logos.works.end());
+  EXPECT_EQ(works,
+            (std::vector<WordCounts::WorkCount>{
+                {AuthorWork(1, 1), UINT32_MAX}, {AuthorWork(1, 2), 1}, {AuthorWork(2, 7), 1}}));
+}
+
+TEST(WordIndexWriter, WritesAllFiveOrLeavesTheEarlierIndex) {
+  TempDir dir;
+  WordCounts counts;
+  counts.Add("A)NHR", 12, 1);
+  WordIndexWriter writer(IndexOrder::kGreek);
+  ASSERT_TRUE(writer.Write(counts, dir.path(), "TLG")) << writer.error();
+  const std::string first_list = dir.Read("TLGWLIST.INX");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"TLGAWLST.INX", "TLGWCINX.INX", "TLGWCNTS.INX",
+                                             "TLGWLINX.INX", "TLGWLIST.INX"}));
+
+  // The counts file's temporary cannot be made (a folder holds its name): the run fails,
+  // the temporaries already written go, and the earlier index stays as it was.
+  std::filesystem::create_directory(dir / "TLGWCNTS.INX.part");
+  counts.Add("BI/OS", 12, 2);
+  EXPECT_FALSE(writer.Write(counts, dir.path(), "TLG"));
+  EXPECT_NE(writer.error().find("TLGWCNTS.INX: cannot be written"), std::string::npos);
+  EXPECT_EQ(dir.Read("TLGWLIST.INX"), first_list);
+  for (const char* name : {"TLGWLIST.INX.part", "TLGWLINX.INX.part", "TLGWCINX.INX.part"})
+    EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+
+  // Author numbers have 14 bits in the author-work list.
+  WordCounts too_far;
+  too_far.Add("A", kMaxAuthorNumber + 1, 1);
+  WordIndexFiles files;
+  EXPECT_FALSE(writer.Build(too_far, files));
+  EXPECT_EQ(writer.error(), "an author or work number does not fit the author-work list");
+}
+
+}  // namespace
+}  // namespace kelidon::wordindex
