@@ -19,7 +19,8 @@ enum ExitCode : int {
   kExitOk = 0,
   kExitNotFound = 1,  // no such author, work, form
   kExitUsage = 2,
-  kExitFileProblem = 3,  // a file is missing or damaged
+  kExitFileProblem = 3,    // a file is missing or damaged
+  kExitInterrupted = 130,  // stopped by Ctrl+C before anything was written (128 + SIGINT)
 };
 
 // Thrown for bad usage; main prints the message and the command's usage line.

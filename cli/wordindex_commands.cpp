@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -192,6 +194,15 @@ int RunWord(Context& context, Arguments& args) {
   return kExitOk;
 }
 
+std::atomic<bool> build_interrupted{false};
+
+// The first Ctrl+C stops the count after the block being read; a second one ends the
+// program at once (an earlier index is still untouched then, see WordIndexWriter::Write).
+extern "C" void OnBuildInterrupt(int) {
+  build_interrupted = true;
+  std::signal(SIGINT, SIG_DFL);
+}
+
 IndexOrder ParseOrder(const std::optional<std::string>& order) {
   if (!order) throw UsageError{"--order greek or latin is required"};
   if (*order == "greek") return IndexOrder::kGreek;
@@ -217,14 +228,26 @@ int RunBuildIndex(Context& context, Arguments& args) {
   }
   const bool terminal = isatty(STDERR_FILENO) != 0;
   wordindex::IndexBuilder builder(order);
-  if (!builder.CountCorpus(positionals[0], [&](std::string_view key) {
+  build_interrupted = false;
+  const auto previous = std::signal(SIGINT, OnBuildInterrupt);
+  const bool counted = builder.CountCorpus(
+      positionals[0],
+      [&](std::string_view key) {
         if (terminal) context.err << "\rcounting " << key << std::flush;
-      })) {
-    if (terminal) context.err << '\n';
+      },
+      &build_interrupted);
+  std::signal(SIGINT, previous);
+  if (terminal) context.err << '\n';
+  if (!counted) {
     context.err << "kelidon-cli build-index: " << builder.error() << '\n';
     return kExitFileProblem;
   }
-  if (terminal) context.err << '\n';
+  if (build_interrupted) {
+    // An index of part of a corpus would pass for the whole: none is written.
+    context.err << "kelidon-cli build-index: interrupted after " << builder.authors_counted()
+                << " authors; no index written\n";
+    return kExitInterrupted;
+  }
   wordindex::WordIndexWriter writer(order);
   writer.set_form_limit(limit);
   if (!writer.Write(builder.counts(), positionals[1], prefix)) {
