@@ -45,6 +45,23 @@ std::string WithoutLeadingBlanks(std::string_view s) {
 
 }  // namespace
 
+std::string ExportedLeftPart(std::string_view left) {
+  if (left.size() > kExportPartLength) {
+    const std::string_view tail = left.substr(left.size() - kExportPartLength);
+    if (const auto blank = tail.find(' '); blank != std::string_view::npos)
+      left = tail.substr(blank);
+  }
+  std::string out = WithoutLeadingBlanks(left);
+  if (!out.empty() && out.front() == '@') out.erase(0, 1);
+  return out;
+}
+
+std::string ExportedRightPart(std::string_view right) {
+  std::string out(right);
+  if (!out.empty() && out.front() != '@') out.insert(0, "@");
+  return out.substr(0, kExportPartLength);
+}
+
 std::string ConcordanceParts::LeftPart() const {
   return left + std::string(kColumnGap) + before;
 }
@@ -221,20 +238,9 @@ int ConcordanceText::WriteSelection(text::PagePainter& painter, int target) {
       const ConcordanceParts parts = BuildParts(at);
       const std::string prefix = CitationPrefix(at.entry);
       cursor_ = at;
-      std::string left = parts.LeftPart();
-      if (left.size() > kExportPartLength) {
-        const std::string tail = left.substr(left.size() - kExportPartLength);
-        if (const auto blank = tail.find(' '); blank != std::string::npos)
-          left = tail.substr(blank);
-      }
-      left = WithoutLeadingBlanks(left);
-      if (!left.empty() && left.front() == '@') left.erase(0, 1);
-      std::string right = parts.RightPart();
-      if (!right.empty() && right.front() != '@') right.insert(0, "@");
-      right = right.substr(0, kExportPartLength);
       writer->WriteLine(prefix, true);
-      writer->WriteLine(left, latin);
-      writer->WriteLine(right, latin);
+      writer->WriteLine(ExportedLeftPart(parts.LeftPart()), latin);
+      writer->WriteLine(ExportedRightPart(parts.RightPart()), latin);
       writer->WriteLine("    ", true);
     } while (file_.Next(cursor_) == 0);
   }

@@ -31,6 +31,13 @@ struct ConcordanceParts {
   std::string RightPart() const;
 };
 
+// The left part of a line as a selection is exported: when longer than 100 characters,
+// cut at the first blank among its last 100 (the blank stays), else whole; then without
+// leading blanks and without a leading "@".
+std::string ExportedLeftPart(std::string_view left);
+// The right part as exported: with a leading "@" unless empty, at most 100 characters.
+std::string ExportedRightPart(std::string_view right);
+
 class ConcordanceText : public text::TextSource {
  public:
   // The author's files (stem + ".TXT", ".IDT") are read through `text_kind`'s locations.
