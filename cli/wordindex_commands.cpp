@@ -196,12 +196,27 @@ int RunWord(Context& context, Arguments& args) {
 
 std::atomic<bool> build_interrupted{false};
 
-// The first Ctrl+C stops the count after the block being read; a second one ends the
-// program at once (an earlier index is still untouched then, see WordIndexWriter::Write).
+// The first Ctrl+C stops the count after the block being read (once the count is done,
+// the index is finished and written); a second one ends the program at once, which
+// leaves an earlier index untouched too (see WordIndexWriter::Write).
 extern "C" void OnBuildInterrupt(int) {
   build_interrupted = true;
   std::signal(SIGINT, SIG_DFL);
 }
+
+// OnBuildInterrupt hears Ctrl+C while this lives.
+class BuildInterruptHandler {
+ public:
+  BuildInterruptHandler() : previous_(std::signal(SIGINT, OnBuildInterrupt)) {
+    build_interrupted = false;
+  }
+  ~BuildInterruptHandler() { std::signal(SIGINT, previous_); }
+  BuildInterruptHandler(const BuildInterruptHandler&) = delete;
+  BuildInterruptHandler& operator=(const BuildInterruptHandler&) = delete;
+
+ private:
+  void (*previous_)(int);
+};
 
 IndexOrder ParseOrder(const std::optional<std::string>& order) {
   if (!order) throw UsageError{"--order greek or latin is required"};
@@ -228,15 +243,13 @@ int RunBuildIndex(Context& context, Arguments& args) {
   }
   const bool terminal = isatty(STDERR_FILENO) != 0;
   wordindex::IndexBuilder builder(order);
-  build_interrupted = false;
-  const auto previous = std::signal(SIGINT, OnBuildInterrupt);
+  const BuildInterruptHandler interrupts;
   const bool counted = builder.CountCorpus(
       positionals[0],
       [&](std::string_view key) {
         if (terminal) context.err << "\rcounting " << key << std::flush;
       },
       &build_interrupted);
-  std::signal(SIGINT, previous);
   if (terminal) context.err << '\n';
   if (!counted) {
     context.err << "kelidon-cli build-index: " << builder.error() << '\n';
