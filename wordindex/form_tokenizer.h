@@ -9,7 +9,6 @@
 // Latin (forms in lower case): letters only.
 //   "Gallia est omnis divisa"    ->  gallia  est  omnis  divisa
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -88,16 +87,14 @@ class FormTokenizer {
           for (std::size_t d = 0; d < pending; ++d) append(pending_[d]);
           pending = 0;
           capital = false;
-          {
-            // The rest of the word's letters and diacritics, the commonest bytes, without
-            // going round the switch; what a form cannot hold is passed over.
-            std::size_t j = i + 1;
-            const std::size_t room = std::min(text.size(), j + (kMaxFormLength - length));
-            for (char c; j < room && (c = classes[static_cast<unsigned char>(text[j])].letter);)
-              form[length++] = c, ++j;
-            while (j < text.size() && classes[static_cast<unsigned char>(text[j])].letter) ++j;
-            i = j - 1;
+          // The rest of the word's letters and diacritics, the commonest bytes, without
+          // going round the switch.
+          for (++i; i < text.size(); ++i) {
+            const char c = classes[static_cast<unsigned char>(text[i])].letter;
+            if (c == 0) break;
+            append(c);
           }
+          --i;
           end = i + 1;
           break;
         case kCapital:
