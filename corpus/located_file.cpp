@@ -103,6 +103,12 @@ void LocatedFile::close_now() {
   fd_ = -1;
 }
 
+namespace {
+LocatedFile::ReadObserver read_observer = nullptr;
+}  // namespace
+
+void LocatedFile::SetReadObserver(ReadObserver observer) { read_observer = observer; }
+
 std::size_t LocatedFile::read(std::uint64_t offset, std::size_t count, void* destination) {
   if (!found_ || count == 0) return 0;
   const bool was_open = is_open();
@@ -116,6 +122,7 @@ std::size_t LocatedFile::read(std::uint64_t offset, std::size_t count, void* des
     done += static_cast<std::size_t>(n);
   }
   if (!was_open) close_now();
+  if (read_observer) read_observer(path_, offset, done);
   return done;
 }
 

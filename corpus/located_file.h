@@ -34,6 +34,11 @@ class LocatedFile {
   LocatedFile(LocatedFile&& other) noexcept;
   LocatedFile& operator=(LocatedFile&& other) noexcept;
 
+  // Told of every read that reaches the disk (offset and bytes read), for measuring what
+  // a window reads; none unless set.
+  using ReadObserver = void (*)(const std::string& path, std::uint64_t offset, std::size_t count);
+  static void SetReadObserver(ReadObserver observer);
+
   // Bytes read at the offset, 0 when the file was never found or cannot be read there.
   std::size_t read(std::uint64_t offset, std::size_t count, void* destination);
   // The length in bytes, -1 when the file was never found.

@@ -56,6 +56,7 @@ int PagedFile::open(std::string_view file_name) {
 int PagedFile::load(std::int64_t offset, std::size_t count) {
   if (buffer_.empty()) return status_ = (file_.found() ? kNoBuffer : kNotFound);
   if (offset < 0) offset = 0;
+  const bool miss = count == 0;
   std::size_t unit = count;
   if (mode_ == kPaged && (count == 0 || count == block_size_)) {
     count = capacity_ > 8 ? capacity_ - 8 : capacity_;
@@ -63,7 +64,20 @@ int PagedFile::load(std::int64_t offset, std::size_t count) {
   }
   count = std::min(count, capacity_);
   if (unit == 0) unit = 1;
-  const std::int64_t start = offset - offset % static_cast<std::int64_t>(unit);
+  std::int64_t start = offset - offset % static_cast<std::int64_t>(unit);
+  if (mode_ == kPaged && miss) {
+    // A miss keeps the block next to the one needed in the page: going forward the one
+    // before it, going back the one after it. A window of text whose lines straddle two
+    // blocks is then served from one page, instead of reloading at every line.
+    const auto block = static_cast<std::int64_t>(kBlockSize);
+    const std::int64_t blocks = std::max<std::int64_t>(1, static_cast<std::int64_t>(count) / block);
+    const std::int64_t needed = offset / block;
+    const bool backward = loaded_ != 0 && offset < page_start_;
+    const std::int64_t behind = blocks >= 2 ? 1 : 0;
+    const std::int64_t first =
+        backward ? needed - std::max<std::int64_t>(0, blocks - 2) : needed - behind;
+    start = std::max<std::int64_t>(0, std::min(first, needed)) * block;
+  }
 
   page_start_ = start;
   loaded_ = file_.read(static_cast<std::uint64_t>(start), count, buffer_.data());
@@ -79,14 +93,13 @@ int PagedFile::load(std::int64_t offset, std::size_t count) {
 int PagedFile::ensure(std::int64_t offset, std::size_t count) {
   if (buffer_.empty()) return status_ == kUsable ? kNoBuffer : status_;
   if (mode_ == kWhole) {
-    return offset >= page_start_ &&
-                   offset <= page_start_ + static_cast<std::int64_t>(loaded_)
+    return offset >= page_start_ && offset <= page_start_ + static_cast<std::int64_t>(loaded_)
                ? kUsable
                : kShortRead;
   }
-  const bool inside = loaded_ != 0 && loaded_ >= count && offset >= page_start_ &&
-                      offset + static_cast<std::int64_t>(count) <=
-                          page_start_ + static_cast<std::int64_t>(loaded_);
+  const bool inside =
+      loaded_ != 0 && loaded_ >= count && offset >= page_start_ &&
+      offset + static_cast<std::int64_t>(count) <= page_start_ + static_cast<std::int64_t>(loaded_);
   if (inside) return kUsable;
   return load(offset, 0);
 }

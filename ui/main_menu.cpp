@@ -27,11 +27,8 @@ constexpr MenuItem kEdit[] = {
 };
 
 constexpr MenuItem kFormat[] = {
-    {ID_STANDARD, "&Standard"},
-    {ID_BETA_CODE, "&Beta Code"},
-    {0, ""},
-    {ID_VIEW_TOOLBAR, "&Toolbar"},
-    {ID_VIEW_STATUS_BAR, "Stat&us Bar"},
+    {ID_STANDARD, "&Standard"},    {ID_BETA_CODE, "&Beta Code"},        {0, ""},
+    {ID_VIEW_TOOLBAR, "&Toolbar"}, {ID_VIEW_STATUS_BAR, "Stat&us Bar"},
 };
 
 constexpr MenuItem kSearch[] = {
@@ -66,15 +63,98 @@ constexpr Menu kMainMenu[] = {
     {"&Search", kSearch}, {"&Options", kOptions}, {"&Help", kHelp},
 };
 
+// The menu bar of a browse window: the application's commands and the window's own.
+constexpr MenuItem kBrowseFile[] = {
+    {ID_CD_PHI5, "CD ROM:  &PHI 5"},
+    {ID_CD_PHI6, "CD ROM:  P&HI 6 / PHI 7"},
+    {ID_CD_TLG, "CD ROM:  &TLG"},
+    {ID_CD_AUTO, "&Auto-Select"},
+    {0, ""},
+    {ID_FILE_OPEN, "&Open...\tF8"},
+    {ID_FILE_CLOSE, "&Close"},
+    {0, ""},
+    {ID_EXPORT, "&Export to..."},
+    {ID_FILE_PRINT, "&Print...\tCtrl+P"},
+    {ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
+    {ID_FILE_PRINT_SETUP, "P&rint Setup..."},
+    {0, ""},
+    {kRecentTextsPlaceholder, ""},
+    {0, ""},
+    {ID_APP_EXIT, "E&xit"},
+};
+
+constexpr MenuItem kBrowseEdit[] = {
+    {ID_COPY, "&Copy\tCtrl+c"},
+    {0, ""},
+    {ID_FIND, "&Find\tF2"},
+    {ID_FIND_NEXT, "Find &Next\tF3"},
+    {ID_FIND_PREVIOUS, "Find &Previous\tShift+F3"},
+    {0, ""},
+    {ID_JUMP, "&Jump...\tF4"},
+    {ID_GO_BACK, "&Go Back\tShift + F4"},
+    {0, ""},
+    {ID_ACTIVATE_WORD_PROCESSOR, "Activate &Word Processor"},
+};
+
+constexpr MenuItem kBrowseView[] = {
+    {ID_BEGINNING_OF_WORK, "&Beginning of this work\tHOME"},
+    {ID_END_OF_WORK, "&End of this work\tEND"},
+    {ID_DIFFERENT_WORK, "Different &Work...\tCtrl + F4"},
+    {0, ""},
+    {ID_CONCORDANCE_VIEW, "&Concordance View\tCtrl+Shift+C"},
+    {ID_TEXT_VIEW_NO_REPOSITION, "&Text View (No repositioning)\tCtrl+Shift+T"},
+    {ID_TEXT_VIEW_REPOSITION, "Text View (With &Repositioning)\tCtrl+Shift+R"},
+    {ID_MOVE_TO_WORD, "&Move to a Different Word in Concordance View...\tCtrl+Shift+M"},
+    {0, ""},
+    {ID_CANON_INFORMATION, "View &Bibliographic Canon  Information for This Work..."},
+};
+
+constexpr MenuItem kBrowseWindow[] = {
+    {ID_WINDOW_CASCADE, "&Cascade\tCtrl+F5"},
+    {ID_TILE_VERTICALLY, "Tile &Vertically\tF5"},
+    {ID_WINDOW_TILE_HORZ, "Tile &Horizontally\tShift+F5"},
+    {ID_NEXT_WINDOW, "&Next Window\tF6"},
+    {0, ""},
+    {ID_CLOSE_ALL, "Close &All\tShift+F7"},
+};
+
+constexpr Menu kBrowseMenu[] = {
+    {"&File", kBrowseFile},     {"&Edit", kBrowseEdit}, {"&View", kBrowseView},
+    {"Fo&rmat", kFormat},       {"&Search", kSearch},   {"&Options", kOptions},
+    {"&Window", kBrowseWindow}, {"&Help", kHelp},
+};
+
 constexpr int kToolbar[] = {
-    ID_FILE_OPEN,        ID_COPY,          ID_FILE_PRINT,         ID_ACTIVATE_WORD_PROCESSOR,
-    0,                   0,                0,                     0,
-    ID_FIND_PREVIOUS,    ID_FIND,          ID_FIND_NEXT,          0,
-    ID_BEGINNING_OF_WORK, ID_GO_BACK,      ID_JUMP,               ID_END_OF_WORK,
-    0,                   ID_WINDOW_CASCADE, ID_TILE_VERTICALLY,   ID_WINDOW_TILE_HORZ,
-    ID_NEXT_WINDOW,      0,                ID_FILE_CLOSE,         ID_CLOSE_ALL,
-    0,                   ID_SEARCH_SPEC,   ID_SEARCH_RESULTS,     ID_TLG_WORD_INDEX_OLD,
-    0,                   ID_APP_ABOUT,
+    ID_FILE_OPEN,
+    ID_COPY,
+    ID_FILE_PRINT,
+    ID_ACTIVATE_WORD_PROCESSOR,
+    0,
+    0,
+    0,
+    0,
+    ID_FIND_PREVIOUS,
+    ID_FIND,
+    ID_FIND_NEXT,
+    0,
+    ID_BEGINNING_OF_WORK,
+    ID_GO_BACK,
+    ID_JUMP,
+    ID_END_OF_WORK,
+    0,
+    ID_WINDOW_CASCADE,
+    ID_TILE_VERTICALLY,
+    ID_WINDOW_TILE_HORZ,
+    ID_NEXT_WINDOW,
+    0,
+    ID_FILE_CLOSE,
+    ID_CLOSE_ALL,
+    0,
+    ID_SEARCH_SPEC,
+    ID_SEARCH_RESULTS,
+    ID_TLG_WORD_INDEX_OLD,
+    0,
+    ID_APP_ABOUT,
 };
 
 constexpr Accelerator kAccelerators[] = {
@@ -121,8 +201,17 @@ constexpr Accelerator kAccelerators[] = {
 
 }  // namespace
 
-std::span<const Menu> MainMenu() { return kMainMenu; }
-std::span<const int> MainToolbar() { return kToolbar; }
-std::span<const Accelerator> Accelerators() { return kAccelerators; }
+std::span<const Menu> MainMenu() {
+  return kMainMenu;
+}
+std::span<const Menu> BrowseMenu() {
+  return kBrowseMenu;
+}
+std::span<const int> MainToolbar() {
+  return kToolbar;
+}
+std::span<const Accelerator> Accelerators() {
+  return kAccelerators;
+}
 
 }  // namespace kelidon::ui

@@ -25,6 +25,8 @@ struct Menu {
 
 // The menu bar while no document window is open.
 std::span<const Menu> MainMenu();
+// The menu bar while a browse window is active.
+std::span<const Menu> BrowseMenu();
 
 // Toolbar buttons in order; 0 is a separator.
 std::span<const int> MainToolbar();

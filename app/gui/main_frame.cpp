@@ -4,26 +4,28 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QUrl>
 
 #include "app/controller.h"
 #include "betacode/gui/choose_fonts_dialog.h"
 #include "config/gui/profile_dialogs.h"
 #include "config/identification.h"
 #include "corpus/corpus_kind.h"
+#include "export/word_processor.h"
 #include "ui/commands.h"
 #include "ui/main_menu.h"
 #include "ui/string_table.h"
+#include "wordindex/gui/concordance_explanation.h"
 
 namespace kelidon::app::gui {
 namespace {
@@ -105,6 +107,7 @@ bool IsApplicationCommand(int command) {
     case ID_DEFAULT_PREFERENCES:
     case ID_ACTIVATE_WORD_PROCESSOR:
     case ID_CHOOSE_FONTS:
+    case ID_EXPLAIN_CONCORDANCE:
       return true;
     default:
       return command >= ID_RECENT_FIRST && command <= ID_RECENT_LAST;
@@ -121,11 +124,21 @@ MainFrame::MainFrame() {
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdi_);
   BuildActions();
-  BuildMenus();
+  BuildMenus(MainMenu());
   BuildToolbar();
   BuildStatusBar();
   setAcceptDrops(true);
-  connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
+    ShowMenuOfActiveWindow();
+    UpdateCommandStates();
+  });
+  // Toolbar buttons follow the active window's state as it changes (the menus update
+  // themselves when they open).
+  state_timer_.setInterval(250);
+  connect(&state_timer_, &QTimer::timeout, this, [this] {
+    if (isActiveWindow()) UpdateCommandStates();
+  });
+  state_timer_.start();
   resize(1100, 760);
 }
 
@@ -158,8 +171,7 @@ QAction* MainFrame::action(int command) const {
 
 void MainFrame::BuildActions() {
   std::map<int, QList<QKeySequence>> keys;
-  for (const Accelerator& a : Accelerators())
-    keys[a.command].append(QKeySequence(Text(a.keys)));
+  for (const Accelerator& a : Accelerators()) keys[a.command].append(QKeySequence(Text(a.keys)));
   for (const auto& [command, sequences] : keys) {
     QAction* action = Action(command);
     action->setShortcuts(sequences);
@@ -170,32 +182,49 @@ void MainFrame::BuildActions() {
     Action(command)->setCheckable(true);
 }
 
-void MainFrame::BuildMenus() {
-  for (const Menu& menu : MainMenu()) {
+void MainFrame::ActivateWordProcessor() {
+  config::UserProfile* profile = controller_ ? controller_->profile() : nullptr;
+  if (!profile) return;
+  exporting::Cwordproc bridge(*profile, launcher_);
+  if (bridge.activate() == 0)
+    controller_->ShowMessage(kBoxOk | kIconExclamation, kIdCaption, kIdWordProcessorNotFound, 0, 0,
+                             false);
+}
+
+void MainFrame::ShowMenuOfActiveWindow() {
+  const bool document = ActiveTarget() != nullptr;
+  if (document == document_menu_ && !menuBar()->actions().isEmpty()) return;
+  document_menu_ = document;
+  menuBar()->clear();
+  BuildMenus(document ? BrowseMenu() : MainMenu());
+}
+
+void MainFrame::BuildMenus(std::span<const Menu> menus) {
+  for (const Menu& menu : menus) {
     QMenu* qmenu = menuBar()->addMenu(Text(menu.title));
     connect(qmenu, &QMenu::aboutToShow, this, &MainFrame::UpdateCommandStates);
-    std::function<void(QMenu*, std::span<const MenuItem>)> fill = [&](QMenu* into,
-                                                                        std::span<const MenuItem> items) {
-      for (const MenuItem& item : items) {
-        if (!item.submenu.empty()) {
-          QMenu* sub = into->addMenu(Text(item.text));
-          fill(sub, item.submenu);
-        } else if (item.command == 0) {
-          into->addSeparator();
-        } else if (item.command == kRecentTextsPlaceholder) {
-          for (int command = ID_RECENT_FIRST; command <= ID_RECENT_LAST; ++command) {
-            QAction* action = Action(command);
-            action->setVisible(command == ID_RECENT_FIRST);
-            into->addAction(action);
+    std::function<void(QMenu*, std::span<const MenuItem>)> fill =
+        [&](QMenu* into, std::span<const MenuItem> items) {
+          for (const MenuItem& item : items) {
+            if (!item.submenu.empty()) {
+              QMenu* sub = into->addMenu(Text(item.text));
+              fill(sub, item.submenu);
+            } else if (item.command == 0) {
+              into->addSeparator();
+            } else if (item.command == kRecentTextsPlaceholder) {
+              for (int command = ID_RECENT_FIRST; command <= ID_RECENT_LAST; ++command) {
+                QAction* action = Action(command);
+                action->setVisible(command == ID_RECENT_FIRST);
+                into->addAction(action);
+              }
+            } else {
+              QAction* action = Action(item.command);
+              // "&Open...\tF8": Qt shows the text after the TAB as the key.
+              action->setText(Text(item.text));
+              into->addAction(action);
+            }
           }
-        } else {
-          QAction* action = Action(item.command);
-          // "&Open...\tF8": Qt shows the text after the TAB as the key.
-          action->setText(Text(item.text));
-          into->addAction(action);
-        }
-      }
-    };
+        };
     fill(qmenu, menu.items);
   }
 }
@@ -388,6 +417,12 @@ bool MainFrame::HandleApplicationCommand(int command) {
       return true;
     case ID_VIEW_TOOLBAR:
       toolbar_->setVisible(!toolbar_->isVisible());
+      return true;
+    case ID_ACTIVATE_WORD_PROCESSOR:
+      ActivateWordProcessor();
+      return true;
+    case ID_EXPLAIN_CONCORDANCE:
+      wordindex::gui::ShowConcordanceExplanation(this);
       return true;
     case ID_VIEW_STATUS_BAR:
       statusBar()->setVisible(!statusBar()->isVisible());

@@ -3,9 +3,13 @@
 // turns application commands into controller messages.
 
 #include <QMainWindow>
+#include <QTimer>
 #include <map>
+#include <span>
 
 #include "app/gui/command_target.h"
+#include "export/gui/qt_application_launcher.h"
+#include "ui/main_menu.h"
 
 class QAction;
 class QLabel;
@@ -43,7 +47,11 @@ class MainFrame : public QMainWindow {
 
  private:
   void BuildActions();
-  void BuildMenus();
+  void BuildMenus(std::span<const ui::Menu> menus);
+  // The browse window's menu bar while a document window is active, else the main one.
+  void ShowMenuOfActiveWindow();
+  // Brings the user's word processor up, starting it from its command when needed.
+  void ActivateWordProcessor();
   void BuildToolbar();
   void BuildStatusBar();
   QAction* Action(int command);
@@ -60,6 +68,9 @@ class MainFrame : public QMainWindow {
   QToolBar* toolbar_ = nullptr;
   std::map<int, QAction*> actions_;
   QLabel* indicators_[3] = {};
+  bool document_menu_ = false;
+  QTimer state_timer_;
+  exporting::gui::QtApplicationLauncher launcher_;
 };
 
 }  // namespace kelidon::app::gui

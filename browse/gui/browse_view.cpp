@@ -97,6 +97,7 @@ void Cbrowse_view::FirstPaint() {
   int work = pending->work;
   current_result_ = pending->result;
   work_count_ = author_->WorkCount();
+  concordance_available_ = author_->ConcordanceAvailable() == 1;
   std::int64_t target = pending->position;
   if (current_result_ >= 0 && work >= 0) target = author_->ResultPosition(work, current_result_);
   author_->SetTopPosition(target);
@@ -389,7 +390,7 @@ bool Cbrowse_view::QueryCommand(int command, app::gui::CommandState* state) {
       state->enabled = text_view && work_count_ > 1;
       return true;
     case ID_CONCORDANCE_VIEW:
-      state->enabled = has_author && author_->ConcordanceAvailable() == 1;
+      state->enabled = concordance_available_;
       state->checked = ConcordanceActive();
       return true;
     case ID_TEXT_VIEW_NO_REPOSITION:

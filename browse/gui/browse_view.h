@@ -127,6 +127,7 @@ class Cbrowse_view : public QAbstractScrollArea, public app::gui::CommandTarget 
   bool clear_pending_ = true;
   int current_work_ = -1;
   int work_count_ = 0;
+  bool concordance_available_ = false;  // looked up once: menus ask several times a second
   int current_result_ = -1;
   int last_mouse_line_ = -1;
 };

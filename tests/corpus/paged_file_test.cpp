@@ -141,13 +141,18 @@ TEST(PagedFilePaged, PagesAreTwoBlocksAndTheLastShortPageIsReported) {
   PagedFile f(c.profile, kPageCapacity, "T.TXT", kTlg, true, PagedFile::kPaged, kBlockSize);
   ASSERT_EQ(f.status(), kUsable);
 
+  // A miss going forward keeps the block before the one needed, going back the one after
+  // it: a page of lines that straddles two blocks is served without reloading.
   EXPECT_EQ(f.ensure(kBlockSize + 5, 10), kUsable);
-  EXPECT_EQ(f.page_start(), static_cast<std::int64_t>(kBlockSize));
+  EXPECT_EQ(f.page_start(), 0);
   EXPECT_EQ(f.loaded(), kPageCapacity - 8);
-  EXPECT_EQ(f.byte(2 * kBlockSize + 7), static_cast<unsigned char>((2 * kBlockSize + 7) & 0xFF));
+  EXPECT_EQ(f.byte(2 * kBlockSize + 70), static_cast<unsigned char>((2 * kBlockSize + 70) & 0xFF));
+  EXPECT_EQ(f.page_start(), static_cast<std::int64_t>(kBlockSize));
+  EXPECT_EQ(f.ensure(kBlockSize - 1, 1), kUsable);
+  EXPECT_EQ(f.page_start(), 0);
 
-  // The last page holds 100 bytes, fewer than the minimum of one block.
-  EXPECT_EQ(f.ensure(3 * kBlockSize + 50, 1), kShortRead);
+  // A page of the last block alone holds 100 bytes, fewer than the minimum of one block.
+  EXPECT_EQ(f.load(3 * kBlockSize, kBlockSize), kShortRead);
   EXPECT_EQ(f.status(), kShortRead);
   EXPECT_EQ(f.loaded(), 100u);
   // The reader comes back once a full page is read again.

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -228,17 +229,23 @@ TEST(ShellCommands, OpenListsTheAuthorsOnceAndOpensTheChosenOne) {
   QApplication::processEvents();
   EXPECT_EQ(dialog->list()->item(0), first);
 
-  // OK without a selection only hides; with one it opens "[TLG0059] Plato" by name,
-  // which reports that no text window can be made yet.
+  // OK without a selection only hides; with one it opens "[TLG0059] Plato" by name in a
+  // text window, on his only work.
   dialog->list()->setCurrentItem(nullptr);
   dialog->accept();
   EXPECT_FALSE(dialog->isVisible());
   shell.frame.RunCommand(ui::ID_FILE_OPEN);
   QApplication::processEvents();
   dialog->list()->setCurrentRow(1);
-  ModalScript script({{"Kelidon 2002", Ok}});
   dialog->accept();
-  EXPECT_EQ(script.seen.size(), 1u);
+  QMdiSubWindow* window = nullptr;
+  for (int i = 0; i < 200 && !(window && window->windowTitle().contains(':')); ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(5);
+    window = shell.frame.mdi_area()->activeSubWindow();
+  }
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle().toStdString(), "Plato: Apologia Socratis");
 }
 
 TEST(ShellCommands, RetryBoxRetriesAndCancels) {

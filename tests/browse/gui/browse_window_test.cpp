@@ -1,0 +1,408 @@
+// The browse window driven through its real widgets on the sample library, headless.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QThread>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "app/controller.h"
+#include "app/gui/desktop_windows.h"
+#include "app/gui/main_frame.h"
+#include "app/gui/qt_desktop.h"
+#include "betacode/default_font_files.h"
+#include "betacode/font_table.h"
+#include "browse/gui/browse_frame.h"
+#include "browse/gui/browse_painter.h"
+#include "browse/gui/browse_view.h"
+#include "classic/gui/jump_dialog.h"
+#include "config/user_profile.h"
+#include "corpus/located_file.h"
+#include "support/corpus_fixture.h"
+#include "support/gui/modal_script.h"
+#include "support/temp_dir.h"
+#include "text/cauthor.h"
+#include "ui/commands.h"
+
+namespace kelidon::browse::gui {
+namespace {
+
+using testing::TempDir;
+using testing::gui::App;
+using testing::gui::Cancel;
+using testing::gui::ModalScript;
+using testing::gui::Ok;
+using namespace kelidon::ui;
+
+const std::filesystem::path kSample = KELIDON_SAMPLE_DIR;
+constexpr const char* kFirstLine = "MH=NIN A)/EIDE QEA\\ *PHLHI+A/DEW *)AXILH=OS";
+
+bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > ms) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+void Key(QWidget* view, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(view, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+  QApplication::sendEvent(view, &release);
+}
+
+// Shift held over `downs` Down keys: the selection grows line by line.
+void ShiftDown(QWidget* view, int downs) {
+  QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+  QApplication::sendEvent(view, &shift);
+  for (int i = 0; i < downs; ++i) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier);
+    QApplication::sendEvent(view, &down);
+  }
+  QKeyEvent up(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+  QApplication::sendEvent(view, &up);
+}
+
+// Kelidon as main() assembles it, its settings pointing at the sample library.
+struct Library {
+  struct ApplicationFirst {
+    ApplicationFirst() { App(); }
+  } application_first;
+  TempDir dir;
+  app::gui::MainFrame frame;
+  app::gui::QtDesktop desktop{&frame};
+  app::gui::DesktopWindows windows{&frame};
+  std::unique_ptr<app::Controller> controller;
+
+  Library() {
+    std::string error;
+    betacode::InstallDefaultFontFiles(betacode::ShippedFontDirectory(), dir.path(), &error);
+    const std::string tlg = (kSample / "tlg").string();
+    const std::string phi5 = (kSample / "phi5").string();
+    std::ofstream ini(dir / "KELIDON.INI");
+    ini << "[Configuration]\nUserID=sys\nDriveLetter=" << tlg << "\n"
+        << "[HardDisk]\nPHI5=" << phi5 << "\nTLGC=" << tlg << "\nTLGINX=" << tlg << "\n"
+        << "[CompactDisk]\nPHI5=" << phi5 << "\nTLGC=" << tlg << "\nTLGINX=" << tlg << "\n"
+        << "[Default]\nOutputFilesPath=" << dir.path().string() << "/\nWordProcessor=None\n"
+        << "[Settings]\nFavoriteCD=TLG\n";
+    ini.close();
+    windows.set_splash_ms(0);
+    controller =
+        std::make_unique<app::Controller>(&desktop, config::ProfileFiles(dir.path()), &windows);
+    frame.SetController(controller.get());
+    frame.resize(1000, 800);
+    controller->HandleMessage(app::CM_START, 0);
+  }
+  ~Library() {
+    frame.mdi_area()->closeAllSubWindows();
+    QApplication::processEvents();
+    controller.reset();
+  }
+
+  // The view of the window the reference opens, once it shows a work; null otherwise.
+  Cbrowse_view* Open(const std::string& reference) {
+    const int before = static_cast<int>(frame.mdi_area()->subWindowList().size());
+    if (!controller->OpenTextByName(reference)) return nullptr;
+    Cbrowse_view* view = nullptr;
+    WaitFor([&] {
+      const auto windows_now = frame.mdi_area()->subWindowList();
+      if (static_cast<int>(windows_now.size()) <= before) return false;
+      auto* browse = qobject_cast<Cbrowse_frame*>(windows_now.back());
+      view = browse ? browse->view() : nullptr;
+      return view && view->ready() && view->current_work() >= 0;
+    });
+    return view && view->current_work() >= 0 ? view : nullptr;
+  }
+  void Run(int command) { frame.RunCommand(command); }
+};
+
+std::string Status(Cbrowse_view* view) {
+  return view->painter()->status_text();
+}
+
+TEST(BrowseWindow, OpensTheWorkOfTheReferenceAtItsStart) {
+  Library library;
+  Cbrowse_view* view = library.Open("[TLG0012-001] Homerus");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(library.frame.mdi_area()->activeSubWindow()->windowTitle().toStdString(),
+            "Homerus: Ilias");
+  EXPECT_EQ(view->painter()->RowText(0), kFirstLine);
+  EXPECT_NE(Status(view).find("book 1 line 1"), std::string::npos) << Status(view);
+  EXPECT_LE(view->painter()->visible_lines(), BrowsePainter::kMaxLines);
+}
+
+TEST(BrowseWindow, AReferenceWithAnOffsetSelectsThatLine) {
+  Library library;
+  Cbrowse_view* first = library.Open("[TLG0012-001] Homerus");
+  ASSERT_NE(first, nullptr);
+  for (int i = 0; i < 9; ++i) Key(first, Qt::Key_Down);
+  ASSERT_NE(Status(first).find("line 10"), std::string::npos) << Status(first);
+  const std::int64_t position = first->author()->SelectedPosition();
+
+  Cbrowse_view* second = library.Open("[TLG0012-001." + std::to_string(position) + "] Homerus");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->author()->SelectedPosition(), position);
+  EXPECT_NE(Status(second).find("book 1 line 10"), std::string::npos) << Status(second);
+}
+
+// What the window reads of an author's text file while it pages.
+struct Reads {
+  std::int64_t calls = 0;
+  std::int64_t bytes = 0;
+};
+Reads& TextReads() {
+  static Reads reads;
+  return reads;
+}
+void CountRead(const std::string& path, std::uint64_t, std::size_t count) {
+  if (path.find("TLG0001.TXT") == std::string::npos) return;
+  ++TextReads().calls;
+  TextReads().bytes += static_cast<std::int64_t>(count);
+}
+
+TEST(BrowseWindow, PagesALongWorkToTheEndAndBackReadingEachChunkOnce) {
+  Library library;
+  // One work of 4000 lines, about 40 blocks: five of the reader's 64 KB chunks.
+  std::string source =
+      "@group *TLG g Thesaurus Linguae Graecae\n@author TLG0001 g &1Auctor\n"
+      "@work 1 Opus\n@levels book/line\n";
+  for (int line = 1; line <= 4000; ++line)
+    source += std::to_string(line / 100 + 1) + "." + std::to_string(line % 100 + 1) +
+              " LO/GOS KAI\\ E)/RGON KAI\\ BI/OS A)NQRW/PWN, STI/XOS " + std::to_string(line) +
+              "\n";
+  const std::filesystem::path corpus = library.dir / "long";
+  ASSERT_TRUE(testing::WriteCorpus(corpus, source));
+  const auto file_size =
+      static_cast<std::int64_t>(std::filesystem::file_size(corpus / "TLG0001.TXT"));
+  library.controller->profile()->SetHardDisk(config::Store::kTlgTexts, corpus.string());
+
+  Cbrowse_view* view = library.Open("[TLG0001-001] Auctor");
+  ASSERT_NE(view, nullptr);
+  const std::string first = view->painter()->RowText(0);
+  TextReads() = {};
+  corpus::LocatedFile::SetReadObserver(&CountRead);
+
+  // Line by line to the end: each chunk is read as the page reaches it, not per line.
+  std::string status;
+  int steps = 0;
+  while (status != Status(view) && steps < 5000) {
+    status = Status(view);
+    Key(view, Qt::Key_Down);
+    ++steps;
+  }
+  EXPECT_GT(steps, 3990);
+  EXPECT_NE(status.find("line"), std::string::npos) << status;
+  EXPECT_LE(TextReads().bytes, 2 * file_size);
+  EXPECT_LE(TextReads().calls, 20);
+
+  // Page by page back to the start.
+  const std::int64_t end = view->author()->SelectedPosition();
+  TextReads() = {};
+  int pages = 0;
+  for (; pages < 1000 && view->painter()->RowText(0) != first; ++pages) Key(view, Qt::Key_PageUp);
+  EXPECT_EQ(view->painter()->RowText(0), first);
+  EXPECT_GT(pages, 100);
+  EXPECT_LE(TextReads().bytes, 2 * file_size);
+  EXPECT_LE(TextReads().calls, 20);
+  corpus::LocatedFile::SetReadObserver(nullptr);
+
+  Key(view, Qt::Key_End);
+  EXPECT_EQ(view->author()->SelectedPosition(), end);
+  Key(view, Qt::Key_Home);
+  EXPECT_EQ(view->painter()->RowText(0), first);
+}
+
+TEST(BrowseWindow, CopyPutsExactlyTheSelectedLinesOnTheClipboard) {
+  Library library;
+  Cbrowse_view* view = library.Open("[TLG0012-001] Homerus");
+  ASSERT_NE(view, nullptr);
+  Key(view, Qt::Key_Down);
+  ShiftDown(view, 2);
+  ASSERT_TRUE(view->author()->HasSelection());
+  std::vector<std::string> selected;
+  for (int i = 0; i < view->painter()->visible_lines(); ++i)
+    if (view->painter()->RowHighlighted(i)) selected.push_back(view->painter()->RowText(i));
+  ASSERT_EQ(selected.size(), 2u);
+  EXPECT_EQ(selected[0], view->painter()->RowText(1));
+
+  library.Run(ID_COPY);
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  betacode::FontTable* fonts = library.controller->font_table();
+  std::string expected;
+  for (const std::string& line : selected) expected += fonts->PlainGreek(line) + "\r\n";
+  EXPECT_EQ(data->text().toStdString(), expected);
+  const std::string rtf = data->data("text/rtf").toStdString();
+  EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u) << rtf.substr(0, 40);
+  EXPECT_FALSE(view->author()->HasSelection());  // a copy clears the selection
+}
+
+TEST(BrowseWindow, FindCountsTheHitsAndStepsThroughThem) {
+  Library library;
+  Cbrowse_view* view = library.Open("[TLG0012-001] Homerus");
+  ASSERT_NE(view, nullptr);
+  QString count_text;
+  ModalScript script({{"Search for Character String",
+                       [](QWidget* d) {
+                         d->findChild<QAbstractButton*>("radio234")->click();  // Any
+                         d->findChild<QLineEdit*>("edit111")->setText("axai");
+                         Ok(d);
+                       }},
+                      {"Kelidon 2002", [&](QWidget* d) {
+                         count_text = qobject_cast<QMessageBox*>(d)->text();
+                         Ok(d);
+                       }}});
+  library.Run(ID_FIND);
+  ASSERT_TRUE(count_text.startsWith("Occurrences found:  ")) << count_text.toStdString();
+  const int found = count_text.mid(20).toInt();
+  EXPECT_GT(found, 3);
+  EXPECT_EQ(view->author()->ResultCount(view->current_work()), found);
+
+  const auto selected_text = [&] {
+    std::int64_t p = view->author()->SelectedPosition();
+    return view->author()->Text()->ReadLine(p, nullptr);
+  };
+  EXPECT_NE(selected_text().find("AXAI"), std::string::npos) << selected_text();
+  const std::int64_t first = view->author()->SelectedPosition();
+  library.Run(ID_FIND_NEXT);
+  const std::int64_t next = view->author()->SelectedPosition();
+  EXPECT_GT(next, first);
+  EXPECT_NE(selected_text().find("AXAI"), std::string::npos) << selected_text();
+  library.Run(ID_FIND_PREVIOUS);
+  EXPECT_EQ(view->author()->SelectedPosition(), first);
+}
+
+TEST(BrowseWindow, JumpsByBookAndLineAndGoesBackTwice) {
+  Library library;
+  Cbrowse_view* view = library.Open("[TLG0012-001] Homerus");
+  ASSERT_NE(view, nullptr);
+  const std::int64_t start = view->author()->SelectedPosition();
+  library.Run(ID_JUMP);
+  classic::gui::JumpDialog* jump = view->jump_dialog();
+  ASSERT_NE(jump, nullptr);
+  ASSERT_TRUE(jump->isVisible());
+  EXPECT_EQ(jump->dialog_number(), 144);  // book and line
+  jump->findChild<QLineEdit*>("edit111")->setText("2");
+  jump->findChild<QLineEdit*>("edit115")->setText("3");
+  jump->findChild<QPushButton*>("button1")->click();
+  ASSERT_TRUE(WaitFor([&] { return Status(view).find("book 2 line 3") != std::string::npos; }))
+      << Status(view);
+  const std::int64_t target = view->author()->SelectedPosition();
+
+  library.Run(ID_GO_BACK);
+  EXPECT_EQ(view->author()->SelectedPosition(), start);
+  library.Run(ID_GO_BACK);
+  EXPECT_EQ(view->author()->SelectedPosition(), target);
+}
+
+// The list fills once the dialog is up.
+void ChooseWork(QWidget* dialog, int index) {
+  auto* list = dialog->findChild<QListWidget*>("list172");
+  ASSERT_NE(list, nullptr);
+  WaitFor([&] { return list->count() > index; });
+  list->setCurrentRow(index);
+  Ok(dialog);
+}
+
+TEST(BrowseWindow, DifferentWorkShowsTheChosenWorkFromItsStart) {
+  Library library;
+  Cbrowse_view* view = library.Open("[TLG0012-001] Homerus");
+  ASSERT_NE(view, nullptr);
+  ModalScript script({{"Select Work", [](QWidget* d) { ChooseWork(d, 1); }}});
+  library.Run(ID_DIFFERENT_WORK);
+  EXPECT_EQ(view->current_work(), 1);
+  EXPECT_EQ(library.frame.mdi_area()->activeSubWindow()->windowTitle().toStdString(),
+            "Homerus: Odyssea");
+  EXPECT_NE(Status(view).find("Odyssea"), std::string::npos) << Status(view);
+}
+
+TEST(BrowseWindow, AWorkNumberTheAuthorLacksAsksForAWork) {
+  Library library;
+  {
+    ModalScript script({{"Select Work", [](QWidget* d) { ChooseWork(d, 1); }}});
+    Cbrowse_view* view = library.Open("[TLG0012-099] Homerus");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->current_work(), 1);
+  }
+  {
+    ModalScript script({{"Select Work", Cancel}});
+    ASSERT_TRUE(library.controller->OpenTextByName("[TLG0012-099] Homerus"));
+    // Cancel closes the window the reference opened.
+    EXPECT_TRUE(WaitFor([&] { return library.frame.mdi_area()->subWindowList().size() == 1; }));
+  }
+}
+
+TEST(BrowseWindow, AnUnknownAuthorOpensNoWindow) {
+  Library library;
+  ModalScript script({{"Kelidon 2002", Ok}});
+  EXPECT_FALSE(library.controller->OpenTextByName("[TLG9999-001] Nemo"));
+  EXPECT_TRUE(library.frame.mdi_area()->subWindowList().isEmpty());
+  ASSERT_EQ(script.seen.size(), 1u);
+}
+
+TEST(BrowseWindow, ConcordanceViewAndBackToTheText) {
+  Library library;
+  Cbrowse_view* view = library.Open("[TLG0012-001] Homerus");
+  ASSERT_NE(view, nullptr);
+  library.frame.UpdateCommandStates();
+  ASSERT_TRUE(library.frame.action(ID_CONCORDANCE_VIEW)->isEnabled());
+  library.Run(ID_CONCORDANCE_VIEW);
+  ASSERT_TRUE(view->author()->ConcordanceActive());
+  EXPECT_TRUE(view->painter()->TwoColumn());
+  EXPECT_FALSE(view->painter()->RowText(0).empty());
+  EXPECT_FALSE(view->painter()->RowLabel(1).empty());
+  Key(view, Qt::Key_PageDown);
+
+  library.Run(ID_TEXT_VIEW_NO_REPOSITION);
+  EXPECT_FALSE(view->author()->ConcordanceActive());
+  EXPECT_FALSE(view->painter()->TwoColumn());
+  EXPECT_EQ(view->painter()->RowText(0), kFirstLine);
+}
+
+TEST(BrowseWindow, ShowsTheBibliographyOfItsWork) {
+  Library library;
+  Cbrowse_view* view = library.Open("[TLG0012-001] Homerus");
+  ASSERT_NE(view, nullptr);
+  QString author_entry, work_entry;
+  ModalScript script({{"TLG Canon, Bibliography Format", [&](QWidget* d) {
+                         for (auto* edit : d->findChildren<QWidget*>()) {
+                           QString text;
+                           if (auto* plain = qobject_cast<QPlainTextEdit*>(edit))
+                             text = plain->toPlainText();
+                           else if (auto* rich = qobject_cast<QTextEdit*>(edit))
+                             text = rich->toPlainText();
+                           if (edit->objectName() == "edit111") author_entry = text;
+                           if (edit->objectName() == "edit115") work_entry = text;
+                         }
+                         Ok(d);
+                       }}});
+  library.Run(ID_CANON_INFORMATION);
+  EXPECT_TRUE(author_entry.contains("homerus", Qt::CaseInsensitive)) << author_entry.toStdString();
+  EXPECT_TRUE(work_entry.contains("Allen", Qt::CaseInsensitive)) << work_entry.toStdString();
+  EXPECT_FALSE(work_entry.contains("Muehll", Qt::CaseInsensitive)) << "the Odyssey's edition";
+}
+
+}  // namespace
+}  // namespace kelidon::browse::gui
