@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QThread>
@@ -379,6 +380,64 @@ TEST(BrowseWindow, ConcordanceViewAndBackToTheText) {
   EXPECT_FALSE(view->author()->ConcordanceActive());
   EXPECT_FALSE(view->painter()->TwoColumn());
   EXPECT_EQ(view->painter()->RowText(0), kFirstLine);
+}
+
+void Mouse(QWidget* viewport, QEvent::Type type, int y, Qt::MouseButtons buttons) {
+  const QPointF at(120, y);
+  QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &event);
+}
+
+TEST(BrowseWindow, ADragSelectsLinesAndEscapeClearsThem) {
+  Library library;
+  Cbrowse_view* view = library.Open("[TLG0012-001] Homerus");
+  ASSERT_NE(view, nullptr);
+  const int h = view->painter()->line_height();
+  const auto row_y = [h](int i) { return h + i * h + h / 2; };  // below the top margin
+  QWidget* viewport = view->viewport();
+  Mouse(viewport, QEvent::MouseButtonPress, row_y(2), Qt::LeftButton);
+  Mouse(viewport, QEvent::MouseMove, row_y(4), Qt::LeftButton);
+  Mouse(viewport, QEvent::MouseMove, row_y(6), Qt::LeftButton);
+  Mouse(viewport, QEvent::MouseButtonRelease, row_y(6), Qt::NoButton);
+  EXPECT_NE(Status(view).find("book 1 line 7"), std::string::npos) << Status(view);
+  EXPECT_TRUE(view->author()->HasSelection());
+  EXPECT_TRUE(view->painter()->RowHighlighted(3));
+  EXPECT_FALSE(view->painter()->RowHighlighted(8));
+  Key(view, Qt::Key_Escape);
+  EXPECT_FALSE(view->author()->HasSelection());
+  EXPECT_FALSE(view->painter()->RowHighlighted(3));
+}
+
+TEST(BrowseWindow, GoToOffsetShowsTheWorkHoldingIt) {
+  Library library;
+  Cbrowse_view* view = library.Open("[TLG0012-001] Homerus");
+  ASSERT_NE(view, nullptr);
+  const std::int64_t odyssey = view->author()->WorkStart(1);
+  ASSERT_GT(odyssey, 0);
+  const std::int64_t target = odyssey + 200;
+  ModalScript script({{"Go to Offset", [target](QWidget* d) {
+                         d->findChild<QLineEdit*>("edit111")->setText(QString(" %1 ").arg(target));
+                         Ok(d);
+                       }}});
+  library.Run(ID_BROWSE_ALT_SHIFT_O);
+  EXPECT_EQ(view->current_work(), 1);
+  EXPECT_NE(Status(view).find("Odyssea"), std::string::npos) << Status(view);
+}
+
+TEST(BrowseWindow, PrintsThePageItShows) {
+  Library library;
+  Cbrowse_view* view = library.Open("[TLG0012-001] Homerus");
+  ASSERT_NE(view, nullptr);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const std::filesystem::path pdf = library.dir / "page.pdf";
+  printer.setOutputFileName(QString::fromStdString(pdf.string()));
+  view->painter()->Print(printer);
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+  // Printing leaves the screen's layout as it was.
+  EXPECT_EQ(view->painter()->RowText(0), kFirstLine);
+  EXPECT_LT(view->painter()->line_height(), 100);
 }
 
 TEST(BrowseWindow, ShowsTheBibliographyOfItsWork) {
