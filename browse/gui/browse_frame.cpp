@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "app/controller.h"
+#include "app/pending_position.h"
 #include "browse/gui/browse_view.h"
 
 namespace kelidon::browse::gui {
@@ -13,6 +14,7 @@ Cbrowse_frame* Cbrowse_frame::Open(app::Controller& controller, QMdiArea* area,
   auto document = std::make_unique<Cbrowse_doc>(controller);
   if (!document->OnOpenDocument(name)) return nullptr;
   auto* frame = new Cbrowse_frame(controller, std::move(document));
+  frame->view_->TakePendingPosition(controller.TakePendingPosition());
   area->addSubWindow(frame);
   frame->show();
   // The view becomes ready once the frame is on screen (the window's first paint).

@@ -89,7 +89,8 @@ void Cbrowse_view::SetReady() {
 }
 
 void Cbrowse_view::FirstPaint() {
-  std::unique_ptr<app::PendingPosition> pending = controller_.TakePendingPosition();
+  std::unique_ptr<app::PendingPosition> pending =
+      pending_ ? std::move(pending_) : controller_.TakePendingPosition();
   if (!pending || !pending->author) return;
   author_ = pending->author;
   painter_->SetScript(author_->Script());

@@ -16,7 +16,8 @@ class QPrinter;
 
 namespace kelidon::app {
 class Controller;
-}
+struct PendingPosition;
+}  // namespace kelidon::app
 namespace kelidon::config {
 class UserProfile;
 }
@@ -37,7 +38,12 @@ class Cbrowse_view : public QAbstractScrollArea, public app::gui::CommandTarget 
   Cbrowse_view(app::Controller& controller, QWidget* parent = nullptr);
   ~Cbrowse_view() override;
 
-  // The frame has finished its creation: the first paint takes the pending position.
+  // The position the document deposited for this window, taken as the window is made
+  // (a second window opened before this one is ready deposits its own).
+  void TakePendingPosition(std::unique_ptr<app::PendingPosition> pending) {
+    pending_ = std::move(pending);
+  }
+  // The frame has finished its creation: the first paint shows the pending position.
   void SetReady();
   bool ready() const { return ready_; }
 
@@ -117,6 +123,7 @@ class Cbrowse_view : public QAbstractScrollArea, public app::gui::CommandTarget 
   config::UserProfile* settings_;
   std::unique_ptr<BrowsePainter> painter_;
   std::shared_ptr<text::Cauthor> author_;
+  std::unique_ptr<app::PendingPosition> pending_;
   classic::gui::JumpDialog* jump_ = nullptr;  // a child of the view
   QTimer auto_scroll_;
   int auto_scroll_direction_ = 0;  // 1 down, -1 up

@@ -355,6 +355,19 @@ TEST(BrowseWindow, AWorkNumberTheAuthorLacksAsksForAWork) {
   }
 }
 
+TEST(BrowseWindow, TwoReferencesOpenedAtOnceEachShowTheirOwnText) {
+  Library library;
+  ASSERT_TRUE(library.controller->OpenTextByName("[TLG0012-002] Homerus"));
+  ASSERT_TRUE(library.controller->OpenTextByName("[TLG0059-002] Plato"));
+  const auto windows = library.frame.mdi_area()->subWindowList();
+  ASSERT_EQ(windows.size(), 2);
+  ASSERT_TRUE(WaitFor([&] {
+    return windows[0]->windowTitle().contains(':') && windows[1]->windowTitle().contains(':');
+  }));
+  EXPECT_EQ(windows[0]->windowTitle().toStdString(), "Homerus: Odyssea");
+  EXPECT_EQ(windows[1]->windowTitle().toStdString(), "Plato: Apologia Socratis");
+}
+
 TEST(BrowseWindow, AnUnknownAuthorOpensNoWindow) {
   Library library;
   ModalScript script({{"Kelidon 2002", Ok}});
