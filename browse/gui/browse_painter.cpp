@@ -217,7 +217,11 @@ void BrowsePainter::DrawStatus(std::string_view text) {
 }
 
 void BrowsePainter::SetFrameCaption(std::string_view text) {
-  if (caption_) caption_(QString::fromStdString(Convert(text, true)));
+  // A caption is plain text: the display conversion's font codes would show as boxes.
+  if (!caption_) return;
+  const std::string plain =
+      raw_ || !fonts_ || !fonts_->usable() ? std::string(text) : fonts_->PlainLatin(text);
+  caption_(QString::fromStdString(plain));
 }
 
 void BrowsePainter::ClearHighlights() {

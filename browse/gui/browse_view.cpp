@@ -140,10 +140,7 @@ void Cbrowse_view::ShowWork(int work, std::int64_t position) {
   StopDragging();
 
   author_->SelectWork(work, -1, -1);
-  std::string title = author_->AuthorName() + ": " + author_->WorkTitle(work);
-  if (betacode::FontTable* fonts = controller_.font_table(); fonts && fonts->usable() && !raw())
-    title = fonts->PlainLatin(title);
-  emit titleChanged(QString::fromStdString(title));
+  ShowWorkTitle();
   MakeJumpDialog();
   painter_->SetHorizontalOffset(0);
   painter_->SetScrollLength(author_->TextLength());
@@ -151,6 +148,14 @@ void Cbrowse_view::ShowWork(int work, std::int64_t position) {
   author_->RecordRecentText(work);
   Repaint();
   setFocus();
+}
+
+void Cbrowse_view::ShowWorkTitle() {
+  if (!author_ || current_work_ < 0) return;
+  std::string title = author_->AuthorName() + ": " + author_->WorkTitle(current_work_);
+  if (betacode::FontTable* fonts = controller_.font_table(); fonts && fonts->usable() && !raw())
+    title = fonts->PlainLatin(title);
+  emit titleChanged(QString::fromStdString(title));
 }
 
 // ---- Drawing. ----
@@ -577,6 +582,7 @@ void Cbrowse_view::ConcordanceView() {
 void Cbrowse_view::TextView() {
   author_->LeaveConcordanceView(*painter_);
   painter_->SetTwoColumn(false, false);
+  ShowWorkTitle();  // the concordance named its occurrences' works there
   painter_->SetScrollLength(author_->TextLength());
   Repaint();
 }

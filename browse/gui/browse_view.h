@@ -49,6 +49,8 @@ class Cbrowse_view : public QAbstractScrollArea, public app::gui::CommandTarget 
 
   // Shows work w from position p (-1: its start).
   void ShowWork(int work, std::int64_t position);
+  // The frame caption: the author's name and the current work's title.
+  void ShowWorkTitle();
 
   // ---- CommandTarget ----
   bool HandleCommand(int command) override;

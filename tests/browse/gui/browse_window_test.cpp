@@ -388,11 +388,16 @@ TEST(BrowseWindow, ConcordanceViewAndBackToTheText) {
   EXPECT_FALSE(view->painter()->RowText(0).empty());
   EXPECT_FALSE(view->painter()->RowLabel(1).empty());
   Key(view, Qt::Key_PageDown);
+  // The caption names the selected occurrence's work, in plain letters.
+  const QString caption = library.frame.mdi_area()->activeSubWindow()->windowTitle();
+  EXPECT_TRUE(caption.startsWith("Homerus (0012), ")) << caption.toStdString();
 
   library.Run(ID_TEXT_VIEW_NO_REPOSITION);
   EXPECT_FALSE(view->author()->ConcordanceActive());
   EXPECT_FALSE(view->painter()->TwoColumn());
   EXPECT_EQ(view->painter()->RowText(0), kFirstLine);
+  EXPECT_EQ(library.frame.mdi_area()->activeSubWindow()->windowTitle().toStdString(),
+            "Homerus: Ilias");
 }
 
 void Mouse(QWidget* viewport, QEvent::Type type, int y, Qt::MouseButtons buttons) {
