@@ -139,6 +139,7 @@ MainFrame::MainFrame() {
     if (isActiveWindow()) UpdateCommandStates();
   });
   state_timer_.start();
+  UpdateCommandStates();  // the toolbar starts with the window's commands disabled
   resize(1100, 760);
 }
 

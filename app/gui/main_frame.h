@@ -30,7 +30,10 @@ class MainFrame : public QMainWindow {
   ~MainFrame() override;
 
   // The controller answers the application commands; set once it exists.
-  void SetController(Controller* controller) { controller_ = controller; }
+  void SetController(Controller* controller) {
+    controller_ = controller;
+    UpdateCommandStates();
+  }
   Controller* controller() const { return controller_; }
   QMdiArea* mdi_area() const { return mdi_; }
   // The action of a command number (its data is the number), or null.
