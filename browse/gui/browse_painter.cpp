@@ -67,16 +67,13 @@ void BrowsePainter::SetTwoColumn(bool on, bool concordance) {
   }
   ClearPage();
   concordance_ = concordance;
-  QScrollBar* vertical = view_->verticalScrollBar();
   if (on) {
     split_ = (view_->viewport()->width() + kMaxHorizontalOffset) / 2;
-    saved_scroll_[kLayoutText] = vertical->value();
     saved_offset_[kLayoutText] = horizontal_offset_;
     two_column_ = true;
     SetHorizontalOffset(saved_offset_[kLayoutConcordance]);
   } else {
     split_ = 0;
-    saved_scroll_[kLayoutConcordance] = vertical->value();
     saved_offset_[kLayoutConcordance] = horizontal_offset_;
     two_column_ = false;
     SetHorizontalOffset(saved_offset_[kLayoutText]);

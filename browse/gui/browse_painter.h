@@ -150,7 +150,6 @@ class BrowsePainter : public text::PagePainter {
   int split_ = 0;
   int horizontal_offset_ = 0;
   int saved_offset_[2] = {0, 250};  // text layout, concordance layout
-  std::int64_t saved_scroll_[2] = {0, 0};
   std::int64_t divisor_ = 1;
 };
 

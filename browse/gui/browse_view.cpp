@@ -101,15 +101,12 @@ void Cbrowse_view::FirstPaint() {
   concordance_available_ = author_->ConcordanceAvailable() == 1;
   std::int64_t target = pending->position;
   if (current_result_ >= 0 && work >= 0) target = author_->ResultPosition(work, current_result_);
-  author_->SetTopPosition(target);
-  refill_ = true;
   // A position alone names the work that holds it.
   if (work < 0 && target >= 0) work = author_->WorkAtPosition(target);
   if (work >= 0 && work < work_count_) {
     const int result = current_result_;
     ShowWork(work, target);
     current_result_ = result;
-    author_->SetAnchorPosition(author_->WorkStart(work));
     return;
   }
   drawing_allowed_ = false;
@@ -165,7 +162,12 @@ void Cbrowse_view::Repaint() {
   const int before = painter_->visible_lines();
   painter_->SetRaw(raw());
   painter_->Layout();
-  if (painter_->visible_lines() != before) refill_ = true;
+  if (painter_->visible_lines() != before) {
+    // The page gains or loses rows around the selected line.
+    if (!refill_ && author_->SelectedPosition() != -1)
+      author_->SetTopPosition(author_->SelectedPosition());
+    refill_ = true;
+  }
   if (refill_) {
     refill_ = false;
     const int lines = painter_->visible_lines();
@@ -192,12 +194,6 @@ void Cbrowse_view::paintEvent(QPaintEvent* event) {
 
 void Cbrowse_view::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  if (!author_) return;
-  // The page keeps the selected line when it gains or loses rows.
-  const std::int64_t selected = author_->SelectedPosition();
-  const int before = painter_->visible_lines();
-  painter_->Layout();
-  if (painter_->visible_lines() != before && selected != -1) author_->SetTopPosition(selected);
   Repaint();
 }
 
