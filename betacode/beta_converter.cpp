@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "betacode/composition_table.h"
-#include "betacode/plain_text_composer.h"
+#include "betacode/unicode_form.h"
 #include "betacode/utf8.h"
 
 namespace kelidon::betacode {
@@ -82,11 +82,10 @@ class Parser {
     SetAlphabet(alphabet == kGreek);
   }
 
-  unsigned Run() {
+  void Run() {
     while (!EndsText(text_, pos_))
-      if (!Step()) return failed_;
+      if (!Step()) return;
     Flush(pos_);
-    return failed_;
   }
 
  private:
@@ -110,33 +109,44 @@ class Parser {
 
   bool Flush(std::size_t at) {
     if (pending_ == 0) return true;
-    const CompositionTable& table = *table_;
-    const unsigned variant = CompositionTable::Variant(accent_, breathing_, mark_);
-    char16_t code = 0;
-    bool ok = true;
-    if (greek_ && pending_ == 's' && capital_ == 0 && accent_ == 0) {
-      code = table.Code('s', WordEndsAt(text_, at) ? CompositionTable::Variant(2, 0, 0) : 0);
-    } else if (capital_ != 0 && variant != 0 && table.Code(pending_ - capital_, variant) == 0) {
-      // A capital has no room for its diacritics: they stand before it as a spacing sign.
-      // (When the table has the capital with them, as Σ for *S1 or É for Latin *e/, the
-      // capital is used as it stands.)
-      char16_t sign = table.Code(0, variant);
-      if (sign == 0) {
-        sign = BetaConverter::kFailedLetterCode;
-        ++failed_;
-      }
-      ok = Emit(sign);
-      code = table.Code(pending_ - capital_, 0);
-    } else {
-      code = table.Code(pending_ - capital_, variant);
-    }
-    if (code == 0) {
-      code = BetaConverter::kFailedLetterCode;
-      ++failed_;
-    }
+    // A Latin capital written as one ("*E") is the capital as it stands.
+    const unsigned row = pending_ >= 'a' ? pending_ - capital_ : pending_;
+    const bool sigma = greek_ && pending_ == 's';
+    // A sigma's accent field is its form (S1 medial, S2 final, S3 lunate); without one a
+    // small sigma is final at a word end.
+    unsigned form = accent_;
+    if (sigma && capital_ == 0 && accent_ == 0 && WordEndsAt(text_, at)) form = 2;
+    const char16_t code = table_->Code(row, CompositionTable::Variant(form, breathing_, mark_));
+    const bool ok = code != 0 ? Emit(code) : EmitLetterWithMarks(row, sigma ? form : 0, sigma);
     pending_ = 0;
     capital_ = accent_ = breathing_ = mark_ = 0;
-    return ok && Emit(code);
+    iota_mark_ = false;
+    return ok;
+  }
+
+  // A letter whose diacritics the table has no character for (every capital with a
+  // breathing or an accent, and combinations such as E(= or U+\): the letter and its
+  // combining marks in canonical order, which the composition step joins wherever
+  // Unicode has the precomposed character (*)=W| → ᾮ) and leaves as they are where it
+  // has none (E(= → ἑ͂).
+  bool EmitLetterWithMarks(unsigned row, unsigned sigma_form, bool sigma) {
+    char16_t base = table_->Code(row, CompositionTable::Variant(sigma_form, 0, 0));
+    if (base == 0) base = table_->Code(row, 0);
+    if (base == 0) return true;
+    if (!Emit(base)) return false;
+    // The one mark field means iota subscript under α η ω and diaeresis on ι υ, as in
+    // the table; elsewhere it is what was written: "|" iota subscript, "+" diaeresis.
+    const unsigned lower = row | 32u;
+    const bool iota = greek_ && (lower == 'a' || lower == 'h' || lower == 'w' ||
+                                 (iota_mark_ && lower != 'i' && lower != 'u'));
+    if (mark_ != 0 && !iota && !Emit(0x0308)) return false;
+    if (breathing_ != 0 && !Emit(breathing_ == 1 ? 0x0313 : 0x0314)) return false;
+    if (!sigma && accent_ != 0) {
+      static constexpr char16_t kAccents[4] = {0, 0x0301, 0x0300, 0x0342};
+      const char16_t accent = accent_ == 3 && !greek_ ? char16_t{0x0302} : kAccents[accent_ & 3];
+      if (!Emit(accent)) return false;
+    }
+    return mark_ == 0 || !iota || Emit(0x0345);
   }
 
   bool Step() {
@@ -211,7 +221,8 @@ class Parser {
         return true;
       }
       case '\'':
-        return Flush(here) && Emit(u'\'');
+        // Greek writes elision with the right single quotation mark.
+        return Flush(here) && Emit(greek_ ? 0x2019 : u'\'');
       case '(':
       case ')':
         if (!greek_) return Flush(here) && Emit(static_cast<char16_t>(c));
@@ -224,6 +235,7 @@ class Parser {
       case '+':
       case '|':
         mark_ = 1;
+        iota_mark_ = c == '|';
         return true;
       case ',':
       case '-':
@@ -309,7 +321,7 @@ class Parser {
   unsigned accent_ = 0;
   unsigned breathing_ = 0;
   unsigned mark_ = 0;
-  unsigned failed_ = 0;
+  bool iota_mark_ = false;  // the mark was written "|"
 };
 
 struct BufferSink {
@@ -400,12 +412,13 @@ void BetaConverter::SetOutputMode(int mode) {
 std::size_t BetaConverter::ParseCodes(std::string_view text, char16_t* codes,
                                       std::size_t capacity) {
   if (capacity == 0) return 0;
-  BufferSink sink{codes, std::min(capacity, kCodeCapacity) - 1};
+  const std::size_t limit = std::min(capacity, kCodeCapacity) - 1;
+  BufferSink sink{parsed_.data(), limit};
   Parser<BufferSink> parser(text, start_alphabet_, sink);
-  failed_letters_ = parser.Run();
-  if (failed_letters_ != 0) error_flags_ |= kFailedLetter;
-  codes[sink.size] = 0;
-  return sink.size;
+  parser.Run();
+  const std::size_t n = UnicodeForm::Compose(parsed_.data(), sink.size, codes, limit);
+  codes[n] = 0;
+  return n;
 }
 
 std::size_t BetaConverter::Convert(std::string_view text, char* destination, std::size_t capacity,
@@ -415,13 +428,48 @@ std::size_t BetaConverter::Convert(std::string_view text, char* destination, std
   return WriteOutput(codes_.data(), count, destination, capacity, output_mode_);
 }
 
-std::uint16_t BetaConverter::OutputEntry(char16_t code, int output_mode) const {
+unsigned BetaConverter::FamilyGlyph(int font_number, char16_t code) const {
+  if (font_number < 1 || font_number > kMaxFonts || code >= kCharacterMapSize ||
+      family_glyphs_.empty())
+    return 0;
+  return family_glyphs_[static_cast<std::size_t>(font_number - 1) * kCharacterMapSize + code];
+}
+
+std::uint16_t BetaConverter::OutputEntry(char16_t code, int current_font, int output_mode) const {
+  // A character stays in the font of the glyph before it when that font has it, so a
+  // mark stays with its letter and punctuation with its script.
+  if (const unsigned glyph = FamilyGlyph(current_font, code); glyph != 0)
+    return static_cast<std::uint16_t>(current_font * 256 + static_cast<int>(glyph));
   std::uint16_t entry = MapEntry(code);
   // Without a font for the lunate sigma, display text draws it as a "c".
   if (entry == 0 && code == kLunateSigma &&
       (output_mode == kDisplayText || output_mode == kSingleFont))
     entry = MapEntry(u'c');
   return entry;
+}
+
+template <class Put>
+void BetaConverter::ForEachGlyph(char16_t code, int current_font, int output_mode, Put&& put) {
+  if (const std::uint16_t entry = OutputEntry(code, current_font, output_mode); entry != 0) {
+    put(code, entry);
+    return;
+  }
+  // A character that no font draws is drawn as its letter and marks.
+  char16_t parts[4];
+  const std::size_t n = UnicodeForm::Decompose(code, parts, 4);
+  if (n == 0) {
+    error_flags_ |= kUnmappedCode;
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint16_t entry = OutputEntry(parts[i], current_font, output_mode);
+    if (entry == 0) {
+      error_flags_ |= kUnmappedCode;
+      continue;
+    }
+    put(parts[i], entry);
+    current_font = entry >> 8;
+  }
 }
 
 std::size_t BetaConverter::WriteOutput(const char16_t* codes, std::size_t count, char* destination,
@@ -435,32 +483,30 @@ std::size_t BetaConverter::WriteOutput(const char16_t* codes, std::size_t count,
   }
   ByteWriter out(destination, limit);
   const int single_font = start_alphabet_ == kGreek ? 2 : 1;
-  int current_font = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const char16_t code = codes[i];
-    if (code == u' ') {
-      // A blank is a blank in every font: it never switches.
-      if (!out.Put(' ')) break;
-      continue;
-    }
-    const std::uint16_t entry = OutputEntry(code, output_mode);
-    if (entry == 0) {
-      error_flags_ |= kUnmappedCode;
-      continue;
-    }
+  int current_font = output_mode == kSingleFont ? single_font : 0;
+  bool full = false;
+  const auto put = [&](char16_t, std::uint16_t entry) {
+    if (full) return;
     const int font = entry >> 8;
     const char glyph = static_cast<char>(entry & 0xFF);
     if (output_mode == kSingleFont) {
-      if (!out.Put(font == single_font ? glyph : ' ')) break;
+      full = !out.Put(font == single_font ? glyph : ' ');
+    } else if (font != current_font) {
+      const char unit[3] = {kFontSwitch, static_cast<char>(font), glyph};
+      full = !out.Put(std::string_view(unit, 3));
+      if (!full) current_font = font;
+    } else {
+      full = !out.Put(glyph);
+    }
+  };
+  for (std::size_t i = 0; i < count && !full; ++i) {
+    const char16_t code = codes[i];
+    if (code == u' ') {
+      // A blank is a blank in every font: it never switches.
+      full = !out.Put(' ');
       continue;
     }
-    if (font != current_font) {
-      const char unit[3] = {kFontSwitch, static_cast<char>(font), glyph};
-      if (!out.Put(std::string_view(unit, 3))) break;
-      current_font = font;
-    } else if (!out.Put(glyph)) {
-      break;
-    }
+    ForEachGlyph(code, current_font, output_mode, put);
   }
   destination[out.size()] = '\0';
   return out.size();
@@ -475,6 +521,15 @@ std::size_t BetaConverter::WriteRtf(const char16_t* codes, std::size_t count, ch
   int current_font = 0;
   char buffer[16];
   char font_switch[24];
+  const auto put = [&](char16_t code, std::uint16_t entry) {
+    const int font = entry >> 8;
+    if (font != current_font) {
+      const int len = std::snprintf(font_switch, sizeof font_switch, "}{\\f%d ", font);
+      out.Put(std::string_view(font_switch, static_cast<std::size_t>(len)));
+      current_font = font;
+    }
+    out.Put(RtfCharacter(code, buffer));
+  };
   for (std::size_t i = 0; i < count && out.size() < body_limit; ++i) {
     const char16_t code = codes[i];
     if (code == u'\n') {
@@ -486,18 +541,7 @@ std::size_t BetaConverter::WriteRtf(const char16_t* codes, std::size_t count, ch
       out.Put(' ');
       continue;
     }
-    const std::uint16_t entry = OutputEntry(code, output_mode);
-    if (entry == 0) {
-      error_flags_ |= kUnmappedCode;
-      continue;
-    }
-    const int font = entry >> 8;
-    if (font != current_font) {
-      const int len = std::snprintf(font_switch, sizeof font_switch, "}{\\f%d ", font);
-      out.Put(std::string_view(font_switch, static_cast<std::size_t>(len)));
-      current_font = font;
-    }
-    out.Put(RtfCharacter(code, buffer));
+    ForEachGlyph(code, current_font, output_mode, put);
   }
   if (output_mode == kRtfDocument || output_mode == kRtfBodyAndClosing) out.Put("}}");
   return out.size();
@@ -507,12 +551,10 @@ std::size_t BetaConverter::ConvertToUnicode(std::string_view text, char* destina
                                             std::size_t capacity) {
   if (capacity == 0) return 0;
   const std::size_t count = ParseCodes(text, codes_.data(), codes_.size());
-  const std::size_t composed =
-      PlainTextComposer::Compose(codes_.data(), count, composed_.data(), composed_.size());
   char* out = destination;
   char* const end = destination + (capacity - 1);
-  for (std::size_t i = 0; i < composed; ++i) {
-    const char16_t c = composed_[i];
+  for (std::size_t i = 0; i < count; ++i) {
+    const char16_t c = codes_[i];
     if (c < 0x80 && out < end) {
       *out++ = static_cast<char>(c);
       continue;
@@ -525,19 +567,32 @@ std::size_t BetaConverter::ConvertToUnicode(std::string_view text, char* destina
 }
 
 std::string BetaConverter::ConvertToUnicode(std::string_view text) {
-  std::vector<char16_t> codes;
-  codes.reserve(text.size() + 8);
-  VectorSink sink{codes};
+  std::string out;
+  AppendUnicode(text, out);
+  return out;
+}
+
+void BetaConverter::AppendUnicode(std::string_view text, std::string& out) {
+  line_codes_.clear();
+  VectorSink sink{line_codes_};
   Parser<VectorSink> parser(text, start_alphabet_, sink);
-  failed_letters_ = parser.Run();
-  if (failed_letters_ != 0) error_flags_ |= kFailedLetter;
-  return CodesToPlainText(codes);
+  parser.Run();
+  line_composed_.resize(line_codes_.size());
+  const std::size_t n = UnicodeForm::Compose(line_codes_.data(), line_codes_.size(),
+                                             line_composed_.data(), line_composed_.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t c = line_composed_[i];
+    if (c < 0x80)
+      out += static_cast<char>(c);
+    else
+      AppendUtf8(c, out);
+  }
 }
 
 std::string BetaConverter::CodesToPlainText(const std::vector<char16_t>& codes) {
   std::vector<char16_t> composed(codes.size());
   composed.resize(
-      PlainTextComposer::Compose(codes.data(), codes.size(), composed.data(), composed.size()));
+      UnicodeForm::Compose(codes.data(), codes.size(), composed.data(), composed.size()));
   std::string out;
   out.reserve(composed.size() * 2);
   for (char16_t c : composed) AppendUtf8(c, out);
@@ -547,6 +602,10 @@ std::string BetaConverter::CodesToPlainText(const std::vector<char16_t>& codes) 
 bool BetaConverter::AddMapEntry(std::uint32_t code, int font_number, unsigned glyph) {
   if (code >= kCharacterMapSize || font_number < 1 || font_number > kMaxFonts || glyph > 0xFF)
     return false;
+  if (family_glyphs_.empty()) family_glyphs_.resize(kMaxFonts * kCharacterMapSize);
+  std::uint8_t& family_glyph =
+      family_glyphs_[static_cast<std::size_t>(font_number - 1) * kCharacterMapSize + code];
+  if (family_glyph == 0) family_glyph = static_cast<std::uint8_t>(glyph);
   if (character_map_[code] != 0) return false;
   character_map_[code] = static_cast<std::uint16_t>(font_number * 256 + static_cast<int>(glyph));
   return true;

@@ -2,15 +2,19 @@
 // Beta Code → character codes → display text, single-font text, RTF or plain Unicode.
 //
 // Stage 1 parses Beta Code into 16-bit character codes (Unicode code points), joining
-// each letter with the diacritics that follow it through the composition tables:
+// each letter with the diacritics that follow it through the composition tables, or
+// writing the letter and its combining marks where a table has no character, and then
+// composes them into NFC (UnicodeForm), the one form every output takes:
 //
 //   A)/NQRWPOS   (Greek)  →  U+1F04 ν θ ρ ω π ο ς      (final sigma at the word end)
-//   *)/ANQRWPOS  (Greek)  →  U+1FCE U+0391 ν θ ρ ω π ο ς  (spacing sign before capital)
+//   *)/ANQRWPOS  (Greek)  →  U+1F0C ν θ ρ ω π ο ς      (Α U+0313 U+0301, composed: Ἄ)
+//   E(=KE        (Greek)  →  U+1F11 U+0342 κ ε         (no precomposed ἑ͂)
 //   &CAESAR$     (Greek)  →  C A E S A R                  (& switches to Latin, $ back)
 //
 // Stage 2 looks each code up in the character map built from the font description files
-// (high byte: font number 1-16, low byte: glyph byte in that font) and writes, by the
-// output mode:
+// (high byte: font number 1-16, low byte: glyph byte in that font); a code that the font
+// of the glyph before it also has stays in that font, and a code that no font has is
+// drawn as its letter and marks. It writes, by the output mode:
 //
 //   1 display text   glyph bytes, a font switch 0x01 N before a glyph of another font
 //                    than the one before it (blanks never switch):  01 02 'a' 'b' ' ' 'c'
@@ -19,9 +23,8 @@
 //   2 to 5 RTF       2 header+body+closing, 3 body, 4 header+body, 5 body+closing; every
 //                    character as itself, "\" "{" "}" escaped, others as \uN?
 //
-// Plain text (ConvertToUnicode) needs no fonts: stage 1, then PlainTextComposer, then
-// UTF-8. Every conversion works in fixed buffers and allocates nothing, except the
-// std::string overloads for texts of any length.
+// Plain text (ConvertToUnicode) needs no fonts: stage 1, then UTF-8. Every conversion works in
+// fixed buffers and allocates nothing, except the std::string overloads for texts of any length.
 
 #include <array>
 #include <cstddef>
@@ -51,7 +54,6 @@ enum ConverterError : std::uint32_t {
   kBadStartAlphabet = 1u << 0,
   kBadOutputMode = 1u << 1,
   kUnmappedCode = 1u << 2,  // a code no font has was dropped
-  kFailedLetter = 1u << 3,  // a letter with diacritics the table lacks gave "¿"
   kNoFontFiles = 1u << 4,   // "Font Files" lists nothing
   kFontWithoutCharMap = 1u << 5,
   kTextTooLong = 1u << 6,  // display text over 1024 bytes was not drawn
@@ -76,9 +78,8 @@ class BetaConverter {
   static constexpr std::size_t kRtfReserve = 16;  // RTF stops with fewer bytes left
   static constexpr int kMaxFonts = 16;
   static constexpr int kVariantsPerFont = 16;
-  static constexpr char16_t kFailedLetterCode = 0x00BF;  // ¿
-  static constexpr char kFontSwitch = 1;                 // display text: 01 N selects font N
-  static constexpr char kVariantSwitch = 2;              // display text: 02 N selects variant N-1
+  static constexpr char kFontSwitch = 1;     // display text: 01 N selects font N
+  static constexpr char kVariantSwitch = 2;  // display text: 02 N selects variant N-1
 
   BetaConverter();
 
@@ -89,8 +90,8 @@ class BetaConverter {
   void SetOutputMode(int mode);
   int output_mode() const { return output_mode_; }
 
-  // Stage 1 into codes (capacity counts the terminating 0, at most kCodeCapacity are
-  // used); returns the number of codes before the terminating 0.
+  // Stage 1 into codes, composed into NFC (capacity counts the terminating 0, at most
+  // kCodeCapacity are used); returns the number of codes before the terminating 0.
   std::size_t ParseCodes(std::string_view text, char16_t* codes, std::size_t capacity);
 
   // Both stages into destination (capacity counts the terminating 0, at most
@@ -101,11 +102,14 @@ class BetaConverter {
   std::size_t WriteOutput(const char16_t* codes, std::size_t count, char* destination,
                           std::size_t capacity, int output_mode);
 
-  // Plain text: UTF-8 in NFC form (see PlainTextComposer), no fonts involved. The
+  // Plain text: UTF-8 in NFC form, no fonts involved. The
   // bounded form stops at 1023 codes like Convert, before a character that would not
   // fit, and writes the terminating 0; the string form takes texts of any length.
   std::size_t ConvertToUnicode(std::string_view text, char* destination, std::size_t capacity);
   std::string ConvertToUnicode(std::string_view text);
+  // The string form appended to out, with the converter's own buffers: a stream of lines
+  // converted one after another allocates only while its longest line grows them.
+  void AppendUnicode(std::string_view text, std::string& out);
   // Character codes (for example read back from display text) as plain text.
   static std::string CodesToPlainText(const std::vector<char16_t>& codes);
 
@@ -130,21 +134,29 @@ class BetaConverter {
   std::uint32_t error_flags() const { return error_flags_; }
   void RaiseError(std::uint32_t flags) { error_flags_ |= flags; }
   void ClearErrors() { error_flags_ = 0; }
-  // Letters of the last conversion that became "¿".
-  unsigned failed_letters() const { return failed_letters_; }
 
  private:
-  std::uint16_t OutputEntry(char16_t code, int output_mode) const;
+  // The glyph of font n for the code, 0 when that font has none.
+  unsigned FamilyGlyph(int font_number, char16_t code) const;
+  std::uint16_t OutputEntry(char16_t code, int current_font, int output_mode) const;
+  // Calls put(code, entry) for the code's glyph, or for the glyphs of its letter and
+  // marks when no font has the code itself.
+  template <class Put>
+  void ForEachGlyph(char16_t code, int current_font, int output_mode, Put&& put);
   std::size_t WriteRtf(const char16_t* codes, std::size_t count, char* destination,
                        std::size_t limit, int output_mode);
 
   int start_alphabet_ = kLatin;
   int output_mode_ = kDisplayText;
   std::uint32_t error_flags_ = 0;
-  unsigned failed_letters_ = 0;
   std::array<std::uint16_t, kCharacterMapSize> character_map_{};
   std::array<char16_t, kCodeCapacity> codes_{};
-  std::array<char16_t, kCodeCapacity> composed_{};
+  std::array<char16_t, kCodeCapacity> parsed_{};  // stage 1 before composition
+  // Per font: code → glyph byte (0 none), every font's own map whichever font won the
+  // character map; allocated with the first entry.
+  std::vector<std::uint8_t> family_glyphs_;
+  std::vector<char16_t> line_codes_;  // AppendUnicode's stage 1 and composition
+  std::vector<char16_t> line_composed_;
   std::array<FontFamily, kMaxFonts> families_{};
   std::string rtf_header_;
 };

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "betacode/unicode_form.h"
+
 namespace kelidon::betacode {
 
 namespace {
@@ -16,12 +18,11 @@ constexpr std::pair<char, char16_t> kGreekCapitals[] = {
     {'Y', 0x03A8}, {'Z', 0x0396},
 };
 
-// Lower-case vowels and rho, all 24 variants. The acute alone is the oxia form
-// (U+1F71, not U+03AC); the mark is iota subscript for α η ω and diaeresis for ι υ.
-// Zeros where Unicode has no character, and also where it has one that this table
-// leaves out on purpose: α/ω grave + breathing + iota (15, 17), η also acute + rough +
-// iota (11), ι/υ circumflex + diaeresis (19), υ grave + diaeresis (13) and grave +
-// smooth (14).
+// Lower-case vowels and rho, all 24 variants. The acute alone is written here as the
+// oxia form (U+1F71) and held as its NFC equal (U+03AC); the mark is iota subscript for α η ω and
+// diaeresis for ι υ. Zeros where Unicode has no character, and also where it has one that this
+// table leaves out on purpose: α/ω grave + breathing + iota (15, 17), η also acute + rough + iota
+// (11), ι/υ circumflex + diaeresis (19), υ grave + diaeresis (13) and grave + smooth (14).
 struct VowelRow {
   char letter;
   char16_t codes[CompositionTable::kVariants];
@@ -48,12 +49,6 @@ constexpr VowelRow kGreekVowels[] = {
            0x1F64, 0x1FA4, 0x1F65, 0x1FA5, 0x1F7C, 0x1FF2, 0x1F62, 0,
            0x1F63, 0,      0x1FF6, 0x1FF7, 0x1F66, 0x1FA6, 0x1F67, 0x1FA7}},
     {'r', {0x03C1, 0, 0x1FE4, 0, 0x1FE5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-};
-
-// Row 0: breathing and accent as spacing signs, even variants only.
-constexpr std::pair<unsigned, char16_t> kSpacingDiacritics[] = {
-    {2, 0x1FBF},  {4, 0x1FFE},  {6, 0x1FFD},  {8, 0x1FCE},  {10, 0x1FDE}, {12, 0x1FEF},
-    {14, 0x1FCD}, {16, 0x1FDD}, {18, 0x1FC0}, {20, 0x1FCF}, {22, 0x1FDF},
 };
 
 // Latin-1 vowels: diaeresis (variant 1), acute (6), grave (12), circumflex (18).
@@ -90,7 +85,12 @@ CompositionTable CompositionTable::BuildGreek() {
   for (unsigned v : {6u, 12u, 18u}) t.Set(Row('S'), v, 0x03A3);
   for (const VowelRow& row : kGreekVowels)
     for (unsigned v = 0; v < kVariants; ++v) t.Set(Row(row.letter), v, row.codes[v]);
-  for (const auto& [variant, code] : kSpacingDiacritics) t.Set(0, variant, code);
+  // Held in NFC, the form text leaves the converter in: the oxia forms as their tonos
+  // equals (U+1F71 → U+03AC), so that composing a line rarely has work to do.
+  for (char16_t& code : t.codes_) {
+    char16_t composed = code;
+    if (code != 0 && UnicodeForm::Compose(&code, 1, &composed, 1) == 1) code = composed;
+  }
   return t;
 }
 

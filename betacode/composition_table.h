@@ -7,10 +7,8 @@
 // with accent 0 none, 1 acute, 2 grave, 3 circumflex; breathing 0 none, 1 smooth,
 // 2 rough; mark 1 for diaeresis or iota subscript. So "A)/|" in the Greek table is row
 // 'a' (0x61), variant 1×6 + 1×2 + 1 = 9: U+1F84 ᾄ. A zero entry means the table has no
-// character for that letter and variant (the converter then emits "¿").
-//
-// Greek row 0 holds the spacing diacritics written before a capital: variant 8 is
-// U+1FCE (smooth breathing with acute), as in "*)/A" → U+1FCE Α.
+// character for that letter and variant (the converter then writes the letter and its
+// combining marks). Entries are held in NFC: "A/" is U+03AC, not the oxia U+1F71.
 
 #include <array>
 #include <cstddef>

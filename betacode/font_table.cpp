@@ -232,6 +232,7 @@ DisplayDrawing FontTable::DrawText(int x, int y, std::string_view text, bool poi
     return drawing;
   }
   DisplayRun run;
+  int glyph_font = 0;  // whose glyph bytes follow; the run's font may draw alike
   const auto close_run = [&] {
     if (!run.text.empty()) drawing.runs.push_back(run);
     run.text.clear();
@@ -242,20 +243,30 @@ DisplayDrawing FontTable::DrawText(int x, int y, std::string_view text, bool poi
     if ((b == BetaConverter::kFontSwitch || b == BetaConverter::kVariantSwitch) &&
         i + 1 < text.size()) {
       const int k = static_cast<unsigned char>(text[++i]);
-      close_run();
       if (b == BetaConverter::kFontSwitch) {
         // A font beyond the list selects nothing.
-        if (Family(k)) {
-          run.font_number = k;
-          if (right_aligned) run.variant = 0;
+        const FontFamily* next = Family(k);
+        if (!next) {
+          close_run();
+          continue;
         }
-      } else if (k >= 1 && k <= BetaConverter::kVariantsPerFont) {
-        run.variant = k - 1;
+        glyph_font = k;
+        const FontFamily* current = Family(run.font_number);
+        // A switch between two fonts that draw alike (a face's characters spread over
+        // several font files) keeps the run whole, so marks stay on their letters.
+        if (current && current->font == next->font && (!right_aligned || run.variant == 0))
+          continue;
+        close_run();
+        run.font_number = k;
+        if (right_aligned) run.variant = 0;
+      } else {
+        close_run();
+        if (k >= 1 && k <= BetaConverter::kVariantsPerFont) run.variant = k - 1;
       }
       continue;
     }
     if (b == BetaConverter::kFontSwitch || b == BetaConverter::kVariantSwitch) break;
-    char16_t code = run.font_number == 0 ? b : converter_->GlyphCode(run.font_number, b);
+    char16_t code = glyph_font == 0 ? b : converter_->GlyphCode(glyph_font, b);
     if (code == 0) code = b < 0x20 ? b : kReplacement;
     AppendUtf8(code, run.text);
   }

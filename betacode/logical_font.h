@@ -51,6 +51,8 @@ struct LogicalFont {
 struct FontDescription {
   LogicalFont font;
   int point_size = kDefaultPointSize;  // tenths of a point
+
+  bool operator==(const FontDescription&) const = default;
 };
 
 // Reads "Font Characteristics" of a font description file; missing numbers read as 0.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -53,11 +54,17 @@ class Converter {
   Converter(Output output, int alphabet, FontTable* table)
       : output_(output), alphabet_(alphabet), table_(table) {}
 
+  // Unicode text of a line appended to out, as a field: tabs become blanks.
+  void AppendUnicodeField(std::string_view line, std::string& out) {
+    plain_.SetStartAlphabet(alphabet_);
+    const std::size_t from = out.size();
+    plain_.AppendUnicode(line, out);
+    std::replace_if(
+        out.begin() + static_cast<std::ptrdiff_t>(from), out.end(),
+        [](char c) { return c == '\t' || c == '\r'; }, ' ');
+  }
+
   std::string Line(std::string_view line, bool first, bool last) {
-    if (output_ == Output::kUnicode) {
-      plain_.SetStartAlphabet(alphabet_);
-      return plain_.ConvertToUnicode(line);
-    }
     std::string out;
     const auto pieces = Pieces(line, alphabet_);
     for (std::size_t i = 0; i < pieces.size() || (i == 0 && pieces.empty()); ++i) {
@@ -97,6 +104,76 @@ class Converter {
   betacode::BetaConverter plain_;
 };
 
+// The lines of standard input, read a block at a time so that memory stays flat
+// whatever the input's size (a line longer than a block grows the buffer to hold it).
+// A "\r" before a line's end is dropped; a last line without "\n" is a line.
+class InputLines {
+ public:
+  explicit InputLines(std::streambuf& in) : in_(in) {}
+
+  bool Next(std::string_view* line) {
+    for (;;) {
+      const auto end = std::find(buffer_.begin() + static_cast<std::ptrdiff_t>(start_),
+                                 buffer_.begin() + static_cast<std::ptrdiff_t>(filled_), '\n');
+      const std::size_t stop = static_cast<std::size_t>(end - buffer_.begin());
+      if (stop < filled_ || (at_end_ && start_ < filled_)) {
+        std::size_t n = stop - start_;
+        if (n > 0 && buffer_[start_ + n - 1] == '\r') --n;
+        *line = std::string_view(buffer_.data() + start_, n);
+        start_ = stop < filled_ ? stop + 1 : filled_;
+        return true;
+      }
+      if (at_end_) return false;
+      Fill();
+    }
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 16;
+
+  void Fill() {
+    // Keep the unfinished line, moved to the front.
+    std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(start_),
+              buffer_.begin() + static_cast<std::ptrdiff_t>(filled_), buffer_.begin());
+    filled_ -= start_;
+    start_ = 0;
+    if (buffer_.size() < filled_ + kBlock) buffer_.resize(filled_ + kBlock);
+    const std::streamsize got =
+        in_.sgetn(buffer_.data() + filled_, static_cast<std::streamsize>(kBlock));
+    if (got <= 0)
+      at_end_ = true;
+    else
+      filled_ += static_cast<std::size_t>(got);
+  }
+
+  std::streambuf& in_;
+  std::vector<char> buffer_;
+  std::size_t start_ = 0;
+  std::size_t filled_ = 0;
+  bool at_end_ = false;
+};
+
+// Output gathered and written in large pieces.
+class OutputBuffer {
+ public:
+  explicit OutputBuffer(std::ostream& out) : out_(out) {}
+  ~OutputBuffer() { Flush(); }
+  std::string& text() { return text_; }
+  void LineDone() {
+    text_ += '\n';
+    if (text_.size() >= kFlushBytes) Flush();
+  }
+  void Flush() {
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kFlushBytes = 1 << 16;
+  std::ostream& out_;
+  std::string text_;
+};
+
 int RunConvert(Context& context, Arguments& args) {
   const bool greek = args.TakeFlag("--greek");
   const bool latin = args.TakeFlag("--latin");
@@ -113,21 +190,10 @@ int RunConvert(Context& context, Arguments& args) {
     output = Output::kRtf;
   else
     throw UsageError{"unknown output '" + output_name + "'"};
-  std::vector<std::string> texts = args.Positionals();
-  const bool from_stdin = texts.empty();
-  if (from_stdin)
-    for (std::string line; std::getline(std::cin, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      texts.push_back(std::move(line));
-    }
-
-  if (context.options.raw) {
-    for (const std::string& t : texts) context.out << t << '\n';
-    return kExitOk;
-  }
+  const std::vector<std::string> texts = args.Positionals();
 
   FontTable table{config::ProfileFiles(context.settings_dir)};
-  if (output != Output::kUnicode) {
+  if (output != Output::kUnicode && !context.options.raw) {
     std::string error;
     const fs::path shipped = betacode::ShippedFontDirectory();
     if (!shipped.empty() && fs::is_directory(shipped))
@@ -142,11 +208,36 @@ int RunConvert(Context& context, Arguments& args) {
     }
   }
   Converter converter(output, latin ? betacode::kLatin : betacode::kGreek, &table);
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    const std::string converted = converter.Line(texts[i], i == 0, i + 1 == texts.size());
-    // RTF is one document; other outputs are one record a line.
-    context.out << (output == Output::kRtf ? converted : Field(converted)) << '\n';
+  OutputBuffer out(context.out);
+  bool first = true;
+  // RTF is one document whose last line closes it, so each line waits for the next.
+  std::string held;
+  bool holding = false;
+  const auto convert = [&](std::string_view line, bool last) {
+    if (context.options.raw) {
+      out.text() += line;
+    } else if (output == Output::kUnicode) {
+      converter.AppendUnicodeField(line, out.text());
+    } else {
+      const std::string converted = converter.Line(line, first, last);
+      out.text() += output == Output::kRtf ? converted : Field(converted);
+    }
+    first = false;
+    out.LineDone();
+  };
+  const auto take = [&](std::string_view line) {
+    if (output != Output::kRtf) return convert(line, false);
+    if (holding) convert(held, false);
+    held.assign(line);
+    holding = true;
+  };
+  if (!texts.empty()) {
+    for (const std::string& t : texts) take(t);
+  } else {
+    InputLines lines(*std::cin.rdbuf());
+    for (std::string_view line; lines.Next(&line);) take(line);
   }
+  if (holding) convert(held, true);
   return kExitOk;
 }
 

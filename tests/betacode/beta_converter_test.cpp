@@ -1,9 +1,11 @@
 #include "betacode/beta_converter.h"
 
 #include <gtest/gtest.h>
+#include <unicode/unorm2.h>
 
 #include <string>
 
+#include "betacode/greek_letter_combinations.h"
 #include "betacode/utf8.h"
 
 namespace kelidon::betacode {
@@ -46,25 +48,32 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{kGreek, "OS\nKAI", u"\u03BF\u03C2\n\u03BA\u03B1\u03B9"},
         CodeCase{kGreek, "OS- KAI", u"\u03BF\u03C3- \u03BA\u03B1\u03B9"},
         CodeCase{kGreek, "S1 S2A S3", u"\u03C3 \u03C2\u03B1 \u03F2"},
-        // A capital's diacritics stand before it as a spacing sign.
-        CodeCase{kGreek, "*)/ANQRWPOS", u"\u1FCE\u0391\u03BD\u03B8\u03C1\u03C9\u03C0\u03BF\u03C2"},
-        CodeCase{kGreek, "*(R", u"\u1FFE\u03A1"},
+        // A capital takes its diacritics as the precomposed capital.
+        CodeCase{kGreek, "*)/ANQRWPOS", u"\u1F0C\u03BD\u03B8\u03C1\u03C9\u03C0\u03BF\u03C2"},
+        CodeCase{kGreek, "*(R *)=W|", u"\u1FEC \u1FAE"},
         CodeCase{kGreek, "*S *S1 *S3", u"\u03A3 \u03A3 \u03A3"},
-        CodeCase{kGreek, "*A|", u"\u00BF\u0391"},
+        CodeCase{kGreek, "*A| *I+ */A", u"\u1FBC \u03AA \u0386"},
+        // ... and keeps them as combining marks where Unicode has no such capital.
+        CodeCase{kGreek, "*=A *\\B", u"\u0391\u0342 \u0392\u0300"},
         // Composition, holes and marks.
         CodeCase{kGreek, "A/| I+ A| A+", u"\u1FB4 \u03CA \u1FB3 \u1FB3"},
-        CodeCase{kGreek, "I/+ U/+ A)/|", u"\u1FD3 \u1FE3 \u1F84"},
+        CodeCase{kGreek, "I/+ U/+ A)/|", u"\u0390 \u03B0 \u1F84"},
+        // Letters the tables lack: composed where Unicode has them, marks where not.
         CodeCase{kGreek, "A)\\| W(\\| H(/| I=+ U=+ U\\+ U)\\",
-                 u"\u00BF \u00BF \u00BF \u00BF \u00BF \u00BF \u00BF"},
-        CodeCase{kGreek, "E= O|", u"\u00BF \u00BF"},
+                 u"\u1F82 \u1FA3 \u1F95 \u1FD7 \u1FE7 \u1FE2 \u1F52"},
+        CodeCase{kGreek, "E(=KE PRAU+\\S E= O| S)",
+                 u"\u1F11\u0342\u03BA\u03B5 \u03C0\u03C1\u03B1\u1FE2\u03C2 \u03B5\u0342 "
+                 u"\u03BF\u0345 \u03C2\u0313"},
+        // Elision in Greek is the right single quotation mark; Latin keeps its apostrophe.
+        CodeCase{kGreek, "D' A)P' &d'", u"\u03B4\u2019 \u1F00\u03C0\u2019 d'"},
         CodeCase{kGreek, "V *V J *J", u"\u03DD \u03DC j J"},
         // Alphabet switches.
         CodeCase{kGreek, "&CAESAR$ KAI", u"CAESAR \u03BA\u03B1\u03B9"},
         CodeCase{kLatin, "Caesar $KAI&", u"Caesar \u03BA\u03B1\u03B9"},
         // Punctuation by alphabet.
-        CodeCase{kGreek, "A; A: A! %1 %4 ?", u"\u03B1\u037E \u03B1\u00B7 \u03B1. ? ! \u0323"},
+        CodeCase{kGreek, "A; A: A! %1 %4 ?", u"\u03B1; \u03B1\u00B7 \u03B1. ? ! \u0323"},
         CodeCase{kLatin, "a; a: a! %1 %4 ?", u"a; a: a! \u0323 . ?"},
-        CodeCase{kLatin, "e/ a+ O= *e/ *E", u"\u00E9 \u00E4 \u00D4 \u00C9 \u00BF"},
+        CodeCase{kLatin, "e/ a+ O= *e/ *E y/ c/", u"\u00E9 \u00E4 \u00D4 \u00C9 E \u00FD \u0107"},
         CodeCase{kLatin, "(a) [1b]1", u"(a) (b)"},
         // Quotation marks look ahead for a word.
         CodeCase{kGreek, "\"3A \"3 \"9 \"", u"\u2018\u03B1 \u2019  \u201D"},
@@ -102,12 +111,26 @@ TEST(BetaConverterTest, BadSettingsFallBackAndRaiseFlags) {
   EXPECT_TRUE(conv.error_flags() & kBadOutputMode);
 }
 
-TEST(BetaConverterTest, FailedLettersAreCounted) {
+std::u16string IcuNfc(const std::u16string& text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+  char16_t out[64];
+  const int32_t n =
+      unorm2_normalize(nfc, text.data(), static_cast<int32_t>(text.size()), out, 64, &status);
+  EXPECT_TRUE(U_SUCCESS(status));
+  return std::u16string(out, static_cast<std::size_t>(n));
+}
+
+// No letter becomes "¿": each comes out as ICU's NFC of the letter and its marks,
+// precomposed wherever Unicode has the character.
+TEST(BetaConverterTest, EveryGreekLetterWithItsMarksComesOutAsNfc) {
   BetaConverter conv;
   conv.SetStartAlphabet(kGreek);
-  Codes(conv, "E= O= A");
-  EXPECT_EQ(conv.failed_letters(), 2u);
-  EXPECT_TRUE(conv.error_flags() & kFailedLetter);
+  for (const auto& c : GreekLetterCombinations()) {
+    const std::u16string codes = Codes(conv, c.beta);
+    EXPECT_EQ(Utf8(codes), Utf8(IcuNfc(c.decomposed))) << c.beta;
+    EXPECT_EQ(codes.find(u'\u00BF'), std::u16string::npos) << c.beta;
+  }
 }
 
 struct PlainCase {
@@ -118,7 +141,7 @@ struct PlainCase {
 
 class BetaPlainTextTest : public ::testing::TestWithParam<PlainCase> {};
 
-TEST_P(BetaPlainTextTest, LeavesAsNfcWithCapitalsJoined) {
+TEST_P(BetaPlainTextTest, LeavesAsNfcWithPrecomposedCapitals) {
   const PlainCase& c = GetParam();
   BetaConverter conv;
   conv.SetStartAlphabet(c.alphabet);
@@ -132,10 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
     BetaCodes, BetaPlainTextTest,
     ::testing::Values(PlainCase{kGreek, "*)/ANQRWPOS", "Ἄνθρωπος"},
                       PlainCase{kGreek, "LO/GOS", "λ\u03CCγος"},
-                      PlainCase{kGreek, "*(R *)=W *)=W| *=A *\\E", "Ῥ Ὦ \u00BFΩ ῀Α Ὲ"},
-                      PlainCase{kGreek, "TI/ E)STI; E/+", "τ\u03AF ἐστι; \u00BF"},
+                      PlainCase{kGreek, "*(R *)=W *)=W| *=A *\\E", "Ῥ Ὦ ᾮ Α\u0342 Ὲ"},
+                      PlainCase{kGreek, "TI/ E)STI; E/+", "τ\u03AF ἐστι; ε\u0308\u0301"},
                       PlainCase{kGreek, "I/+ A)/? A?", "\u0390 ἄ\u0323 α\u0323"},
-                      PlainCase{kGreek, "*/A *\\B", "\u0386 `Β"},
+                      PlainCase{kGreek, "*/A *\\B", "\u0386 Β\u0300"},
                       PlainCase{kLatin, "E%1 e/%1 a=%1", "\u1EB8 \u1EB9\u0301 \u1EAD"},
                       PlainCase{kLatin, "Gallia est omnis", "Gallia est omnis"}));
 

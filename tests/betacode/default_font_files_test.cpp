@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "betacode/composition_table.h"
 #include "betacode/font_table.h"
+#include "betacode/greek_letter_combinations.h"
 #include "support/temp_dir.h"
 
 namespace kelidon::betacode {
@@ -19,7 +19,7 @@ class FontDefaultFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_EQ(InstallDefaultFontFiles(kDataDir, dir.path(), &error), 4) << error;
+    ASSERT_EQ(InstallDefaultFontFiles(kDataDir, dir.path(), &error), 5) << error;
     ASSERT_TRUE(table.Load());
   }
   testing::TempDir dir;
@@ -45,15 +45,30 @@ TEST_F(FontDefaultFilesTest, LoadCleanlyWithLatinAndGreekDisplayFonts) {
 
 TEST_F(FontDefaultFilesTest, CoverEveryCodeTheConverterEmits) {
   std::u16string codes =
-      u"\t\n\u00BF\u0323\u00B7\u037E\u2032\u03DE\u03DA\u03E0\u2020\u2022"
+      u"\t\n\u0323\u00B7\u2032\u03DE\u03DA\u03E0\u2020\u2022"
       u"\u2021\u00A7\u00A6\u2016\u2014\u301A\u301B\u201C\u201D\u201E\u2018"
       u"\u2019\u201A\u00AB\u00BB\u2039";
   for (char16_t c = 0x20; c < 0x7F; ++c) codes += c;
-  for (const CompositionTable* t : {&CompositionTable::Greek(), &CompositionTable::Latin()})
-    for (unsigned row = 0; row < CompositionTable::kRows; ++row)
-      for (unsigned v = 0; v < CompositionTable::kVariants; ++v)
-        if (const char16_t c = t->Code(row, v)) codes += c;
   for (char16_t c : codes) EXPECT_NE(table.converter()->MapEntry(c), 0) << std::hex << int(c);
+}
+
+// Every Greek letter with every combination of marks is drawn whole: its composed
+// character where Unicode has one, else its letter and marks in one font, so that the
+// marks sit on their letter.
+TEST_F(FontDefaultFilesTest, DrawEveryGreekLetterWithItsMarksInOneRun) {
+  for (const auto& c : GreekLetterCombinations()) {
+    std::string display;
+    table.ConvertGreek(&display, c.beta, false);
+    const DisplayDrawing drawing = table.DrawText(0, 0, display, false, false, false);
+    ASSERT_EQ(drawing.runs.size(), 1u) << c.beta << " " << table.DescribeDisplayText(display);
+    EXPECT_EQ(drawing.runs[0].text, table.PlainGreek(c.beta)) << c.beta;
+  }
+  for (const char* latin : {"a/ e= i+ o\\ u/ y/ y+ *A/ *Y/ e? a=? *O=? m? c/ n\\"}) {
+    std::string display;
+    table.ConvertLatin(&display, latin, false);
+    EXPECT_EQ(table.DisplayTextToPlainText(display), table.PlainLatin(latin)) << latin;
+  }
+  EXPECT_EQ(table.converter()->error_flags() & kUnmappedCode, 0u);
 }
 
 // A passage with the codes a text line holds: capitals with breathings, final sigma,
@@ -77,7 +92,7 @@ TEST_F(FontDefaultFilesTest, DisplayTextReadsBackToThePlainText) {
       drawn += run.text;
     }
     std::string described = table.DescribeDisplayText(display);
-    for (const char* code : {"{f1}", "{f2}", "{f3}"})
+    for (const char* code : {"{f1}", "{f2}", "{f3}", "{f4}"})
       for (auto at = described.find(code); at != std::string::npos; at = described.find(code))
         described.erase(at, 4);
     EXPECT_EQ(drawn, described) << line;
@@ -92,6 +107,7 @@ TEST_F(FontDefaultFilesTest, RtfOfDefaultsNamesTheFaces) {
   EXPECT_EQ(rtf,
             "{\\rtf1\\ansi \\deff0{\\fonttbl{\\f1\\fcharset0 DejaVu Serif;}"
             "{\\f2\\fcharset161 GFS Didot;}{\\f3\\fcharset0 Unifont;}"
+            "{\\f4\\fcharset161 GFS Didot;}"
             "}{\\f2 \\u7940?\\u957?\\u952?\\u961?\\u969?\\u960?\\u959?\\u962? }{\\f1 \\{a\\}}}");
 }
 

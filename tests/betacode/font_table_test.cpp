@@ -76,8 +76,14 @@ TEST_F(FontTableTest, ConvertsThroughTheTable) {
   EXPECT_EQ(out,
             "\x01\x02"
             "ab\x01\x01, c");
+  // A character that the font before it has too stays in that font.
+  table.ConvertGreek(&out, "AB&c", false);
+  EXPECT_EQ(out,
+            "\x01\x02"
+            "abc");
+  // A single-font Greek conversion blanks font 1's glyphs but keeps those font 2 has.
   table.ConvertGreek(&out, "AB, &c", true);
-  EXPECT_EQ(out, "ab   ");  // a single-font Greek conversion blanks font 1's glyphs
+  EXPECT_EQ(out, "ab  c");
   table.ConvertLatin(&out, "c", false);
   EXPECT_EQ(out,
             "\x01\x01"

@@ -72,7 +72,7 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
   contains "last line of block 0" "$out" "book 1 line 148"
   contains "first line of block 1" "$out" "8192	 book 1 line 149	"
   expect 0 "show by citation" -- "$cli" "${t[@]}" show TLG0012 1 --cite 1/5 --lines 1
-  contains "Iliad 1.5 in Greek" "$out" "book 1 line 5	οἰωνοῖσί τε πᾶσι, Διὸς δ' ἐτελείετο βουλή,"
+  contains "Iliad 1.5 in Greek" "$out" "book 1 line 5	οἰωνοῖσί τε πᾶσι, Διὸς δ’ ἐτελείετο βουλή,"
   expect 0 "raw Beta Code" -- "$cli" "${t[@]}" --raw show TLG0012 1 --cite 1/5 --lines 1
   contains "Iliad 1.5 raw" "$out" "book 1 line 5	OI)WNOI=SI/"
   expect 0 "Stephanus page with its letter" -- "$cli" "${t[@]}" show TLG0059 30 --cite 327b/2 --lines 1

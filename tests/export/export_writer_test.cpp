@@ -21,7 +21,7 @@ class Services : public ExportServices, public ClipboardSink {
  public:
   Services() {
     std::string error;
-    EXPECT_EQ(betacode::InstallDefaultFontFiles(kDataDir, dir.path(), &error), 4) << error;
+    EXPECT_EQ(betacode::InstallDefaultFontFiles(kDataDir, dir.path(), &error), 5) << error;
     EXPECT_TRUE(fonts.Load());
     fonts.SetOutputMode(1);
   }
