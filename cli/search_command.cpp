@@ -1,12 +1,11 @@
 // search: a pattern over the authors of a corpus, in corpus order, with the in-text
-// matcher; Ctrl+C stops it with the hits found so far.
+// matcher; every hit is printed as it is found, and Ctrl+C stops the run there.
 
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,20 +25,12 @@ namespace kelidon::cli {
 namespace {
 
 constexpr int kDefaultLimit = 50000;
-// The search observer's detail: above 2 the works are listed, so hits know their work.
-constexpr int kDetailWithWorks = 3;
 
 std::atomic<bool> interrupted{false};
 
 extern "C" void OnInterrupt(int) {
   interrupted = true;
 }
-
-// Ctrl+C, polled between chunks of a text.
-class InterruptSignal : public text::StopSignal {
- public:
-  bool StopRequested() override { return interrupted.load(); }
-};
 
 int ParseMode(const std::string& mode) {
   if (mode == "any") return config::kAnyMode;
@@ -56,26 +47,72 @@ std::string PatternProblem(int status) {
   return "status " + std::to_string(status);
 }
 
-// The hits of one author as records: KEY WORK OFFSET CITATION LINE.
-void PrintHits(Context& context, const config::UserProfile& profile, int kind,
-               const std::string& key, bool greek, const text::Cauthor& author) {
-  text::TextFile file(profile, key + ".TXT", kind);
-  text::IdTable table(profile, key + ".IDT", kind);
-  int selected_number = -1;
-  for (const text::Cresult& hit : author.Results()) {
-    text::CitationState state;
-    if (file.StateAt(hit.position, state) != corpus::kUsable) continue;
-    const int number = state.NumberOf('b');
-    if (number != selected_number) {
-      table.SelectWork(table.WorkIndexOf(number));
-      selected_number = number;
-    }
-    const std::string line = file.Records().text(hit.position);
-    context.out << key << '\t' << number << '\t' << hit.position << '\t'
-                << Field(text::TextFile::LevelPart(state, table)) << '\t'
-                << context.Text(line, greek) << '\n';
+// Every hit of the run as it is found, as a record KEY WORK OFFSET CITATION LINE while
+// the run's limit allows; a hit beyond it is only noted. Counting alone has no limit.
+class HitPrinter : public text::HitSink {
+ public:
+  // The limit that counts the hits without printing them.
+  static constexpr std::int64_t kCountOnly = -1;
+
+  HitPrinter(Context& context, const config::UserProfile& profile, int kind, std::int64_t limit)
+      : context_(context), profile_(profile), kind_(kind), limit_(limit) {}
+
+  void StartAuthor(const std::string& key, bool greek) {
+    key_ = key;
+    greek_ = greek;
+    selected_number_ = -1;
+    if (limit_ == kCountOnly) return;
+    file_ = std::make_unique<text::TextFile>(profile_, key + ".TXT", kind_);
+    table_ = std::make_unique<text::IdTable>(profile_, key + ".IDT", kind_);
   }
-}
+
+  void Take(std::int64_t offset) override {
+    ++found_;
+    if (limit_ == kCountOnly) return;
+    if (found_ > limit_) {
+      limit_passed_ = true;
+      return;
+    }
+    text::CitationState state;
+    if (file_->StateAt(offset, state) != corpus::kUsable) return;
+    const int number = state.NumberOf('b');
+    if (number != selected_number_) {
+      table_->SelectWork(table_->WorkIndexOf(number));
+      selected_number_ = number;
+    }
+    const std::string line = file_->Records().text(offset);
+    context_.out << key_ << '\t' << number << '\t' << offset << '\t'
+                 << Field(text::TextFile::LevelPart(state, *table_)) << '\t'
+                 << context_.Text(line, greek_) << '\n';
+  }
+
+  std::int64_t Found() const { return found_; }
+  // True once a hit beyond the limit was found: the run need go no further.
+  bool LimitPassed() const { return limit_passed_; }
+
+ private:
+  Context& context_;
+  const config::UserProfile& profile_;
+  int kind_;
+  std::int64_t limit_;
+  std::int64_t found_ = 0;
+  bool limit_passed_ = false;
+  std::string key_;
+  bool greek_ = false;
+  int selected_number_ = -1;
+  std::unique_ptr<text::TextFile> file_;
+  std::unique_ptr<text::IdTable> table_;
+};
+
+// Polled between chunks of a text: Ctrl+C, or a hit beyond the limit.
+class RunStop : public text::StopSignal {
+ public:
+  explicit RunStop(const HitPrinter& printer) : printer_(printer) {}
+  bool StopRequested() override { return interrupted.load() || printer_.LimitPassed(); }
+
+ private:
+  const HitPrinter& printer_;
+};
 
 int RunSearch(Context& context, Arguments& args) {
   const auto authors_option = args.TakeOption("--authors");
@@ -86,13 +123,15 @@ int RunSearch(Context& context, Arguments& args) {
   if (positionals.size() != 1) throw UsageError{"search takes one PATTERN"};
   const std::string& pattern = positionals[0];
   const int mode = mode_option ? ParseMode(*mode_option) : config::kAnyMode;
-  int limit = kDefaultLimit;
+  std::int64_t limit = kDefaultLimit;
   if (limit_option) {
+    if (count_only) throw UsageError{"--count counts every hit and takes no --limit"};
     if (limit_option->empty() || limit_option->size() > 9 ||
         limit_option->find_first_not_of("0123456789") != std::string::npos)
       throw UsageError{"--limit must be a number, not '" + *limit_option + "'"};
-    limit = std::stoi(*limit_option);
+    limit = std::stoll(*limit_option);
   }
+  if (count_only) limit = HitPrinter::kCountOnly;
   {
     text::TextMatcher check(0);
     check.Compile(pattern, mode);
@@ -131,11 +170,11 @@ int RunSearch(Context& context, Arguments& args) {
 
   interrupted = false;
   const auto previous = std::signal(SIGINT, OnInterrupt);
-  InterruptSignal stop;
+  HitPrinter printer(context, *profile, kind, limit);
+  RunStop stop(printer);
   const bool progress = isatty(STDERR_FILENO) != 0;
-  std::int64_t total = 0;
   int code = kExitOk;
-  for (std::size_t n = 0; n < entries.size() && total < limit && !interrupted; ++n) {
+  for (std::size_t n = 0; n < entries.size() && !printer.LimitPassed() && !interrupted; ++n) {
     const int entry = entries[n];
     const std::string key = authors->entry_key(entry);
     const bool greek = authors->language_code(entry) == 'g';
@@ -143,10 +182,10 @@ int RunSearch(Context& context, Arguments& args) {
       context.err << "\rsearching " << key << " (" << n + 1 << "/" << entries.size() << ")  "
                   << std::flush;
     text::Cauthor author("", key, kind, 0, 0, greek ? 0 : 1, nullptr, profile.get());
+    printer.StartAuthor(key, greek);
     try {
-      author.SearchAuthor(*profile, pattern, mode, nullptr, text::kBytesSearchedString,
-                          count_only ? 0 : kDetailWithWorks, 1, static_cast<int>(limit - total),
-                          &stop);
+      author.SearchAuthor(*profile, pattern, mode, nullptr, text::kBytesSearchedString, 0, 1, 0,
+                          &stop, &printer);
     } catch (const text::FileError& e) {
       // An author the table lists without files: the rest of the corpus is still searched.
       if (progress) context.err << '\n';
@@ -157,23 +196,26 @@ int RunSearch(Context& context, Arguments& args) {
       context.err << "kelidon-cli search: " << e.what() << '\n';
       return kExitFileProblem;
     }
-    total += static_cast<std::int64_t>(author.Results().size());
-    if (!count_only) PrintHits(context, *profile, kind, key, greek, author);
   }
   std::signal(SIGINT, previous);
   if (progress) context.err << "\r\033[K" << std::flush;
   if (interrupted) context.err << "kelidon-cli search: interrupted\n";
-  if (count_only) context.out << "hits\t" << total << '\n';
+  if (printer.LimitPassed())
+    context.err << "kelidon-cli search: limit of " << limit
+                << " hits reached; later hits not shown\n";
+  if (count_only) context.out << "hits\t" << printer.Found() << '\n';
   return code;
 }
 
 const CommandRegistration kSearch{
     {70, "search",
-     "PATTERN [--authors KEY,KEY...] [--mode any | prefix | suffix | exact] [--limit N] "
-     "[--count]\n"
+     "PATTERN [--authors KEY,KEY...] [--mode any | prefix | suffix | exact] "
+     "[--limit N | --count]\n"
      "  PATTERN: Beta Code; && near, &! not near, &< followed by, || or, #N distance,\n"
      "  \\< \\> word start and end, [..] one of, ? any character. Prints KEY WORK OFFSET\n"
-     "  CITATION LINE per hit in corpus order (at most 4095 hits an author), or hits N.",
+     "  CITATION LINE per hit in corpus order, every hit up to N in the whole run (default\n"
+     "  50000; standard error tells when later hits were left out); --count prints hits N,\n"
+     "  the number of every hit.",
      "search the authors of the corpus for a pattern", RunSearch}};
 
 }  // namespace

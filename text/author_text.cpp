@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -247,7 +248,27 @@ std::int64_t AuthorText::FirstLineInChunk(std::int64_t block, int number) {
   return -1;
 }
 
-int AuthorText::Search(std::string_view pattern, int mode, Csearch_observer* observer) {
+namespace {
+
+// Counts the hits on their way to the sink.
+class CountingSink : public HitSink {
+ public:
+  explicit CountingSink(HitSink& sink) : sink_(sink) {}
+  void Take(std::int64_t offset) override {
+    ++count_;
+    sink_.Take(offset);
+  }
+  std::int64_t Count() const { return count_; }
+
+ private:
+  HitSink& sink_;
+  std::int64_t count_ = 0;
+};
+
+}  // namespace
+
+int AuthorText::Search(std::string_view pattern, int mode, Csearch_observer* observer,
+                       HitSink* sink) {
   if (error_ != kNoError || !file_) throw FileError(stem_ + ".TXT cannot be read");
   matcher_.reset();
   try {
@@ -259,6 +280,8 @@ int AuthorText::Search(std::string_view pattern, int mode, Csearch_observer* obs
   HitList& results = matcher_->Compile(pattern, mode);
   results.SetCursor(0);
 
+  std::optional<CountingSink> counted;
+  if (sink) counted.emplace(*sink);
   if (KeepOpen() != 0) throw FileError(stem_ + ".TXT cannot be opened");
   if (observer && observer->RecordsWorkStarts()) observer->set_current_work(0);
 
@@ -281,8 +304,12 @@ int AuthorText::Search(std::string_view pattern, int mode, Csearch_observer* obs
     const std::size_t loaded = records.loaded();
     for (std::size_t b = 0; b < loaded; b += corpus::kBlockSize) {
       const std::size_t n = std::min(corpus::kBlockSize, loaded - b);
-      matcher_->Scan(std::span<const unsigned char>(records.data() + b, n),
-                     offset + static_cast<std::int64_t>(b));
+      const std::span<const unsigned char> block(records.data() + b, n);
+      if (counted) {
+        matcher_->Scan(block, offset + static_cast<std::int64_t>(b), *counted);
+      } else {
+        matcher_->Scan(block, offset + static_cast<std::int64_t>(b));
+      }
     }
     total += static_cast<std::int64_t>(loaded);
     if (observer) {
@@ -312,6 +339,9 @@ int AuthorText::Search(std::string_view pattern, int mode, Csearch_observer* obs
   }
   EndKeepOpen();
   if (observer) observer->take_hits(results);
+  if (counted)
+    return static_cast<int>(
+        std::min<std::int64_t>(counted->Count(), std::numeric_limits<int>::max()));
   return results.Count();
 }
 

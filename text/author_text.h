@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "text/hit_list.h"
+#include "text/hit_sink.h"
 #include "text/text_matcher.h"
 #include "text/text_source.h"
 
@@ -50,7 +51,10 @@ class AuthorText : public TextSource {
   // Searches the whole text file, chunk by chunk, reporting to the observer when one is
   // given. The number of hits, or -1 when the observer stopped it. Raises FileError for
   // an unusable or unreadable text and MemoryError for a matcher that cannot be made.
-  int Search(std::string_view pattern, int mode, Csearch_observer* observer);
+  // With a sink, every hit goes to the sink as it is found and none to the result list
+  // (which holds at most 4095): the number of hits is then that of the sink's.
+  int Search(std::string_view pattern, int mode, Csearch_observer* observer,
+             HitSink* sink = nullptr);
   TextMatcher* Matcher() { return matcher_.get(); }
 
   TextFile* File() { return file_.get(); }

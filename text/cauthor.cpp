@@ -352,9 +352,9 @@ int Cauthor::CopyResultsOf(const Cauthor& other, int work) {
 // ---- Searches. ----
 
 int Cauthor::RunSearch(AuthorText& text, std::string_view pattern, int mode,
-                       Csearch_observer& observer) {
+                       Csearch_observer& observer, HitSink* sink) {
   try {
-    return text.Search(pattern, mode, &observer);
+    return text.Search(pattern, mode, &observer, sink);
   } catch (const FileError&) {
     error_ = kFileError;
     throw;
@@ -398,7 +398,7 @@ int Cauthor::SearchCurrentWork(std::string_view pattern, StopSignal* view, int p
 
 int Cauthor::SearchAuthor(const config::UserProfile& settings, std::string_view pattern, int mode,
                           SearchNotifier* document, int progress_string_id, int detail,
-                          int stop_flag, int maximum, StopSignal* polled) {
+                          int stop_flag, int maximum, StopSignal* polled, HitSink* sink) {
   (void)progress_string_id;
   result_limit_ = maximum;
   error_ = 0;
@@ -432,7 +432,7 @@ int Cauthor::SearchAuthor(const config::UserProfile& settings, std::string_view 
   setup.polled = polled;
   setup.services = owner_;
   Csearch_observer observer(*this, setup);
-  const int hits = RunSearch(*text, pattern, mode, observer);
+  const int hits = RunSearch(*text, pattern, mode, observer, sink);
   if (hits < 0) error_ = kSearchFailed;
   observer.finish();
   return hits;

@@ -26,6 +26,7 @@ class UserProfile;
 
 namespace kelidon::text {
 
+class HitSink;
 class PagePainter;
 class SearchNotifier;
 class StopSignal;
@@ -127,10 +128,12 @@ class Cauthor {
   // is polled for a stop. The number of results.
   int SearchCurrentWork(std::string_view pattern, StopSignal* view, int progress_string_id,
                         int mode, int detail, int stop_flag, int maximum);
-  // The whole text file with a temporary author text; hits or -1 when stopped.
+  // The whole text file with a temporary author text; hits or -1 when stopped. With a
+  // sink, every hit goes to the sink as it is found (none becomes a result), however many
+  // there are.
   int SearchAuthor(const config::UserProfile& settings, std::string_view pattern, int mode,
                    SearchNotifier* document, int progress_string_id, int detail, int stop_flag,
-                   int maximum, StopSignal* polled = nullptr);
+                   int maximum, StopSignal* polled = nullptr, HitSink* sink = nullptr);
 
   // ---- Texts for windows. ----
   // "[TLG0012-001] Homerus: Ilias", handed to the owner's recent texts.
@@ -218,7 +221,8 @@ class Cauthor {
   TextSource* ConcordanceSource();
   LinePage* ConcordanceSourcePage();
   int SelectorLetter(int selector);
-  int RunSearch(AuthorText& text, std::string_view pattern, int mode, Csearch_observer& observer);
+  int RunSearch(AuthorText& text, std::string_view pattern, int mode, Csearch_observer& observer,
+                HitSink* sink = nullptr);
 
   // Persistent.
   std::string author_name_;

@@ -251,6 +251,8 @@ HitList& TextMatcher::Compile(std::string_view pattern, int mode, int type) {
   operator_ = kNoOperator;
   distance_ = kDefaultDistance;
   for (Term& term : terms_) term = Term{};
+  for (std::vector<std::int64_t>& hits : block_hits_) hits.clear();
+  earlier_second_ = -1;
   Parse(pattern, mode);
 
   for (int t = 0; t < term_count_; ++t) {
@@ -325,6 +327,22 @@ std::size_t SkipQuiet(const unsigned char* data, std::size_t from, std::size_t l
 
 void TextMatcher::Scan(std::span<const unsigned char> block, std::int64_t offset) {
   if (status_ != 0 || term_count_ == 0) return;
+  ScanTerms(block, offset, [this](int t, std::int64_t at) {
+    terms_[Slot(t)].hits->Push(static_cast<std::int32_t>(at));
+  });
+  Combine();
+}
+
+void TextMatcher::Scan(std::span<const unsigned char> block, std::int64_t offset, HitSink& sink) {
+  if (status_ != 0 || term_count_ == 0) return;
+  for (std::vector<std::int64_t>& hits : block_hits_) hits.clear();
+  ScanTerms(block, offset, [this](int t, std::int64_t at) { block_hits_[Slot(t)].push_back(at); });
+  CombineInto(sink);
+}
+
+template <typename TermHit>
+void TextMatcher::ScanTerms(std::span<const unsigned char> block, std::int64_t offset,
+                            TermHit&& term_hit) {
   // The block's lines end at its end-of-block byte (or a zero byte); a damaged block
   // without either ends with its bytes.
   std::size_t length = block.size();
@@ -379,8 +397,7 @@ void TextMatcher::Scan(std::span<const unsigned char> block, std::int64_t offset
           const bool was_busy = row[t] != 0;
           if (!was_busy) start[t] = pos;  // a one-element term completing in row 0
           const std::size_t at = start[t] + ((terms_[Slot(t)].anchors & kWordStart) ? 1 : 0);
-          terms_[Slot(t)].hits->Push(
-              static_cast<std::int32_t>(static_cast<std::int64_t>(at) + offset));
+          term_hit(t, static_cast<std::int64_t>(at) + offset);
           if (row[t] != 0) --busy;
           row[t] = 0;
           // The byte that ended this word may begin the next one ("A)NHR A)NHR" in
@@ -405,10 +422,9 @@ void TextMatcher::Scan(std::span<const unsigned char> block, std::int64_t offset
     const unsigned char action = tables[t][static_cast<std::size_t>(row[t]) * 256 + ' '];
     if (action == kMatchComplete) {
       const std::size_t at = start[t] + ((terms_[Slot(t)].anchors & kWordStart) ? 1 : 0);
-      terms_[Slot(t)].hits->Push(static_cast<std::int32_t>(static_cast<std::int64_t>(at) + offset));
+      term_hit(t, static_cast<std::int64_t>(at) + offset);
     }
   }
-  Combine();
 }
 
 void TextMatcher::Combine() {
@@ -446,6 +462,39 @@ void TextMatcher::Combine() {
     }
     if (found != (operator_ == kNotNear)) results_.Push(static_cast<std::int32_t>(b));
   }
+}
+
+void TextMatcher::CombineInto(HitSink& sink) {
+  const std::vector<std::int64_t>& one = block_hits_[0];
+  if (term_count_ < 2 || operator_ == kNoOperator) {
+    for (const std::int64_t b : one) sink.Take(b);
+    return;
+  }
+  const std::vector<std::int64_t>& two = block_hits_[1];
+  if (operator_ == kOr) {
+    auto a = one.begin(), b = two.begin();
+    while (a != one.end() || b != two.end()) {
+      if (a != one.end() && (b == two.end() || *a <= *b)) {
+        sink.Take(*a++);
+      } else {
+        sink.Take(*b++);
+      }
+    }
+    return;
+  }
+  // The hits are in text order, and the earlier blocks' hits of the second term all lie
+  // before this block's, so the last of them is the nearest to any hit here.
+  const std::int64_t n = distance_;
+  for (const std::int64_t b : one) {
+    const std::int64_t low = operator_ == kFollowedBy ? b : b - n;
+    bool found = earlier_second_ >= 0 && earlier_second_ > low && earlier_second_ < b + n;
+    if (!found) {
+      const auto d = std::upper_bound(two.begin(), two.end(), low);
+      found = d != two.end() && *d < b + n;
+    }
+    if (found != (operator_ == kNotNear)) sink.Take(b);
+  }
+  if (!two.empty()) earlier_second_ = two.back();
 }
 
 }  // namespace kelidon::text

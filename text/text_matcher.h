@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "text/hit_list.h"
+#include "text/hit_sink.h"
 
 namespace kelidon::text {
 
@@ -73,6 +74,11 @@ class TextMatcher {
   // file offset `offset`; appends the hits to the term lists and combines the new ones
   // into the result list.
   void Scan(std::span<const unsigned char> block, std::int64_t offset);
+  // Scans one block as above but hands every combined hit to the sink, in text order,
+  // instead of to the lists, so that no list bounds them. The operators judge as above:
+  // near, not near and followed by look at the second term's hits in this block and the
+  // blocks before it. A compiled pattern is scanned with one form of Scan only.
+  void Scan(std::span<const unsigned char> block, std::int64_t offset, HitSink& sink);
 
   int Status() const { return status_; }
   HitList& Results() { return results_; }
@@ -96,7 +102,11 @@ class TextMatcher {
 
   void Parse(std::string_view pattern, int mode);
   bool BuildTables(int t);
+  // Runs the tables over the block and calls term_hit(term, offset) for every term hit.
+  template <typename TermHit>
+  void ScanTerms(std::span<const unsigned char> block, std::int64_t offset, TermHit&& term_hit);
   void Combine();
+  void CombineInto(HitSink& sink);
   unsigned char* Row(int t, int k) {
     return tables_.data() + static_cast<std::size_t>(t) * kRows * 256 +
            static_cast<std::size_t>(k) * 256;
@@ -121,6 +131,11 @@ class TextMatcher {
   std::array<unsigned char, 4> wake_bytes_{};
   int wake_count_ = 0;
   HitList results_;
+  // The sink's path: the term hits of the block being scanned, and the last hit of the
+  // second term in the blocks before it (-1 while there is none), which is all of them
+  // that the near operators can still reach.
+  std::array<std::vector<std::int64_t>, kMaxTerms> block_hits_;
+  std::int64_t earlier_second_ = -1;
 };
 
 }  // namespace kelidon::text

@@ -15,6 +15,15 @@ expect() {
     echo "FAIL: $what: exit $got, wanted $want"; echo "  stderr: $err"; failures=$((failures + 1))
   fi
 }
+# expect_file CODE DESCRIPTION -- COMMAND...: as expect, for a long output, kept in $work/out.
+expect_file() {
+  local want=$1 what=$2; shift 3
+  "$@" >"$work/out" 2>"$work/stderr"; local got=$?
+  err=$(cat "$work/stderr")
+  if [ "$got" -ne "$want" ]; then
+    echo "FAIL: $what: exit $got, wanted $want"; echo "  stderr: $err"; failures=$((failures + 1))
+  fi
+}
 contains() {  # contains DESCRIPTION HAYSTACK NEEDLE
   case "$2" in *"$3"*) ;; *) echo "FAIL: $1: '$3' not in:"; echo "$2" | head -5; failures=$((failures + 1));; esac
 }
@@ -103,6 +112,53 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
 else
   echo "note: no sample library at '$sample'; its checks were skipped"
 fi
+
+# search: every hit of an author, far beyond the 4095 a window's result list keeps, up to
+# --limit over the whole run; --count counts them all. TLG0098 holds KAI 52000 times in
+# work 1 and 300 times (with a grave) in work 2, TLG0099 10 times.
+{
+  echo "@group *TLG g Thesaurus Linguae Graecae"
+  echo "@author TLG0098 g &1Multus"
+  printf '@work 1 Prima\n@levels line\n'
+  kai20=$(printf 'KAI %.0s' {1..20})
+  for ((n = 1; n <= 2600; n++)); do echo "$n $kai20"; done
+  printf '@work 2 Secunda\n@levels line\n'
+  for ((n = 1; n <= 300; n++)); do echo "$n LO/GOS KAI\\ A)NHR"; done
+  echo "@author TLG0099 g &1Paucus"
+  printf '@work 1 Una\n@levels line\n'
+  for ((n = 1; n <= 10; n++)); do echo "$n KAI"; done
+} > "$work/many.txt"
+expect 0 "build a corpus of many hits" -- "$cli" --settings-dir "$s" build-corpus "$work/many.txt" "$work/many"
+m=(--settings-dir "$s" --corpus "$work/many")
+# KEY WORK COUNT of the words KAI in the source, work by work.
+want_by_work=$(awk '/^@author/ {key = $2} /^@work/ {w = $2} /^[0-9]/ {
+    for (i = 2; i <= NF; i++) if ($i == "KAI" || $i == "KAI\\") c[key " " w]++ }
+  END {for (k in c) print k, c[k]}' "$work/many.txt" | sort)
+want_total=$(echo "$want_by_work" | awk '{t += $3} END {print t}')
+by_work() { awk -F'\t' '{c[$1 " " $2]++} END {for (k in c) print k, c[k]}' "$work/out" | sort; }
+hit_count() { wc -l <"$work/out"; }
+
+expect 0 "search --count" -- "$cli" "${m[@]}" search KAI --mode exact --count
+[ "$out" = "hits	$want_total" ] || { echo "FAIL: search --count '$out', the source holds $want_total"; failures=$((failures + 1)); }
+expect 2 "--count with --limit" -- "$cli" "${m[@]}" search KAI --count --limit 5
+contains "--count takes no limit" "$err" "takes no --limit"
+
+expect_file 0 "search one author, every hit" -- "$cli" "${m[@]}" search KAI --mode exact --authors TLG0098 --limit 52300
+[ "$(by_work)" = "$(echo "$want_by_work" | grep TLG0098)" ] || {
+  echo "FAIL: hits by work:"; by_work; echo "wanted:"; echo "$want_by_work"; failures=$((failures + 1)); }
+cut -f3 "$work/out" >"$work/offsets"
+sort -n -u "$work/offsets" | cmp -s - "$work/offsets" || {
+  echo "FAIL: hit offsets not one each, in text order"; failures=$((failures + 1)); }
+case "$err" in *limit*) echo "FAIL: every hit shown, yet: $err"; failures=$((failures + 1));; esac
+
+expect_file 0 "search to the default limit" -- "$cli" "${m[@]}" search KAI --mode exact
+[ "$(hit_count)" -eq 50000 ] || { echo "FAIL: default limit: $(hit_count) hits"; failures=$((failures + 1)); }
+contains "default limit message" "$err" "kelidon-cli search: limit of 50000 hits reached; later hits not shown"
+
+expect_file 0 "the limit counts over the run" -- "$cli" "${m[@]}" search KAI --mode exact --limit 52305
+[ "$(tail -5 "$work/out" | cut -f1 | sort -u)" = "TLG0099" ] || { echo "FAIL: the second author's hits"; failures=$((failures + 1)); }
+[ "$(hit_count)" -eq 52305 ] || { echo "FAIL: --limit 52305: $(hit_count) hits"; failures=$((failures + 1)); }
+contains "limit message" "$err" "limit of 52305 hits reached; later hits not shown"
 
 if [ "$failures" -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
 echo "all kelidon-cli checks passed"

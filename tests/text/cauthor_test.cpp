@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "author_corpus_fixture.h"
+#include "corpus/paged_file.h"
+#include "text/hit_list.h"
+#include "text/hit_sink.h"
 #include "text/id_table.h"
 #include "text/search_observer.h"
 #include "text/text_errors.h"
 #include "text/text_file.h"
+#include "text/text_matcher.h"
 #include "text/text_services.h"
 
 namespace kelidon::text {
@@ -160,6 +168,54 @@ TEST_F(CauthorTest, SearchAuthorKeepsTheLimitAndRecordsWorkStarts) {
   ASSERT_EQ(author.Works().size(), 2u);
   EXPECT_EQ(author.AllWorksLocated(), 1);
   EXPECT_EQ(author.Results()[0].work, 0);
+}
+
+TEST(CauthorSearchAll, SinkTakesEveryHitOfTheMatcherWorkByWork) {
+  // Two works of about 3200 KAI each: more than a result list holds for the author.
+  const std::string lines = NumberedLines(400);
+  WrittenCorpus corpus(
+      "@group *TLG g Thesaurus Linguae Graecae\n"
+      "@author TLG0003 g &1Copiosus\n"
+      "@work 1 Prima\n@levels book/line\n" +
+      lines + "@work 2 Secunda\n@levels book/line\n" + lines);
+  struct : HitSink {
+    void Take(std::int64_t offset) override { hits.push_back(offset); }
+    std::vector<std::int64_t> hits;
+  } sink;
+  Cauthor author("", "TLG0003", WrittenCorpus::kKind, 0, 0, 0, nullptr, &corpus.profile);
+  const int found = author.SearchAuthor(corpus.profile, "KAI", 3, nullptr, kBytesSearchedString, 0,
+                                        1, 0, nullptr, &sink);
+  EXPECT_EQ(found, static_cast<int>(sink.hits.size()));
+  EXPECT_TRUE(author.Results().empty());
+
+  // The matcher with its lists, fresh for every 8192-byte block, which holds fewer hits
+  // than a list.
+  const std::string text = kelidon::testing::ReadFile(corpus.dir / "TLG0003.TXT");
+  std::vector<std::int64_t> want;
+  for (std::size_t start = 0; start < text.size(); start += 8192) {
+    TextMatcher matcher(0);
+    HitList& results = matcher.Compile("KAI", 3);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + start;
+    matcher.Scan(std::span(bytes, std::min<std::size_t>(8192, text.size() - start)),
+                 static_cast<std::int64_t>(start));
+    ASSERT_LT(results.Count(), HitList::kCapacity - 1);
+    for (int i = 0; i < results.Count(); ++i) want.push_back(results.At(i));
+  }
+  EXPECT_EQ(sink.hits, want);
+
+  // Work by work, as many as the source's lines hold.
+  std::istringstream words(lines);
+  int per_work = 0;
+  for (std::string word; words >> word;) per_work += word == "KAI";
+  std::map<int, int> by_work;
+  TextFile file(corpus.profile, "TLG0003.TXT", WrittenCorpus::kKind);
+  for (const std::int64_t hit : sink.hits) {
+    CitationState state;
+    ASSERT_EQ(file.StateAt(hit, state), corpus::kUsable);
+    ++by_work[state.NumberOf('b')];
+  }
+  EXPECT_EQ(by_work, (std::map<int, int>{{1, per_work}, {2, per_work}}));
+  EXPECT_GT(per_work * 2, HitList::kCapacity);
 }
 
 TEST_F(CauthorTest, SearchCurrentWorkKeepsOnlyTheWorksHits) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "text/hit_list.h"
+#include "text/hit_sink.h"
 
 namespace kelidon::text {
 namespace {
@@ -197,6 +198,61 @@ TEST(TextMatcher, FullListDropsFurtherHits) {
   for (int b = 0; b < 2; ++b) m.Scan(Block(text), b * 16384);
   EXPECT_EQ(results.Count(), 4095);
   EXPECT_EQ(m.TermHits(0)->Status(), HitList::kFull);
+}
+
+// Collects what a scan hands to its sink.
+struct CollectingSink : HitSink {
+  void Take(std::int64_t offset) override { hits.push_back(offset); }
+  std::vector<std::int64_t> hits;
+};
+
+TEST(TextMatcher, SinkTakesWhatTheListsHoldForEveryOperator) {
+  // Three blocks in text order: the second's first LOGOS is near the first block's last
+  // QEOS, the third's last LOGOS is near none.
+  const std::vector<std::pair<std::string, std::int64_t>> blocks = {
+      {"$xxxxxxxxxx QEOS LOGOS xxxxxxxxxxxxxxxxxxxxxxx QEOS ", 0},
+      {"$LOGOS xxxxxxxxxxxxxxxxxxxxxxxxxxxx LOGOS QEOS LOGOS ", 60},
+      {"$QEOS LOGOS xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx LOGOS ", 8192}};
+  for (const char* pattern :
+       {"LOGOS", "LOGOS||QEOS", "QEOS||LOGOS", "#20LOGOS&&QEOS", "#20LOGOS&!QEOS", "#20LOGOS&<QEOS",
+        "#0LOGOS&&QEOS", "#9999LOGOS&&QEOS", "#9999LOGOS&!QEOS"}) {
+    TextMatcher listed(0), streamed(0);
+    HitList& results = listed.Compile(pattern, 3);
+    streamed.Compile(pattern, 3);
+    CollectingSink sink;
+    for (const auto& [text, offset] : blocks) {
+      listed.Scan(Block(text), offset);
+      streamed.Scan(Block(text), offset, sink);
+    }
+    const std::vector<std::int32_t> want = Hits(results);
+    EXPECT_EQ(sink.hits, std::vector<std::int64_t>(want.begin(), want.end())) << pattern;
+  }
+}
+
+TEST(TextMatcher, SinkTakesEveryHitBeyondTheListsCapacity) {
+  // Two blocks, each 5000 times the same words: a hit list's 4095 entries fill in the
+  // first. `at` are the hits' places within the words.
+  struct {
+    const char* pattern;
+    std::string words;
+    std::vector<std::int64_t> at;
+  } cases[] = {
+      {"A", "A ", {0}}, {"A||B", "A B ", {0, 2}}, {"#3A&&B", "A B ", {0}}, {"#3A&!C", "A B ", {0}}};
+  for (const auto& c : cases) {
+    std::string text = "$";
+    std::vector<std::int64_t> want;
+    for (std::int64_t block = 0; block < 2; ++block)
+      for (std::int64_t i = 0; i < 5000; ++i)
+        for (const std::int64_t at : c.at)
+          want.push_back(block * 16384 + 1 + i * static_cast<std::int64_t>(c.words.size()) + at);
+    for (int i = 0; i < 5000; ++i) text += c.words;
+    TextMatcher m(0);
+    m.Compile(c.pattern, 0);
+    CollectingSink sink;
+    for (int b = 0; b < 2; ++b) m.Scan(Block(text), b * 16384, sink);
+    EXPECT_EQ(sink.hits, want) << c.pattern;
+    EXPECT_EQ(m.Results().Count(), 0) << c.pattern;
+  }
 }
 
 TEST(HitList, CursorAndLimits) {
