@@ -8,6 +8,10 @@
 //   "*)AXILH=OS, MURI/' A)LGE'"  ->  A)XILH=OS  MURI/'  A)LGE'
 // Latin (forms in lower case): letters only.
 //   "Gallia est omnis divisa"    ->  gallia  est  omnis  divisa
+// In both, the edition's brackets [ ] < > { } with the number that may follow each
+// ("[1" a parenthesis, "]2" an angle bracket) are marks on the text, not word breaks:
+// they are dropped, as the in-text matcher passes over them. A dash still parts words.
+//   "quae[que] <ali>a bel]1la--quae"  ->  quaeque  alia  bella  quae
 
 #include <array>
 #include <cstddef>
@@ -23,7 +27,15 @@ inline constexpr std::size_t kMaxFormLength = 200;
 // What each byte is to a tokenizer of either order.
 namespace form_chars {
 
-enum Kind : unsigned char { kSeparator, kLetter, kCapital, kApostrophe, kDiacritic, kIgnored };
+enum Kind : unsigned char {
+  kSeparator,
+  kLetter,
+  kCapital,
+  kApostrophe,
+  kDiacritic,
+  kIgnored,
+  kEditionMark,  // dropped together with the digits right after it
+};
 struct CharClass {
   Kind kind = kSeparator;
   // What the byte adds to a word it continues: a letter in the case of the order's forms,
@@ -40,6 +52,8 @@ constexpr Classes MakeClasses(IndexOrder order) {
     classes[static_cast<unsigned char>(upper)] = {kLetter, letter};
     classes[static_cast<unsigned char>(lower)] = {kLetter, letter};
   }
+  for (const char c : std::string_view("[]<>{}"))
+    classes[static_cast<unsigned char>(c)] = {kEditionMark, 0};
   if (order == IndexOrder::kGreek) {
     for (const char c : std::string_view(")(/\\=+|"))
       classes[static_cast<unsigned char>(c)] = {kDiacritic, c};
@@ -119,6 +133,9 @@ class FormTokenizer {
           }
           break;
         case kIgnored:
+          break;
+        case kEditionMark:
+          while (i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9') ++i;
           break;
         default:
           flush();

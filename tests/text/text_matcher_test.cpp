@@ -65,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"HyphenAtLineEnd", "LOGOS", 0, 0, "$KAI LO-$GOS KAI", {5}},
         Case{"HyphenSkipsRestOfLine", "KAI", 0, 0, "$A-B KAI$KAI", {9}},
         Case{"LatinIJUV", "IULIUS", 0, 1, "$IVLIVS Iulius", {1, 8}},
+        // The edition's brackets inside a word, as the word index reads it.
+        Case{
+            "EditionMarksInsideAWord", "QUAEQUE", 3, 1, "$quae[que] quae[1que]1 quae-que", {1, 11}},
         Case{"GreekKeepsIAndJApart", "IULIUS", 0, 0, "$IVLIVS IULIUS", {8}},
         Case{"ExactAfterBlank", "A)NHR", 3, 0, "$KAI A)NHR KAI", {5}},
         Case{"ExactTwiceInARow", "A)NHR", 3, 0, "$A)NHR A)NHR$A)NHR", {1, 7, 13}},

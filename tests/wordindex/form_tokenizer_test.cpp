@@ -46,6 +46,16 @@ TEST(FormTokenizer, SplitsLinesIntoForms) {
       {IndexOrder::kLatin,
        "Arma*virum'que? cano",
        {"arma@0-4", "virum@5-10", "que@11-14", "cano@16-20"}},
+      // The edition's brackets with their numbers stand inside a word without parting it,
+      // and before or after it without belonging to it; a dash parts words.
+      {IndexOrder::kLatin,
+       "quae[que] <a>b{1c}1 d[2e]2f h--i",
+       {"quaeque@0-8", "abc@11-17", "def@20-27", "h@28-29", "i@31-32"}},
+      {IndexOrder::kGreek, "A)NQRW/[POU]S [*)A]NHR", {"A)NQRW/POUS@0-13", "A)NHR@15-22"}},
+      // Only the digits right after a bracket are its number.
+      {IndexOrder::kGreek,
+       "AB[12CD 3EF KAI--A)NHR",
+       {"ABCD@0-7", "EF@9-11", "KAI@12-15", "A)NHR@17-22"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Forms(c.order, c.text), c.forms) << c.text;
 }

@@ -49,6 +49,23 @@ TEST(IndexBuilder, CountsEveryFormByAuthorAndWork) {
   EXPECT_EQ(builder.counts().occurrences(), 17 + 7);
 }
 
+TEST(IndexBuilder, EditorialBracketsDoNotPartAWord) {
+  // A Latin line with words the editor marked inside and around, and a dash.
+  TempDir dir;
+  ASSERT_TRUE(testing::WriteCorpus(dir.path(),
+                                   "@group *LAT l Latin Authors\n"
+                                   "@author LAT0448 l Gaius Iulius &1Caesar\n"
+                                   "@work 1 De Bello Gallico\n@levels book/chapter/section\n"
+                                   "1.1.1 quae[que] <ali>a [1bel]1la--quae\n"));
+  IndexBuilder builder(IndexOrder::kLatin);
+  ASSERT_TRUE(builder.CountCorpus(dir.path())) << builder.error();
+  const auto lists = WorkLists(builder.counts());
+  std::vector<std::string> forms;
+  for (const auto& [form, works] : lists) forms.push_back(form + " " + works.at(0));
+  EXPECT_EQ(forms, (std::vector<std::string>{"alia 448/1:1", "bella 448/1:1", "quae 448/1:1",
+                                             "quaeque 448/1:1"}));
+}
+
 TEST(IndexBuilder, StopsBetweenAuthorsAndWithinATextKeepingWhatWasCounted) {
   TempDir dir;
   ASSERT_TRUE(testing::WriteCorpus(dir.path(), testing::kSmallTlgSource));
