@@ -73,12 +73,12 @@ NEAR_RE="(?-u)(?s)$ONE.{0,100}$OTHER|$OTHER.{0,100}$ONE"
 
 echo "corpus: $((BYTES / 1048576)) MB of text in $(ls "$CORPUS"/*.TXT | wc -l) authors"
 
-t_ours=$(best_of_three "$CLI" --corpus "$CORPUS" search "$WORD" --mode exact --count --limit 999999999)
+t_ours=$(best_of_three "$CLI" --corpus "$CORPUS" search "$WORD" --mode exact --count)
 hits_ours=$(cut -f2 /tmp/kelidon-bench-out)
 t_rg=$(best_of_three rg_count "$ONE_RE")
 report "one word, exact ($WORD)" "$t_ours" "$t_rg" "$hits_ours" "$(cat /tmp/kelidon-bench-out)"
 
-t_ours=$(best_of_three "$CLI" --corpus "$CORPUS" search "#100$WORD&&PROS" --mode exact --count --limit 999999999)
+t_ours=$(best_of_three "$CLI" --corpus "$CORPUS" search "#100$WORD&&PROS" --mode exact --count)
 hits_ours=$(cut -f2 /tmp/kelidon-bench-out)
 t_rg=$(best_of_three rg_count "$NEAR_RE")
 report "two words, near ($WORD, PROS)" "$t_ours" "$t_rg" "$hits_ours" "$(cat /tmp/kelidon-bench-out)"
