@@ -52,7 +52,7 @@ class AuthorText : public TextSource {
   // given. The number of hits, or -1 when the observer stopped it. Raises FileError for
   // an unusable or unreadable text and MemoryError for a matcher that cannot be made.
   // With a sink, every hit goes to the sink as it is found and none to the result list
-  // (which holds at most 4095): the number of hits is then that of the sink's.
+  // (which holds at most 4095); the result is then the number of hits the sink took.
   int Search(std::string_view pattern, int mode, Csearch_observer* observer,
              HitSink* sink = nullptr);
   TextMatcher* Matcher() { return matcher_.get(); }
