@@ -125,13 +125,12 @@ int RunSearch(Context& context, Arguments& args) {
   const int mode = mode_option ? ParseMode(*mode_option) : config::kAnyMode;
   std::int64_t limit = kDefaultLimit;
   if (limit_option) {
-    if (count_only) throw UsageError{"--count counts every hit and takes no --limit"};
     if (limit_option->empty() || limit_option->size() > 9 ||
         limit_option->find_first_not_of("0123456789") != std::string::npos)
       throw UsageError{"--limit must be a number, not '" + *limit_option + "'"};
     limit = std::stoll(*limit_option);
   }
-  if (count_only) limit = HitPrinter::kCountOnly;
+  if (count_only) limit = HitPrinter::kCountOnly;  // whatever --limit says
   {
     text::TextMatcher check(0);
     check.Compile(pattern, mode);
@@ -209,13 +208,13 @@ int RunSearch(Context& context, Arguments& args) {
 
 const CommandRegistration kSearch{
     {70, "search",
-     "PATTERN [--authors KEY,KEY...] [--mode any | prefix | suffix | exact] "
-     "[--limit N | --count]\n"
+     "PATTERN [--authors KEY,KEY...] [--mode any | prefix | suffix | exact] [--limit N] "
+     "[--count]\n"
      "  PATTERN: Beta Code; && near, &! not near, &< followed by, || or, #N distance,\n"
      "  \\< \\> word start and end, [..] one of, ? any character. Prints KEY WORK OFFSET\n"
      "  CITATION LINE per hit in corpus order, every hit up to N in the whole run (default\n"
      "  50000; standard error tells when later hits were left out); --count prints hits N,\n"
-     "  the number of every hit.",
+     "  the number of every hit, which no --limit bounds.",
      "search the authors of the corpus for a pattern", RunSearch}};
 
 }  // namespace

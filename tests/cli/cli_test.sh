@@ -140,8 +140,8 @@ hit_count() { wc -l <"$work/out"; }
 
 expect 0 "search --count" -- "$cli" "${m[@]}" search KAI --mode exact --count
 [ "$out" = "hits	$want_total" ] || { echo "FAIL: search --count '$out', the source holds $want_total"; failures=$((failures + 1)); }
-expect 2 "--count with --limit" -- "$cli" "${m[@]}" search KAI --count --limit 5
-contains "--count takes no limit" "$err" "takes no --limit"
+expect 0 "search --count with --limit" -- "$cli" "${m[@]}" search KAI --mode exact --count --limit 5
+[ "$out" = "hits	$want_total" ] || { echo "FAIL: --limit bounded --count: '$out'"; failures=$((failures + 1)); }
 
 expect_file 0 "search one author, every hit" -- "$cli" "${m[@]}" search KAI --mode exact --authors TLG0098 --limit 52300
 [ "$(by_work)" = "$(echo "$want_by_work" | grep TLG0098)" ] || {
