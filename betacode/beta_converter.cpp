@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "betacode/composition_table.h"
 #include "betacode/unicode_form.h"
@@ -14,8 +15,22 @@ namespace {
 constexpr unsigned kMaxNumber = 1000000;  // "^99999999999" must not overflow
 constexpr char16_t kLunateSigma = 0x03F2;
 
+// The text up to its first zero byte or byte of 128 or more (where a corpus line ends
+// and the next line's ID bytes begin).
+std::string_view LineText(std::string_view text) {
+  std::size_t n = 0;
+  // Eight bytes at a time while none of them is 0 or has its top bit set.
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+  for (std::uint64_t w; n + 8 <= text.size(); n += 8) {
+    std::memcpy(&w, text.data() + n, 8);
+    if (((w - kOnes) | w) & kTops) break;
+  }
+  while (n < text.size() && static_cast<unsigned char>(text[n] - 1) < 127) ++n;
+  return text.substr(0, n);
+}
+
 bool EndsText(std::string_view text, std::size_t pos) {
-  return pos >= text.size() || text[pos] == '\0' || static_cast<unsigned char>(text[pos]) >= 128;
+  return pos >= text.size();
 }
 
 bool IsLetter(char c) {
@@ -78,18 +93,60 @@ bool WordFollowsAt(std::string_view text, std::size_t pos) {
 template <class Sink>
 class Parser {
  public:
-  Parser(std::string_view text, int alphabet, Sink& sink) : text_(text), sink_(sink) {
+  Parser(std::string_view text, int alphabet, Sink& sink) : text_(LineText(text)), sink_(sink) {
     SetAlphabet(alphabet == kGreek);
   }
 
   void Run() {
-    while (!EndsText(text_, pos_))
-      if (!Step()) return;
+    while (pos_ < text_.size()) {
+      // Letters and the diacritics after them are most of a text: they are taken here,
+      // every other code by Step.
+      const char c = text_[pos_];
+      if (IsLetter(c) && c != 'S' && c != 's') {
+        if (!Flush(pos_)) return;
+        pending_ = static_cast<unsigned char>(c) + (greek_ && c <= 'Z' ? 32 : 0);
+        ++pos_;
+        continue;
+      }
+      switch (c) {
+        case '/':
+          accent_ = 1;
+          break;
+        case '\\':
+          accent_ = 2;
+          break;
+        case '=':
+          accent_ = 3;
+          break;
+        case ')':
+        case '(':
+          if (greek_) {
+            breathing_ = c == '(' ? 2 : 1;
+          } else if (!Flush(pos_) || !Emit(static_cast<char16_t>(c))) {
+            return;
+          }
+          break;
+        default:
+          if (!Step()) return;
+          continue;
+      }
+      ++pos_;
+    }
     Flush(pos_);
   }
 
+  // Whether the codes need composing: only combining marks (U+0300-U+036F) and the
+  // Greek question mark (U+037E, ";" in NFC) can leave them out of NFC, since the
+  // tables hold their letters in NFC.
+  bool needs_composition() const { return needs_composition_; }
+
  private:
   bool Emit(char16_t c) { return sink_.Emit(c); }
+  // A code that can leave the line out of NFC: a combining mark or U+037E.
+  bool EmitToCompose(char16_t c) {
+    needs_composition_ = true;
+    return sink_.Emit(c);
+  }
   bool EmitBlanks(unsigned n) {
     for (unsigned i = 0; i < n; ++i)
       if (!Emit(u' ')) return false;
@@ -129,26 +186,21 @@ class Parser {
   // combining marks in canonical order, which the composition step joins wherever
   // Unicode has the precomposed character (*)=W| → ᾮ) and leaves as they are where it
   // has none (E(= → ἑ͂).
-  bool EmitLetterWithMarks(unsigned row, unsigned sigma_form, bool sigma) {
+  [[gnu::noinline]] bool EmitLetterWithMarks(unsigned row, unsigned sigma_form, bool sigma) {
     char16_t base = table_->Code(row, CompositionTable::Variant(sigma_form, 0, 0));
     if (base == 0) base = table_->Code(row, 0);
     if (base == 0) return true;
     if (!Emit(base)) return false;
-    // The one mark field means iota subscript under α η ω and diaeresis on ι υ, as in
-    // the table; elsewhere it is what was written: "|" iota subscript, "+" diaeresis.
-    const unsigned lower = row | 32u;
-    const bool iota = greek_ && (lower == 'a' || lower == 'h' || lower == 'w' ||
-                                 (iota_mark_ && lower != 'i' && lower != 'u'));
-    if (mark_ != 0 && !iota && !Emit(0x0308)) return false;
-    if (breathing_ != 0 && !Emit(breathing_ == 1 ? 0x0313 : 0x0314)) return false;
-    if (!sigma && accent_ != 0) {
-      static constexpr char16_t kAccents[4] = {0, 0x0301, 0x0300, 0x0342};
-      const char16_t accent = accent_ == 3 && !greek_ ? char16_t{0x0302} : kAccents[accent_ & 3];
-      if (!Emit(accent)) return false;
-    }
-    return mark_ == 0 || !iota || Emit(0x0345);
+    const bool iota = mark_ != 0 && greek_ && CompositionTable::MarkIsIota(row, iota_mark_);
+    char16_t codes[CompositionTable::kMaxLetterCodes];
+    const std::size_t n = CompositionTable::LetterWithMarks(
+        base, sigma ? 0 : accent_, breathing_, mark_ != 0 && !iota, iota, greek_, codes);
+    for (std::size_t i = 1; i < n; ++i)
+      if (!EmitToCompose(codes[i])) return false;
+    return true;
   }
 
+  // One code other than a letter, an accent or a breathing (which Run takes).
   bool Step() {
     const std::size_t here = pos_;
     const char c = text_[pos_++];
@@ -215,7 +267,7 @@ class Parser {
         static constexpr char16_t kPercent[20] = {
             0x2020, 0,      u'*', u'/',   0,      u'|', u'=',   u'+',   u'%',  u'&',
             u':',   0x2022, 0,    0x2021, 0x00A7, 0,    0x00A6, 0x2016, u'\'', u'-'};
-        if (n == 1) return Emit(greek_ ? u'?' : 0x0323);
+        if (n == 1) return greek_ ? Emit(u'?') : EmitToCompose(0x0323);
         if (n == 4) return Emit(greek_ ? u'!' : u'.');
         if (n < 20 && kPercent[n] != 0) return Emit(kPercent[n]);
         return true;
@@ -223,11 +275,6 @@ class Parser {
       case '\'':
         // Greek writes elision with the right single quotation mark.
         return Flush(here) && Emit(greek_ ? 0x2019 : u'\'');
-      case '(':
-      case ')':
-        if (!greek_) return Flush(here) && Emit(static_cast<char16_t>(c));
-        breathing_ = c == '(' ? 2 : 1;
-        return true;
       case '*':
         if (!Flush(here)) return false;
         capital_ = 32;
@@ -241,21 +288,12 @@ class Parser {
       case '-':
       case '.':
         return Flush(here) && Emit(static_cast<char16_t>(c));
-      case '/':
-        accent_ = 1;
-        return true;
-      case '\\':
-        accent_ = 2;
-        return true;
-      case '=':
-        accent_ = 3;
-        return true;
       case ':':
         return Flush(here) && Emit(greek_ ? 0x00B7 : u':');
       case ';':
-        return Flush(here) && Emit(greek_ ? 0x037E : u';');
+        return Flush(here) && (greek_ ? EmitToCompose(0x037E) : Emit(u';'));
       case '?':
-        return Flush(here) && Emit(greek_ ? 0x0323 : u'?');
+        return Flush(here) && (greek_ ? EmitToCompose(0x0323) : Emit(u'?'));
       case '<':
       case '>':
         ReadNumber();
@@ -297,11 +335,6 @@ class Parser {
         }
         return true;
       default:
-        if (IsLetter(c)) {
-          if (!Flush(here)) return false;
-          pending_ = static_cast<unsigned char>(c) + (greek_ && c <= 'Z' ? 32 : 0);
-          return true;
-        }
         return Flush(here) && Emit(static_cast<char16_t>(static_cast<unsigned char>(c)));
     }
   }
@@ -322,6 +355,7 @@ class Parser {
   unsigned breathing_ = 0;
   unsigned mark_ = 0;
   bool iota_mark_ = false;  // the mark was written "|"
+  bool needs_composition_ = false;
 };
 
 struct BufferSink {
@@ -335,11 +369,20 @@ struct BufferSink {
   }
 };
 
+// Codes into a vector that grows as needed; `size` of them are used.
 struct VectorSink {
+  explicit VectorSink(std::vector<char16_t>& v) : out(v), room(v.size()) {}
   std::vector<char16_t>& out;
+  std::size_t room;
+  std::size_t size = 0;
   bool Emit(char16_t c) {
-    out.push_back(c);
+    if (size == room) Grow();
+    out[size++] = c;
     return true;
+  }
+  [[gnu::noinline]] void Grow() {
+    out.resize(room * 2 + 256);
+    room = out.size();
   }
 };
 
@@ -413,10 +456,14 @@ std::size_t BetaConverter::ParseCodes(std::string_view text, char16_t* codes,
                                       std::size_t capacity) {
   if (capacity == 0) return 0;
   const std::size_t limit = std::min(capacity, kCodeCapacity) - 1;
-  BufferSink sink{parsed_.data(), limit};
+  BufferSink sink{codes, limit};
   Parser<BufferSink> parser(text, start_alphabet_, sink);
   parser.Run();
-  const std::size_t n = UnicodeForm::Compose(parsed_.data(), sink.size, codes, limit);
+  std::size_t n = sink.size;
+  if (parser.needs_composition()) {
+    n = UnicodeForm::Compose(codes, sink.size, composed_.data(), limit);
+    std::copy(composed_.data(), composed_.data() + n, codes);
+  }
   codes[n] = 0;
   return n;
 }
@@ -573,20 +620,28 @@ std::string BetaConverter::ConvertToUnicode(std::string_view text) {
 }
 
 void BetaConverter::AppendUnicode(std::string_view text, std::string& out) {
-  line_codes_.clear();
-  VectorSink sink{line_codes_};
+  VectorSink sink(line_codes_);
   Parser<VectorSink> parser(text, start_alphabet_, sink);
   parser.Run();
-  line_composed_.resize(line_codes_.size());
-  const std::size_t n = UnicodeForm::Compose(line_codes_.data(), line_codes_.size(),
-                                             line_composed_.data(), line_composed_.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const char16_t c = line_composed_[i];
-    if (c < 0x80)
-      out += static_cast<char>(c);
-    else
-      AppendUtf8(c, out);
+  const char16_t* codes = line_codes_.data();
+  std::size_t n = sink.size;
+  if (parser.needs_composition()) {
+    if (line_composed_.size() < n) line_composed_.resize(n);
+    n = UnicodeForm::Compose(codes, n, line_composed_.data(), n);
+    codes = line_composed_.data();
   }
+  const std::size_t start = out.size();
+  out.resize(start + 3 * n);  // at most three UTF-8 bytes a code
+  char* const begin = out.data() + start;
+  char* p = begin;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t c = codes[i];
+    if (c < 0x80)
+      *p++ = static_cast<char>(c);
+    else
+      p = WriteUtf8(c, p);
+  }
+  out.resize(start + static_cast<std::size_t>(p - begin));
 }
 
 std::string BetaConverter::CodesToPlainText(const std::vector<char16_t>& codes) {

@@ -151,7 +151,7 @@ class BetaConverter {
   std::uint32_t error_flags_ = 0;
   std::array<std::uint16_t, kCharacterMapSize> character_map_{};
   std::array<char16_t, kCodeCapacity> codes_{};
-  std::array<char16_t, kCodeCapacity> parsed_{};  // stage 1 before composition
+  std::array<char16_t, kCodeCapacity> composed_{};  // stage 1 after composition
   // Per font: code → glyph byte (0 none), every font's own map whichever font won the
   // character map; allocated with the first entry.
   std::vector<std::uint8_t> family_glyphs_;

@@ -85,12 +85,7 @@ CompositionTable CompositionTable::BuildGreek() {
   for (unsigned v : {6u, 12u, 18u}) t.Set(Row('S'), v, 0x03A3);
   for (const VowelRow& row : kGreekVowels)
     for (unsigned v = 0; v < kVariants; ++v) t.Set(Row(row.letter), v, row.codes[v]);
-  // Held in NFC, the form text leaves the converter in: the oxia forms as their tonos
-  // equals (U+1F71 → U+03AC), so that composing a line rarely has work to do.
-  for (char16_t& code : t.codes_) {
-    char16_t composed = code;
-    if (code != 0 && UnicodeForm::Compose(&code, 1, &composed, 1) == 1) code = composed;
-  }
+  t.Complete(true);
   return t;
 }
 
@@ -106,7 +101,53 @@ CompositionTable CompositionTable::BuildLatin() {
     t.Set(Row(v.letter), 12, v.grave);
     t.Set(Row(v.letter), 18, v.circumflex);
   }
+  t.Complete(false);
   return t;
+}
+
+std::size_t CompositionTable::LetterWithMarks(char16_t letter, unsigned accent, unsigned breathing,
+                                              bool diaeresis, bool iota, bool greek,
+                                              char16_t* out) {
+  static constexpr char16_t kAccents[4] = {0, 0x0301, 0x0300, 0x0342};
+  std::size_t n = 0;
+  out[n++] = letter;
+  if (diaeresis) out[n++] = 0x0308;
+  if (breathing != 0) out[n++] = breathing == 1 ? 0x0313 : 0x0314;
+  if (accent != 0) out[n++] = accent == 3 && !greek ? char16_t{0x0302} : kAccents[accent & 3];
+  if (iota) out[n++] = 0x0345;
+  return n;
+}
+
+bool CompositionTable::MarkIsIota(unsigned row, bool written_as_iota) {
+  const unsigned lower = row | 32u;
+  if (lower == 'a' || lower == 'h' || lower == 'w') return true;
+  if (lower == 'i' || lower == 'u') return false;
+  return written_as_iota;
+}
+
+void CompositionTable::Complete(bool greek) {
+  for (char16_t& code : codes_) {
+    char16_t composed = code;
+    if (code != 0 && UnicodeForm::Compose(&code, 1, &composed, 1) == 1) code = composed;
+  }
+  for (unsigned row = 'A'; row <= 'z'; ++row) {
+    const char16_t letter = Code(row, 0);
+    // Sigma's accent field is its form (S1, S2, S3), not an accent.
+    if (letter == 0 || (greek && (row | 32u) == 's')) continue;
+    for (unsigned variant = 1; variant < kVariants; ++variant) {
+      const unsigned accent = variant / 6, breathing = variant % 6 / 2, mark = variant % 2;
+      if (Code(row, variant) != 0 || (!greek && breathing != 0)) continue;
+      // Where the mark means what was written, the variant does not say which it is.
+      if (greek && mark != 0 && MarkIsIota(row, false) != MarkIsIota(row, true)) continue;
+      const bool iota = greek && mark != 0 && MarkIsIota(row, false);
+      char16_t parts[kMaxLetterCodes];
+      const std::size_t n =
+          LetterWithMarks(letter, accent, breathing, mark != 0 && !iota, iota, greek, parts);
+      char16_t composed[kMaxLetterCodes];
+      if (UnicodeForm::Compose(parts, n, composed, kMaxLetterCodes) == 1)
+        Set(row, variant, composed[0]);
+    }
+  }
 }
 
 const CompositionTable& CompositionTable::Greek() {

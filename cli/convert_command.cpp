@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -59,9 +60,10 @@ class Converter {
     plain_.SetStartAlphabet(alphabet_);
     const std::size_t from = out.size();
     plain_.AppendUnicode(line, out);
-    std::replace_if(
-        out.begin() + static_cast<std::ptrdiff_t>(from), out.end(),
-        [](char c) { return c == '\t' || c == '\r'; }, ' ');
+    if (line.find('\t') != std::string_view::npos || line.find('\r') != std::string_view::npos)
+      std::replace_if(
+          out.begin() + static_cast<std::ptrdiff_t>(from), out.end(),
+          [](char c) { return c == '\t' || c == '\r'; }, ' ');
   }
 
   std::string Line(std::string_view line, bool first, bool last) {
@@ -113,9 +115,10 @@ class InputLines {
 
   bool Next(std::string_view* line) {
     for (;;) {
-      const auto end = std::find(buffer_.begin() + static_cast<std::ptrdiff_t>(start_),
-                                 buffer_.begin() + static_cast<std::ptrdiff_t>(filled_), '\n');
-      const std::size_t stop = static_cast<std::size_t>(end - buffer_.begin());
+      const void* end =
+          filled_ > start_ ? std::memchr(buffer_.data() + start_, '\n', filled_ - start_) : nullptr;
+      const std::size_t stop =
+          end ? static_cast<std::size_t>(static_cast<const char*>(end) - buffer_.data()) : filled_;
       if (stop < filled_ || (at_end_ && start_ < filled_)) {
         std::size_t n = stop - start_;
         if (n > 0 && buffer_[start_ + n - 1] == '\r') --n;

@@ -98,6 +98,16 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
   contains "Aeneid 1.1" "$out" "book 1 line 1	Arma virumque cano"
   expect 0 "convert" -- "$cli" --settings-dir "$s" convert --greek '*)AXILH=OS'
   [ "$out" = "Ἀχιλῆος" ] || { echo "FAIL: convert '$out'"; failures=$((failures + 1)); }
+  # Standard input is read line by line: a CRLF line, a tab, a letter the composition
+  # tables lack, Greek elision, a last line without its newline; RTF is one document.
+  out=$(printf '*)IHSOU=\r\nE(=KE\tD\x27\nPRAU+\\S' | "$cli" --settings-dir "$s" convert)
+  [ "$out" = "$(printf 'Ἰησοῦ\nἑ͂κε δ’\nπραῢς')" ] || {
+    echo "FAIL: convert of standard input '$out'"; failures=$((failures + 1)); }
+  out=$(printf 'A\nB\nG\n' | "$cli" --settings-dir "$s" convert --output rtf)
+  [ "$(printf '%s' "$out" | grep -c 'rtf1')" = 1 ] && [ "${out: -2}" = "}}" ] || {
+    echo "FAIL: convert --output rtf of three lines '$out'"; failures=$((failures + 1)); }
+  out=$(printf '' | "$cli" --settings-dir "$s" convert)
+  [ -z "$out" ] || { echo "FAIL: convert of no input '$out'"; failures=$((failures + 1)); }
   expect 0 "decode-id" -- "$cli" decode-id EF81B1B2FF
   [ "$out" = "$(printf 'b\t12\nflags\t')" ] || { echo "FAIL: decode-id '$out'"; failures=$((failures + 1)); }
   # word: the Latin index built for the sample agrees with a count of the sample's sources
