@@ -1,6 +1,10 @@
 #include "betacode/default_font_files.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 
 #include <system_error>
 
@@ -9,6 +13,45 @@
 namespace kelidon::betacode {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Earlier versions of the shipped files, by FNV-1a hash of their bytes. A settings copy
+// that is byte for byte one of them was never changed by the user, so the current version
+// replaces it: an older Greek font lacks the characters the converter now draws.
+struct EarlierVersion {
+  std::string_view file_name;
+  std::uint64_t hash;
+};
+constexpr EarlierVersion kEarlierVersions[] = {
+    {"BETACONV.INI", 0xb9d137975a7e2032u},
+    {"fontgrk.ini", 0xeae63fd2c39054b0u},
+    {"fontlat.ini", 0x2b22ec8b46995e6eu},
+};
+// Font files are a few kilobytes; a larger file is the user's own.
+constexpr std::uintmax_t kMaxShippedFileBytes = 1 << 20;
+
+std::uint64_t Fnv1a(std::string_view bytes) {
+  std::uint64_t h = 0xcbf29ce484222325u;
+  for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+  return h;
+}
+
+bool IsEarlierShippedVersion(const fs::path& file) {
+  const std::string name = file.filename().string();
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  if (ec || size > kMaxShippedFileBytes) return false;
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) return false;
+  const std::uint64_t hash = Fnv1a(bytes);
+  for (const EarlierVersion& v : kEarlierVersions)
+    if (v.file_name == name && v.hash == hash) return true;
+  return false;
+}
+
+}  // namespace
 
 int InstallDefaultFontFiles(const fs::path& data_dir, const fs::path& settings_dir,
                             std::string* error) {
@@ -25,8 +68,12 @@ int InstallDefaultFontFiles(const fs::path& data_dir, const fs::path& settings_d
         !config::EqualsIgnoringCase(from.extension().string(), ".ini"))
       continue;
     const fs::path to = settings_dir / from.filename();
-    if (fs::exists(to, ec)) continue;
-    if (!fs::copy_file(from, to, ec) || ec) {
+    const bool replace = fs::exists(to, ec) && IsEarlierShippedVersion(to);
+    if (fs::exists(to, ec) && !replace) continue;
+    if (!fs::copy_file(from, to,
+                       replace ? fs::copy_options::overwrite_existing : fs::copy_options::none,
+                       ec) ||
+        ec) {
       if (error) *error = to.string() + ": " + ec.message();
       return -1;
     }

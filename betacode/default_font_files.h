@@ -7,7 +7,8 @@
 
 namespace kelidon::betacode {
 
-// Copies every ".ini" file of data_dir that settings_dir lacks; files already there are
+// Copies every ".ini" file of data_dir that settings_dir lacks, and replaces a copy that
+// is an earlier shipped version exactly as it was shipped; files the user changed are
 // kept as the user left them. Returns how many were copied, or -1 with a message when
 // data_dir cannot be read or a copy failed.
 int InstallDefaultFontFiles(const std::filesystem::path& data_dir,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "betacode/font_table.h"
@@ -34,6 +36,21 @@ TEST_F(FontDefaultFilesTest, InstallKeepsFilesTheUserHas) {
   EXPECT_EQ(dir.Read("fontlat.ini"), "[Char Map]\n65=41\n");
   EXPECT_EQ(InstallDefaultFontFiles(dir / "missing", dir.path(), &error), -1);
   EXPECT_NE(error.find("missing"), std::string::npos);
+}
+
+// The font list as an earlier Kelidon shipped it, without the Greek capitals' font.
+TEST_F(FontDefaultFilesTest, InstallReplacesAnEarlierShippedVersionTheUserLeftAlone) {
+  std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "data/BETACONV-earlier.INI",
+                   std::ios::binary);
+  const std::string earlier((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_FALSE(earlier.empty());
+  std::string error;
+  dir.Write("BETACONV.INI", earlier);
+  EXPECT_EQ(InstallDefaultFontFiles(kDataDir, dir.path(), &error), 1);
+  EXPECT_NE(dir.Read("BETACONV.INI").find("fontgrk2.ini"), std::string::npos);
+  dir.Write("BETACONV.INI", earlier + "5=mine.ini,My font\n");  // changed by the user
+  EXPECT_EQ(InstallDefaultFontFiles(kDataDir, dir.path(), &error), 0);
+  EXPECT_EQ(dir.Read("BETACONV.INI"), earlier + "5=mine.ini,My font\n");
 }
 
 TEST_F(FontDefaultFilesTest, LoadCleanlyWithLatinAndGreekDisplayFonts) {
@@ -109,6 +126,10 @@ TEST_F(FontDefaultFilesTest, RtfOfDefaultsNamesTheFaces) {
             "{\\f2\\fcharset161 GFS Didot;}{\\f3\\fcharset0 Unifont;}"
             "{\\f4\\fcharset161 GFS Didot;}"
             "}{\\f2 \\u7940?\\u957?\\u952?\\u961?\\u969?\\u960?\\u959?\\u962? }{\\f1 \\{a\\}}}");
+  // A capital with its breathing is one character (Ἰ, not ᾿Ι); elision is U+2019.
+  table.SetOutputMode(kRtfBody);
+  table.ConvertGreek(&rtf, "*)IHSOU= D' &d'", false);
+  EXPECT_EQ(rtf, "}{\\f4 \\u7992?}{\\f2 \\u951?\\u963?\\u959?\\u8166? \\u948?\\u8217? }{\\f1 d'");
 }
 
 }  // namespace
