@@ -20,7 +20,6 @@ namespace kelidon::text {
 namespace {
 
 constexpr std::int64_t kBlock = static_cast<std::int64_t>(corpus::kBlockSize);
-constexpr unsigned char kEndOfText = 0xF0;
 // A page holds 32 lines; no walk over lines needs more steps than a few blocks' worth.
 constexpr int kMaxLinesPerBlock = static_cast<int>(corpus::kBlockSize);
 
@@ -113,11 +112,14 @@ bool AuthorText::AtBlockEnd(std::int64_t position) {
   corpus::RecordFile& records = file_->Records();
   const std::int64_t start = records.record_start(position);
   if (start < 0) return true;
-  const unsigned char first = records.byte(start);
-  if (first == corpus::kEndOfBlock || first == kEndOfText || !(first & 0x80)) return true;
-  // An end-of-text byte inside the key ends the text too.
+  if (!(records.byte(start) & 0x80)) return true;
+  // The key is decoded rather than searched for 0xFE or 0xF0: those bytes are also the
+  // letters "~" and "p" of a level's text ("pr", Herodotus' preface, is F0 F2 FF).
   const std::string key = records.key(start);
-  return key.find(static_cast<char>(kEndOfText)) != std::string::npos;
+  CitationState state;
+  const IdRun run =
+      state.Apply(std::span(reinterpret_cast<const unsigned char*>(key.data()), key.size()));
+  return run.end_of_block || run.end_of_text;
 }
 
 std::string AuthorText::ReadLine(std::int64_t& position, std::string* extra) {

@@ -167,6 +167,40 @@ TEST_F(AuthorTextTest, RedrawDrawsEveryLineWithItsSelectionState) {
   EXPECT_TRUE(painter_.log[2].starts_with("draw 1 LINE 2 "));
 }
 
+// Level values whose letters, written as ID bytes, are the end-of-text byte ("p" is
+// 0xF0) or the end-of-block byte ("~" is 0xFE): inside a line's ID run they are operands,
+// and the line is read like any other, the first one at offset 0 included.
+TEST(AuthorTextLevels, LinesWhoseLevelTextsSpellEndBytesArePaged) {
+  const std::vector<std::string> chapters = {"pr", "1", "1p", "ep", "p", "~", "2"};
+  std::string source =
+      "@group *TLG g Thesaurus Linguae Graecae\n@author TLG0001 g &1Testis\n"
+      "@work 1 Prima\n@levels book/chapter/section\n";
+  for (std::size_t i = 0; i < chapters.size(); ++i)
+    source += "1." + chapters[i] + ".1 LINE " + std::to_string(i) + "\n";
+  testing::WrittenCorpus corpus(source);
+  AuthorText text(corpus.profile, "TLG0001", 0, testing::WrittenCorpus::kKind,
+                  AuthorText::kWithPage, false);
+  ASSERT_EQ(text.SelectWork(0), 0);
+  ASSERT_EQ(text.TextStart(), 0);
+  LinePage page;
+  page.SetCount(LinePage::kMaxLines);
+  testing::RecordingPainter painter;
+
+  ASSERT_EQ(text.ToStart(painter, &page, false), kPageOk);
+  for (std::size_t i = 0; i < chapters.size(); ++i)
+    EXPECT_EQ(page.Text(static_cast<int>(i)), "LINE " + std::to_string(i)) << chapters[i];
+  EXPECT_EQ(page.Position(static_cast<int>(chapters.size())), -1);
+  EXPECT_EQ(page.SelectedPosition(), 0);
+  text.UpdateStatus(painter, &page);
+  EXPECT_EQ(painter.status, " book 1 chapter pr section 1");
+
+  for (std::size_t i = 1; i < chapters.size(); ++i) {
+    ASSERT_EQ(text.LineDown(painter, &page, false), kPageOk) << chapters[i];
+    EXPECT_EQ(painter.status, " book 1 chapter " + chapters[i] + " section 1");
+  }
+  EXPECT_EQ(text.LineDown(painter, &page, false), kPageAtEnd);
+}
+
 }  // namespace
 }  // namespace kelidon::text
 

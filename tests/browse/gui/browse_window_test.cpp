@@ -36,6 +36,9 @@
 #include "browse/gui/browse_view.h"
 #include "classic/gui/jump_dialog.h"
 #include "config/user_profile.h"
+#include "corpus/corpus_source.h"
+#include "corpus/display_name.h"
+#include "corpus/gui/author_selection_dialog.h"
 #include "corpus/located_file.h"
 #include "support/corpus_fixture.h"
 #include "support/gui/modal_script.h"
@@ -102,10 +105,13 @@ struct Library {
     betacode::InstallDefaultFontFiles(betacode::ShippedFontDirectory(), dir.path(), &error);
     const std::string tlg = (kSample / "tlg").string();
     const std::string phi5 = (kSample / "phi5").string();
+    const std::string phi6 = (kSample / "phi6").string();
     std::ofstream ini(dir / "KELIDON.INI");
     ini << "[Configuration]\nUserID=sys\nDriveLetter=" << tlg << "\n"
-        << "[HardDisk]\nPHI5=" << phi5 << "\nTLGC=" << tlg << "\nTLGINX=" << tlg << "\n"
-        << "[CompactDisk]\nPHI5=" << phi5 << "\nTLGC=" << tlg << "\nTLGINX=" << tlg << "\n"
+        << "[HardDisk]\nPHI5=" << phi5 << "\nPHI6=" << phi6 << "\nTLGC=" << tlg
+        << "\nTLGINX=" << tlg << "\n"
+        << "[CompactDisk]\nPHI5=" << phi5 << "\nPHI6=" << phi6 << "\nTLGC=" << tlg
+        << "\nTLGINX=" << tlg << "\n"
         << "[Default]\nOutputFilesPath=" << dir.path().string() << "/\nWordProcessor=None\n"
         << "[Settings]\nFavoriteCD=TLG\n";
     ini.close();
@@ -126,6 +132,27 @@ struct Library {
   Cbrowse_view* Open(const std::string& reference) {
     const int before = static_cast<int>(frame.mdi_area()->subWindowList().size());
     if (!controller->OpenTextByName(reference)) return nullptr;
+    return NewWindow(before);
+  }
+  // As a user opens an author: F8, the name typed into the author list, Return.
+  Cbrowse_view* OpenThroughTheAuthorList(const QString& typed) {
+    const int before = static_cast<int>(frame.mdi_area()->subWindowList().size());
+    Run(ID_FILE_OPEN);
+    auto* dialog = dynamic_cast<corpus::gui::AuthorSelectionDialog*>(
+        controller->tool(app::Tool::kAuthorSelection));
+    // The list is filled once the dialog is up.
+    if (!dialog || !WaitFor([&] { return dialog->list()->count() > 0; })) return nullptr;
+    QWidget* edit = QApplication::focusWidget();
+    if (!edit || edit->window() != dialog) return nullptr;
+    for (const QChar c : typed) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(edit, &press);
+    }
+    Key(edit, Qt::Key_Return);
+    return NewWindow(before);
+  }
+  // The view of the window opened after `before` windows, once it shows a work.
+  Cbrowse_view* NewWindow(int before) {
     Cbrowse_view* view = nullptr;
     WaitFor([&] {
       const auto windows_now = frame.mdi_area()->subWindowList();
@@ -152,6 +179,90 @@ TEST(BrowseWindow, OpensTheWorkOfTheReferenceAtItsStart) {
   EXPECT_EQ(view->painter()->RowText(0), kFirstLine);
   EXPECT_NE(Status(view).find("book 1 line 1"), std::string::npos) << Status(view);
   EXPECT_LE(view->painter()->visible_lines(), BrowsePainter::kMaxLines);
+}
+
+// The list fills once the dialog is up.
+void ChooseWork(QWidget* dialog, int index) {
+  auto* list = dialog->findChild<QListWidget*>("list172");
+  ASSERT_NE(list, nullptr);
+  WaitFor([&] { return list->count() > index; });
+  list->setCurrentRow(index);
+  Ok(dialog);
+}
+
+// The citation of a source line as the status line shows it: " book 1 chapter pr ...".
+std::string LevelPart(const corpus::SourceWork& work, const corpus::SourceLine& line) {
+  std::string out;
+  for (std::size_t i = 0; i < work.level_names.size() && i < line.levels.size(); ++i)
+    out += " " + work.level_names[i] + " " + line.levels[i];
+  return out;
+}
+
+// Every work of the sample library as the author list opens it: the corpus chosen on the
+// File menu, the author's reference opened, and for an author of several works
+// the work chosen. Each window shows the first lines of the work's source with the first
+// line's citation, and keeps paging.
+TEST(BrowseWindow, EveryWorkOfTheSampleLibraryOpensOnItsFirstLines) {
+  Library library;
+  const std::filesystem::path sources =
+      std::filesystem::path(__FILE__).parent_path() / "../../../sample";
+  const std::pair<const char*, int> corpora[] = {
+      {"tlg", ID_CD_TLG}, {"phi5", ID_CD_PHI5}, {"phi6", ID_CD_PHI6}};
+  int opened = 0;
+  for (const auto& [folder, choice] : corpora) {
+    corpus::CorpusSource source;
+    ASSERT_TRUE(source.Read(sources / folder)) << source.error();
+    library.Run(choice);
+    for (const corpus::SourceGroup& group : source.groups()) {
+      for (const corpus::SourceAuthor& author : group.authors) {
+        for (std::size_t w = 0; w < author.works.size(); ++w) {
+          const corpus::SourceWork& work = author.works[w];
+          const std::string reference =
+              "[" + author.key + "] " + corpus::AuthorDisplayName(author.name);
+          SCOPED_TRACE(reference + ": " + work.title);
+          std::vector<ModalScript::Step> steps;
+          if (author.works.size() > 1)
+            steps.push_back(
+                {"Select Work", [w](QWidget* d) { ChooseWork(d, static_cast<int>(w)); }});
+          ModalScript script(steps);
+          Cbrowse_view* view = library.Open(reference);
+          ASSERT_NE(view, nullptr);
+          ++opened;
+          const std::vector<corpus::SourceLine>& lines = work.lines;
+          const std::int64_t start = view->author()->WorkStart(view->current_work());
+          EXPECT_EQ(view->painter()->RowText(0), lines[0].text);
+          EXPECT_EQ(view->author()->SelectedPosition(), start);
+          EXPECT_NE(Status(view).find(LevelPart(work, lines[0])), std::string::npos)
+              << Status(view);
+          if (lines.size() > 1) {
+            EXPECT_EQ(view->painter()->RowText(1), lines[1].text);
+            Key(view, Qt::Key_Down);
+            EXPECT_NE(Status(view).find(LevelPart(work, lines[1])), std::string::npos)
+                << Status(view);
+          }
+          Key(view, Qt::Key_PageDown);
+          Key(view, Qt::Key_PageUp);
+          Key(view, Qt::Key_Home);
+          EXPECT_EQ(view->painter()->RowText(0), lines[0].text);
+          EXPECT_EQ(view->author()->SelectedPosition(), start);
+          library.frame.mdi_area()->closeAllSubWindows();
+          QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(opened, 19);
+}
+
+// Herodotus, whose first line's chapter is "pr", as the user opens him: F8, "Her", Return.
+TEST(BrowseWindow, HerodotusOpensFromTheAuthorListOnHisPreface) {
+  Library library;
+  Cbrowse_view* view = library.OpenThroughTheAuthorList("Her");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(library.frame.mdi_area()->activeSubWindow()->windowTitle().toStdString(),
+            "Herodotus: Historiae");
+  EXPECT_EQ(view->painter()->RowText(0).substr(0, 18), "*(HRODO/TOU *(ALIK");
+  EXPECT_EQ(Status(view), " book 1 chapter pr section 1");
 }
 
 TEST(BrowseWindow, AReferenceWithAnOffsetSelectsThatLine) {
@@ -316,15 +427,6 @@ TEST(BrowseWindow, JumpsByBookAndLineAndGoesBackTwice) {
   EXPECT_EQ(view->author()->SelectedPosition(), start);
   library.Run(ID_GO_BACK);
   EXPECT_EQ(view->author()->SelectedPosition(), target);
-}
-
-// The list fills once the dialog is up.
-void ChooseWork(QWidget* dialog, int index) {
-  auto* list = dialog->findChild<QListWidget*>("list172");
-  ASSERT_NE(list, nullptr);
-  WaitFor([&] { return list->count() > index; });
-  list->setCurrentRow(index);
-  Ok(dialog);
 }
 
 TEST(BrowseWindow, DifferentWorkShowsTheChosenWorkFromItsStart) {
