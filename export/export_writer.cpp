@@ -1,15 +1,40 @@
 #include "export/export_writer.h"
 
+#include <algorithm>
+
 #include "betacode/font_table.h"
 
 namespace kelidon::exporting {
 
 namespace {
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kBareRtfProlog = "{\\rtf1\\ansi ";
+
+// Groups left open by RTF text: {\rtf1{\fonttbl{\f1 ...;} leaves 2 (an escaped brace \{
+// is text).
+int OpenGroups(std::string_view rtf) {
+  int depth = 0;
+  for (std::size_t i = 0; i < rtf.size(); ++i) {
+    if (rtf[i] == '\\') {
+      ++i;
+    } else if (rtf[i] == '{') {
+      ++depth;
+    } else if (rtf[i] == '}') {
+      --depth;
+    }
+  }
+  return depth;
 }
 
-ExportWriter::ExportWriter(ExportServices& services, bool rich, int target, int default_language)
-    : services_(services), target_(target), rich_(rich), default_language_(default_language) {
+}  // namespace
+
+ExportWriter::ExportWriter(ExportServices& services, bool rich, int target, int default_language,
+                           bool raw)
+    : services_(services),
+      target_(target),
+      rich_(rich),
+      raw_(raw),
+      default_language_(default_language) {
   betacode::FontTable* fonts = services_.Fonts();
   if (target_ == kFile) {
     const std::string path = services_.ChooseExportFile(rich_);
@@ -21,7 +46,16 @@ ExportWriter::ExportWriter(ExportServices& services, bool rich, int target, int 
     }
   }
   if (fonts) saved_output_mode_ = fonts->OutputMode();
-  if (rich_) Emit(Convert("", false, kRtfProlog));
+  if (rich_ && raw_) {
+    // The converter's prolog leaves its font table open for the first font switch of a
+    // converted line to close; raw lines are groups of their own beside it.
+    std::string prolog = Convert("", false, kRtfProlog);
+    if (prolog.empty()) prolog = kBareRtfProlog;
+    prolog.append(static_cast<std::size_t>(std::max(OpenGroups(prolog) - 1, 0)), '}');
+    Emit(prolog);
+  } else if (rich_) {
+    Emit(Convert("", false, kRtfProlog));
+  }
   started_ = true;
 }
 
@@ -42,6 +76,27 @@ std::string ExportWriter::Convert(std::string_view text, bool latin, int mode) {
   return out;
 }
 
+std::string ExportWriter::RawRtfLine(std::string_view text) const {
+  const betacode::FontTable* fonts = services_.Fonts();
+  const int font = fonts ? fonts->latin_display_font() : 0;
+  std::string out = font > 0 ? "{\\f" + std::to_string(font) + " " : std::string("{");
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\' || c == '{' || c == '}') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte >= 0x7F) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\'";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0F];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\\par}" + std::string(kLineEnd);
+}
+
 void ExportWriter::Emit(std::string_view bytes) {
   if (target_ == kFile) {
     file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -58,12 +113,14 @@ void ExportWriter::write_line(std::string_view text, bool latin) {
     Emit(line);
     return;
   }
-  Emit(Convert(line, line_latin, kRtfLines));
+  Emit(raw_ ? RawRtfLine(text) : Convert(line, line_latin, kRtfLines));
   if (target_ == kClipboard) {
     // Beside the RTF, the same line as plain text for programs without RTF.
     betacode::FontTable* fonts = services_.Fonts();
-    plain_text_ += fonts ? (line_latin ? fonts->PlainLatin(text) : fonts->PlainGreek(text))
-                         : std::string(text);
+    if (raw_ || !fonts)
+      plain_text_ += text;
+    else
+      plain_text_ += line_latin ? fonts->PlainLatin(text) : fonts->PlainGreek(text);
     plain_text_ += kLineEnd;
   }
 }
@@ -71,7 +128,7 @@ void ExportWriter::write_line(std::string_view text, bool latin) {
 void ExportWriter::finish() {
   if (!started_ || finished_) return;
   finished_ = true;
-  if (rich_) Emit(Convert("\n", false, kRtfEpilog));
+  if (rich_) Emit(raw_ ? std::string("}") : Convert("\n", false, kRtfEpilog));
   if (target_ == kClipboard) {
     services_.CopyToClipboard(rich_ ? std::string_view(rich_text_) : std::string_view(),
                               plain_text_);

@@ -1,9 +1,12 @@
 #pragma once
 // How selected lines leave the program: to the clipboard or to an export file, as plain
-// Beta Code or as RTF in which Greek and Latin are converted to the display fonts.
+// Beta Code or as RTF in which Greek and Latin are converted to the display fonts, or, for
+// a window that shows raw Beta Code, RTF of the Beta Code as it stands in the Latin
+// display font.
 //
 //   RTF:   prolog (output mode 4, an empty text)  {\rtf1 ... font table ...
 //          each line (mode 3), Greek or Latin      \f2 ... \par
+//          each raw line (Latin display font 1)    {\f1 MH=NIN A)/EIDE QEA\\ \{1\}\par}
 //          epilog (mode 5, a line feed)            }
 //   plain: each line's Beta Code and "\r\n"
 //
@@ -47,7 +50,10 @@ class ExportWriter : public text::LineWriter {
   static constexpr int kRtfProlog = 4;
   static constexpr int kRtfEpilog = 5;
 
-  ExportWriter(ExportServices& services, bool rich, int target, int default_language);
+  // `rich`: RTF; with `raw` its lines are the Beta Code as it stands, in the Latin display
+  // font, else converted. Without `rich` the lines are plain Beta Code.
+  ExportWriter(ExportServices& services, bool rich, int target, int default_language,
+               bool raw = false);
   ~ExportWriter() override;
   ExportWriter(const ExportWriter&) = delete;
   ExportWriter& operator=(const ExportWriter&) = delete;
@@ -67,6 +73,8 @@ class ExportWriter : public text::LineWriter {
 
  private:
   std::string Convert(std::string_view text, bool latin, int mode);
+  // A line of raw Beta Code as an RTF group in the Latin display font.
+  std::string RawRtfLine(std::string_view text) const;
   void Emit(std::string_view bytes);
 
   ExportServices& services_;
@@ -76,6 +84,7 @@ class ExportWriter : public text::LineWriter {
   bool finished_ = false;
   int target_;
   bool rich_;
+  bool raw_;
   int default_language_;
   std::string rich_text_;
   std::string plain_text_;

@@ -16,6 +16,10 @@ class CommandTarget {
   virtual bool HandleCommand(int command) = 0;
   // The command's state when the window handles it, false when it does not.
   virtual bool QueryCommand(int command, CommandState* state) = 0;
+  // Draws the window anew after an application command changed how every window shows
+  // text (Format > Standard or Beta Code, Choose Fonts): the conversion type is read from
+  // the profile and the rows are measured again with the font table's fonts.
+  virtual void RepaintDocument() = 0;
 };
 
 }  // namespace kelidon::app::gui

@@ -310,7 +310,6 @@ CommandState MainFrame::ApplicationCommandState(int command) const {
   config::UserProfile* profile = controller_ ? controller_->profile() : nullptr;
   const bool has_document = mdi_->activeSubWindow() != nullptr;
   const std::string chosen = profile ? profile->ChosenCorpus() : std::string();
-  const std::string conversion = profile ? profile->ConversionType() : std::string();
   switch (command) {
     // Check marks compare exactly: "tlg" leaves Auto-Select checked.
     case ID_CD_PHI5:
@@ -326,11 +325,13 @@ CommandState MainFrame::ApplicationCommandState(int command) const {
       state.checked = chosen != corpus::kChoicePhi5 && chosen != corpus::kChoicePhi6 &&
                       chosen != corpus::kChoiceTlg;
       break;
+    // The windows show raw Beta Code only for "Beta Code"; any other value (none, in a
+    // profile written without it) shows formatted text, and Standard says so.
     case ID_STANDARD:
-      state.checked = conversion == LoadString(kIdStandard);
+      state.checked = profile && !profile->IsRawDisplay();
       break;
     case ID_BETA_CODE:
-      state.checked = conversion == LoadString(kIdBetaCode);
+      state.checked = profile && profile->IsRawDisplay();
       break;
     case ID_VIEW_TOOLBAR:
       state.checked = toolbar_ && toolbar_->isVisible();
@@ -474,7 +475,7 @@ bool MainFrame::HandleApplicationCommand(int command) {
       return true;
     case ID_CHOOSE_FONTS:
       if (controller_->font_table() && betacode::gui::ChooseFonts(*controller_, this))
-        ForEachDocument([](QWidget* w) { w->update(); });
+        RepaintDocuments();
       return true;
     case ID_PUT_TEXT_IN_CLIPBOARD:
     case ID_PUT_RICH_TEXT_IN_CLIPBOARD:
@@ -509,11 +510,16 @@ void MainFrame::SetConversion(int command) {
       std::string(LoadString(command == ID_BETA_CODE ? kIdBetaCode : kIdStandard)));
   profile->SaveSettings();
   if (ToolWindow* w = controller_->tool(Tool::kTlgIndexOld)) w->HideTool();
-  ForEachDocument([](QWidget* w) { w->update(); });
+  RepaintDocuments();
 }
 
-void MainFrame::ForEachDocument(const std::function<void(QWidget*)>& visit) {
-  for (QMdiSubWindow* w : mdi_->subWindowList()) visit(w->widget());
+void MainFrame::RepaintDocuments() {
+  for (QMdiSubWindow* w : mdi_->subWindowList()) {
+    if (auto* target = dynamic_cast<CommandTarget*>(w->widget()))
+      target->RepaintDocument();
+    else
+      w->widget()->update();
+  }
 }
 
 }  // namespace kelidon::app::gui

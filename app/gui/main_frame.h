@@ -64,7 +64,8 @@ class MainFrame : public QMainWindow {
   void ChooseCorpus(int command);
   void UpdateRecentTexts();
   void SetConversion(int command);
-  void ForEachDocument(const std::function<void(QWidget*)>& visit);
+  // Every document window draws itself anew from the profile and the font table.
+  void RepaintDocuments();
 
   Controller* controller_ = nullptr;
   QMdiArea* mdi_;

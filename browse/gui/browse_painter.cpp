@@ -134,7 +134,7 @@ void BrowsePainter::UpdateRect(const QRect& r) {
 }
 
 std::string BrowsePainter::Convert(std::string_view beta, bool latin) const {
-  if (raw_ || !fonts_) return std::string(beta);
+  if (!fonts_) return std::string(beta);
   std::string out;
   if (latin)
     fonts_->ConvertLatin(&out, beta, false);
@@ -234,9 +234,11 @@ text::LineWriter* BrowsePainter::OpenWriter(int target) {
   if (writer_) writer_->finish();
   writer_.reset();
   if (!services_) return nullptr;
+  // Raw Beta Code leaves as it is shown: RTF in the Latin display font, the Beta Code as
+  // plain text beside it.
   auto writer = std::make_unique<exporting::ExportWriter>(
-      *services_, !raw_, target,
-      script_ == 0 ? exporting::ExportWriter::kGreek : exporting::ExportWriter::kLatin);
+      *services_, /*rich=*/true, target,
+      script_ == 0 ? exporting::ExportWriter::kGreek : exporting::ExportWriter::kLatin, raw_);
   if (!writer->started()) {
     writer->finish();
     return nullptr;
@@ -248,9 +250,9 @@ text::LineWriter* BrowsePainter::OpenWriter(int target) {
 // ---- Drawing. ----
 
 void BrowsePainter::DrawDisplay(QPainter& painter, int x, int y, std::string_view beta, bool latin,
-                                bool right_aligned, bool point_size) {
+                                bool right_aligned, bool point_size, bool raw) {
   if (beta.empty()) return;
-  if (raw_ || !fonts_ || !fonts_->usable()) {
+  if (raw || !fonts_ || !fonts_->usable()) {
     const QFontMetrics metrics(painter.font());
     const QString text = Latin1(beta);
     if (right_aligned) x -= metrics.horizontalAdvance(text);
@@ -277,8 +279,8 @@ void BrowsePainter::DrawRow(QPainter& painter, int i, int y, int text_x, int lab
     painter.setPen(Qt::black);
   }
   if (two_column_ && !row.label.empty())
-    DrawDisplay(painter, label_end, y, row.label, latin, true, printing);
-  DrawDisplay(painter, text_x, y, row.beta, latin, false, printing);
+    DrawDisplay(painter, label_end, y, row.label, latin, true, printing, raw_);
+  DrawDisplay(painter, text_x, y, row.beta, latin, false, printing, raw_);
   painter.setPen(Qt::black);
 }
 
@@ -292,13 +294,14 @@ void BrowsePainter::Render(QPainter& painter, const QRect& clip) {
     if (!row.intersects(clip)) continue;
     DrawRow(painter, i, row.top(), left_margin + split_, label_end, false);
     if (i == marked_row_)
-      DrawDisplay(painter, split_ - horizontal_offset_, row.top(), kMarker, true, false, false);
+      DrawDisplay(painter, split_ - horizontal_offset_, row.top(), kMarker, true, false, false,
+                  false);
   }
   if (StatusRect().intersects(clip) && !status_.empty()) {
     std::string status = status_;
     status.append(10, ' ');
     DrawDisplay(painter, label_width_, (visible_lines_ + 2) * line_height_, status, true, false,
-                false);
+                false, false);
   }
 }
 
@@ -319,8 +322,8 @@ void BrowsePainter::Print(QPrinter& printer) {
     const Row& row = rows_[static_cast<std::size_t>(i)];
     painter.setPen(Qt::black);
     if (two_column_ && !row.label.empty())
-      DrawDisplay(painter, label_end, y, row.label, script_ != 0, true, true);
-    DrawDisplay(painter, text_x, y, row.beta, script_ != 0, false, true);
+      DrawDisplay(painter, label_end, y, row.label, script_ != 0, true, true, raw_);
+    DrawDisplay(painter, text_x, y, row.beta, script_ != 0, false, true, raw_);
   }
   line_height_ = saved_height;
 }

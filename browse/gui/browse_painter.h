@@ -128,8 +128,10 @@ class BrowsePainter : public text::PagePainter {
   void UpdateRect(const QRect& r);
   std::string Convert(std::string_view beta, bool latin) const;
   void DrawRow(QPainter& painter, int i, int y, int text_x, int label_end, bool printing);
+  // Beta Code converted for display, or with `raw` as it stands (the rows of a window that
+  // shows raw Beta Code; its marker and status line stay converted).
   void DrawDisplay(QPainter& painter, int x, int y, std::string_view beta, bool latin,
-                   bool right_aligned, bool point_size);
+                   bool right_aligned, bool point_size, bool raw);
 
   QAbstractScrollArea* view_;
   betacode::FontTable* fonts_;

@@ -66,7 +66,7 @@ Cbrowse_view::Cbrowse_view(app::Controller& controller, QWidget* parent)
 Cbrowse_view::~Cbrowse_view() = default;
 
 bool Cbrowse_view::raw() const {
-  return settings_ && settings_->ConversionType() == LoadString(kIdBetaCode);
+  return settings_ && settings_->IsRawDisplay();
 }
 
 char Cbrowse_view::LanguageLetter() const {
@@ -176,6 +176,11 @@ void Cbrowse_view::Repaint() {
     author_->Redraw(*painter_, false);
   }
   viewport()->update();
+}
+
+void Cbrowse_view::RepaintDocument() {
+  if (TextViewActive()) ShowWorkTitle();
+  Repaint();
 }
 
 void Cbrowse_view::Refill() {

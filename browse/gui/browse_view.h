@@ -55,6 +55,7 @@ class Cbrowse_view : public QAbstractScrollArea, public app::gui::CommandTarget 
   // ---- CommandTarget ----
   bool HandleCommand(int command) override;
   bool QueryCommand(int command, app::gui::CommandState* state) override;
+  void RepaintDocument() override;
 
   // For the frame and the tests.
   text::Cauthor* author() const { return author_.get(); }

@@ -87,6 +87,50 @@ TEST(ExportWriter, RichCopyPutsOneRtfTextWithPlainTextBeside) {
   EXPECT_EQ(s.plain, "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82\r\nverbum\r\n");  // λόγος
 }
 
+// Groups that RTF text leaves open; an escaped brace is text.
+int OpenGroups(std::string_view rtf) {
+  int depth = 0;
+  for (std::size_t i = 0; i < rtf.size(); ++i) {
+    if (rtf[i] == '\\')
+      ++i;
+    else
+      depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
+  }
+  return depth;
+}
+
+// A window that shows raw Beta Code copies and exports it unconverted, as RTF in the Latin
+// display font, where a blank, "\\", "{" and "}" are text and the plain text beside it is
+// the Beta Code.
+TEST(ExportWriter, RawRichOutputKeepsTheBetaCodeInTheLatinDisplayFont) {
+  Services s;
+  const std::string lines[] = {"MH=NIN A)/EIDE QEA\\ *PHLHI+A/DEW", "{1} ARMA VIRUMQUE"};
+  const int latin = s.fonts.latin_display_font();
+  ASSERT_GT(latin, 0);
+  const std::string body = "{\\f" + std::to_string(latin) +
+                           " MH=NIN A)/EIDE QEA\\\\ *PHLHI+A/DEW\\par}\r\n"
+                           "{\\f" +
+                           std::to_string(latin) + " \\{1\\} ARMA VIRUMQUE\\par}\r\n";
+  for (const int target : {ExportWriter::kClipboard, ExportWriter::kFile}) {
+    {
+      ExportWriter writer(s, true, target, ExportWriter::kGreek, /*raw=*/true);
+      ASSERT_TRUE(writer.started());
+      writer.write_line(lines[0], false);
+      writer.write_line(lines[1], true);
+    }
+    const std::string rtf = target == ExportWriter::kFile ? s.dir.Read("export.rtf") : s.rich;
+    EXPECT_TRUE(rtf.starts_with("{\\rtf1")) << rtf;
+    const std::size_t at = rtf.find(body);
+    ASSERT_NE(at, std::string::npos) << rtf;
+    // The lines stand in the document's group (the font table closed), which ends last.
+    EXPECT_EQ(OpenGroups(rtf.substr(0, at)), 1) << rtf;
+    EXPECT_EQ(OpenGroups(rtf), 0) << rtf;
+    EXPECT_EQ(rtf.find("\\u"), std::string::npos) << "nothing converted: " << rtf;
+  }
+  EXPECT_EQ(s.plain, lines[0] + "\r\n" + lines[1] + "\r\n");
+  EXPECT_EQ(s.fonts.OutputMode(), 1);
+}
+
 TEST(ExportWriter, PlainCopyAndCancelledExport) {
   Services s;
   {

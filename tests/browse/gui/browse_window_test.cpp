@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFontDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include <QTextEdit>
 #include <QThread>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -263,6 +265,121 @@ TEST(BrowseWindow, HerodotusOpensFromTheAuthorListOnHisPreface) {
             "Herodotus: Historiae");
   EXPECT_EQ(view->painter()->RowText(0).substr(0, 18), "*(HRODO/TOU *(ALIK");
   EXPECT_EQ(Status(view), " book 1 chapter pr section 1");
+}
+
+// Format > Beta Code: every open window shows its rows as raw Beta Code in the Latin
+// display font at once, copies and exports them raw (plain text, and RTF in the Latin
+// display font), and the choice is saved; Format > Standard shows the text as before.
+TEST(BrowseWindow, BetaCodeShowsCopiesAndExportsTheRawTextInEveryWindow) {
+  Library library;
+  Cbrowse_view* homer = library.Open("[TLG0012-001] Homerus");
+  Cbrowse_view* plato = library.Open("[TLG0059-002] Plato");
+  ASSERT_TRUE(homer && plato);
+  const auto shown = [](Cbrowse_view* view) { return view->viewport()->grab().toImage(); };
+  const QImage homer_formatted = shown(homer);
+  const QImage plato_formatted = shown(plato);
+  // The profile names no conversion type: the windows show formatted text, and say so.
+  library.frame.UpdateCommandStates();
+  EXPECT_TRUE(library.frame.action(ID_STANDARD)->isChecked());
+  EXPECT_FALSE(library.frame.action(ID_BETA_CODE)->isChecked());
+
+  library.Run(ID_BETA_CODE);
+  EXPECT_TRUE(library.frame.action(ID_BETA_CODE)->isChecked());
+  EXPECT_FALSE(library.frame.action(ID_STANDARD)->isChecked());
+  EXPECT_EQ(config::ProfileFiles(library.dir.path())
+                .GetString("Settings", "ConversionType", "", 64, "KELIDON.INI"),
+            "Beta Code");
+  betacode::FontTable* fonts = library.controller->font_table();
+  const QString latin_face =
+      QString::fromStdString(fonts->Family(fonts->latin_display_font())->font.font.face_name);
+  for (Cbrowse_view* view : {homer, plato}) {
+    EXPECT_TRUE(shown(view) != (view == homer ? homer_formatted : plato_formatted))
+        << "the window still shows formatted text";
+    EXPECT_EQ(view->painter()->BaseFont().family().toStdString(), latin_face.toStdString());
+  }
+
+  // Three lines of the Apology copied and exported as they stand.
+  Key(plato, Qt::Key_Down);
+  ShiftDown(plato, 3);
+  std::vector<std::string> selected;
+  for (int i = 0; i < plato->painter()->visible_lines(); ++i)
+    if (plato->painter()->RowHighlighted(i)) selected.push_back(plato->painter()->RowText(i));
+  ASSERT_EQ(selected.size(), 3u);
+  std::string plain, rtf_lines;
+  for (const std::string& line : selected) {
+    plain += line + "\r\n";
+    std::string escaped;
+    for (const char c : line) {
+      if (c == '\\' || c == '{' || c == '}') escaped += '\\';
+      escaped += c;
+    }
+    rtf_lines +=
+        "{\\f" + std::to_string(fonts->latin_display_font()) + " " + escaped + "\\par}\r\n";
+  }
+  library.Run(ID_COPY);
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->text().toStdString(), plain);
+  const std::string copied = data->data("text/rtf").toStdString();
+  EXPECT_NE(copied.find(rtf_lines), std::string::npos) << copied;
+
+  Key(plato, Qt::Key_Down);
+  ShiftDown(plato, 3);
+  const std::filesystem::path exported = library.dir / "apology.rtf";
+  ModalScript script({{"Export", [&](QWidget* d) {
+                         auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+                         ASSERT_NE(name, nullptr);
+                         name->setText(QString::fromStdString(exported.string()));
+                         Key(name, Qt::Key_Return);
+                       }}});
+  library.Run(ID_EXPORT);
+  std::ifstream file(exported, std::ios::binary);
+  const std::string rtf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(rtf.starts_with("{\\rtf1")) << rtf;
+  EXPECT_NE(rtf.find("{\\f" + std::to_string(fonts->latin_display_font()) + " "), std::string::npos)
+      << rtf;
+  EXPECT_EQ(rtf.find("\\u"), std::string::npos) << "nothing converted: " << rtf;
+
+  library.Run(ID_STANDARD);
+  EXPECT_TRUE(library.frame.action(ID_STANDARD)->isChecked());
+  EXPECT_TRUE(shown(homer) == homer_formatted) << "the window shows formatted text again";
+}
+
+// Options > Choose Fonts, a larger Greek font chosen with Modify, OK: every open window
+// measures its rows again at once, so that fewer, taller lines fill the same window.
+TEST(BrowseWindow, ChosenFontsTakeEffectInTheOpenWindows) {
+  Library library;
+  Cbrowse_view* iliad = library.Open("[TLG0012-001] Homerus");
+  Cbrowse_view* odyssey = library.Open("[TLG0012-002] Homerus");
+  ASSERT_TRUE(iliad && odyssey);
+  const int height_before = iliad->painter()->line_height();
+  const int lines_before = iliad->painter()->visible_lines();
+  ModalScript script({{"Choose Fonts",
+                       [](QWidget* d) {
+                         auto* list = d->findChild<QListWidget*>("list239");
+                         const auto greek = list->findItems("Greek", Qt::MatchStartsWith);
+                         ASSERT_EQ(greek.size(), 1);
+                         list->setCurrentItem(greek.front());
+                         d->findChild<QPushButton*>("button256")->click();  // Modify
+                         Ok(d);
+                       }},
+                      {"Select Font", [](QWidget* d) {
+                         auto* dialog = qobject_cast<QFontDialog*>(d);
+                         QFont font = dialog->currentFont();
+                         font.setPointSize(40);
+                         dialog->setCurrentFont(font);
+                         dialog->accept();
+                       }}});
+  library.Run(ID_CHOOSE_FONTS);
+  ASSERT_EQ(std::count(script.seen.begin(), script.seen.end(), "Select Font"), 1);
+  for (Cbrowse_view* view : {iliad, odyssey}) {
+    EXPECT_GT(view->painter()->line_height(), height_before * 2);
+    EXPECT_LT(view->painter()->visible_lines(), lines_before);
+    // The page holds as many lines as the window shows, from the work's first line.
+    EXPECT_EQ(view->author()->TextPage()->Count(), view->painter()->visible_lines());
+    EXPECT_FALSE(view->painter()->RowText(view->painter()->visible_lines() - 1).empty());
+  }
+  EXPECT_EQ(iliad->painter()->RowText(0), kFirstLine);
 }
 
 TEST(BrowseWindow, AReferenceWithAnOffsetSelectsThatLine) {
