@@ -357,7 +357,7 @@ TEST(BrowseWindow, ChosenFontsTakeEffectInTheOpenWindows) {
   ModalScript script({{"Choose Fonts",
                        [](QWidget* d) {
                          auto* list = d->findChild<QListWidget*>("list239");
-                         const auto greek = list->findItems("Greek", Qt::MatchStartsWith);
+                         const auto greek = list->findItems("Greek text", Qt::MatchStartsWith);
                          ASSERT_EQ(greek.size(), 1);
                          list->setCurrentItem(greek.front());
                          d->findChild<QPushButton*>("button256")->click();  // Modify
