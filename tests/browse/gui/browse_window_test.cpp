@@ -354,12 +354,11 @@ TEST(BrowseWindow, ChosenFontsTakeEffectInTheOpenWindows) {
   ASSERT_TRUE(iliad && odyssey);
   const int height_before = iliad->painter()->line_height();
   const int lines_before = iliad->painter()->visible_lines();
+  // The list shows the fonts in font-number order: the Greek display font's entry.
+  const int greek = library.controller->font_table()->greek_display_font() - 1;
   ModalScript script({{"Choose Fonts",
-                       [](QWidget* d) {
-                         auto* list = d->findChild<QListWidget*>("list239");
-                         const auto greek = list->findItems("Greek text", Qt::MatchStartsWith);
-                         ASSERT_EQ(greek.size(), 1);
-                         list->setCurrentItem(greek.front());
+                       [greek](QWidget* d) {
+                         d->findChild<QListWidget*>("list239")->setCurrentRow(greek);
                          d->findChild<QPushButton*>("button256")->click();  // Modify
                          Ok(d);
                        }},
