@@ -29,10 +29,6 @@ std::string_view LineText(std::string_view text) {
   return text.substr(0, n);
 }
 
-bool EndsText(std::string_view text, std::size_t pos) {
-  return pos >= text.size();
-}
-
 bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -44,7 +40,7 @@ bool IsLineSpace(char c) {
 // Line breaks and tabs end a word as blanks do.
 bool WordEndsAt(std::string_view text, std::size_t pos) {
   for (;; ++pos) {
-    if (EndsText(text, pos)) return true;
+    if (pos >= text.size()) return true;
     const char c = text[pos];
     switch (c) {
       case ' ':
@@ -68,7 +64,7 @@ bool WordEndsAt(std::string_view text, std::size_t pos) {
 // Whether a quotation mark at this position opens a word.
 bool WordFollowsAt(std::string_view text, std::size_t pos) {
   for (;; ++pos) {
-    if (EndsText(text, pos)) return false;
+    if (pos >= text.size()) return false;
     const char c = text[pos];
     switch (c) {
       case ' ':

@@ -8,21 +8,20 @@ namespace kelidon::betacode {
 
 namespace {
 
+// ICU's normalizer instance, or none when ICU's data cannot be loaded.
+const UNormalizer2* Instance(const UNormalizer2* (*get)(UErrorCode*)) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UNormalizer2* n = get(&status);
+  return U_SUCCESS(status) ? n : nullptr;
+}
+
 const UNormalizer2* Nfc() {
-  static const UNormalizer2* const nfc = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    const UNormalizer2* n = unorm2_getNFCInstance(&status);
-    return U_SUCCESS(status) ? n : nullptr;
-  }();
+  static const UNormalizer2* const nfc = Instance(unorm2_getNFCInstance);
   return nfc;
 }
 
 const UNormalizer2* Nfd() {
-  static const UNormalizer2* const nfd = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    const UNormalizer2* n = unorm2_getNFDInstance(&status);
-    return U_SUCCESS(status) ? n : nullptr;
-  }();
+  static const UNormalizer2* const nfd = Instance(unorm2_getNFDInstance);
   return nfd;
 }
 
@@ -41,8 +40,8 @@ std::size_t UnicodeForm::Compose(const char16_t* codes, std::size_t count, char1
   const auto length = static_cast<int32_t>(std::min<std::size_t>(count, INT32_MAX));
   if (!nfc || count == 0) return CopyAsFar(codes, count, out, capacity);
   UErrorCode status = U_ZERO_ERROR;
-  // Most lines are in NFC already: the table's letters are; oxia accents and letters
-  // composed from marks are not.
+  // Most texts are in NFC already (the tables hold their letters so): only loose marks
+  // need the normalizer.
   const int32_t stable = unorm2_spanQuickCheckYes(nfc, codes, length, &status);
   if (U_SUCCESS(status) && stable == length) return CopyAsFar(codes, count, out, capacity);
   status = U_ZERO_ERROR;
