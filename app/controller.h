@@ -52,6 +52,9 @@ class ControllerWindows {
   virtual void RunSplash(Controller& controller) = 0;
   // A tool window, or null when this program has none of that kind yet.
   virtual std::unique_ptr<ToolWindow> CreateTool(Tool tool, Controller& controller) = 0;
+  // Whether CreateTool makes a window of that kind: the commands that show the others
+  // stay disabled.
+  virtual bool HasTool(Tool tool) const = 0;
   // Opens a text reference ("[TLG0012] Homerus") in a new text window; false when no
   // window could be opened (the window layer has said why).
   virtual bool OpenTextByName(std::string_view name) = 0;
@@ -85,6 +88,10 @@ class Controller : public AppServices {
   std::string AuthorReference(int entry) const;
   bool multi_user() const { return multi_user_; }
   ToolWindow* tool(Tool t) const { return tools_[static_cast<std::size_t>(t)].get(); }
+  // Whether the program has a window of the kind (made now or on first use).
+  bool HasTool(Tool t) const { return windows_ && windows_->HasTool(t); }
+  // Whether user identification has begun: New (which begins it) has nothing left to do.
+  bool started() const { return identification_started_; }
 
   // 0 when the author table of the kind is usable, 2 when not, 17 without a profile.
   // Kind 11 stands for the corpus chosen on the File menu.

@@ -184,6 +184,7 @@ constexpr Accelerator kAccelerators[] = {
     {"F3", ID_FIND_NEXT},
     {"Shift+F3", ID_FIND_PREVIOUS},
     {"F4", ID_JUMP},
+    {"Ctrl+F4", ID_DIFFERENT_WORK},
     {"Shift+F4", ID_GO_BACK},
     {"F5", ID_TILE_VERTICALLY},
     {"Ctrl+F5", ID_WINDOW_CASCADE},

@@ -14,7 +14,8 @@ namespace kelidon::app::gui {
 
 int DesktopWindows::IdentifyUser(Controller& controller) {
   config::gui::QtProfileDialogs dialogs(frame_);
-  auto identified = config::IdentifyUser(controller.ProfileFiles(), controller.multi_user(), dialogs);
+  auto identified =
+      config::IdentifyUser(controller.ProfileFiles(), controller.multi_user(), dialogs);
   if (identified.result != 0) return kIdentificationCancelled;
   controller.SetProfile(std::move(identified.profile));
   return kDone;
@@ -45,7 +46,7 @@ std::unique_ptr<ToolWindow> DesktopWindows::CreateTool(Tool tool, Controller& co
     case Tool::kAuthorSelection:
       return std::make_unique<corpus::gui::AuthorSelectionDialog>(controller, frame_);
     default:
-      return nullptr;  // the search and index windows arrive with their engines
+      return nullptr;  // the search and index windows arrive with their engines (HasTool)
   }
 }
 

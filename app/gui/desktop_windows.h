@@ -17,6 +17,7 @@ class DesktopWindows : public ControllerWindows {
   void ShowAbout() override;
   void RunSplash(Controller& controller) override;
   std::unique_ptr<ToolWindow> CreateTool(Tool tool, Controller& controller) override;
+  bool HasTool(Tool tool) const override { return tool == Tool::kAuthorSelection; }
   bool OpenTextByName(std::string_view name) override;
 
   // How long the splash box stays up; tests shorten it.

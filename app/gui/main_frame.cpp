@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -128,9 +129,12 @@ MainFrame::MainFrame() {
   BuildToolbar();
   BuildStatusBar();
   setAcceptDrops(true);
-  connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
+  QApplication::instance()->installEventFilter(this);
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
     ShowMenuOfActiveWindow();
     UpdateCommandStates();
+    // The keys go to the text, not to the window's frame.
+    if (sub && sub->widget() && isActiveWindow()) sub->widget()->setFocus(Qt::OtherFocusReason);
   });
   // Toolbar buttons follow the active window's state as it changes (the menus update
   // themselves when they open).
@@ -144,6 +148,7 @@ MainFrame::MainFrame() {
 }
 
 MainFrame::~MainFrame() {
+  QApplication::instance()->removeEventFilter(this);
   // The document windows close while the frame is half destroyed: their activation
   // changes must not reach it.
   disconnect(mdi_, nullptr, this, nullptr);
@@ -259,6 +264,38 @@ void MainFrame::BuildStatusBar() {
   }
 }
 
+bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ShortcutOverride:
+      // A disabled action's key does nothing, and the states otherwise follow only when a
+      // menu opens or the timer fires: a selection made a moment ago must enable Copy now.
+      UpdateCommandStates();
+      break;
+    case QEvent::Hide: {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (!widget || !widget->isWindow() || widget == this) break;
+      const Qt::WindowType type = widget->windowType();
+      if (type != Qt::Dialog && type != Qt::Sheet && type != Qt::Tool) break;
+      // Without this the keyboard goes nowhere until the user clicks a window (there may
+      // be no window manager to hand it back).
+      QPointer<QWidget> owner =
+          widget->parentWidget() ? widget->parentWidget()->window() : static_cast<QWidget*>(this);
+      QTimer::singleShot(0, this, [owner] {
+        if (!owner || !owner->isVisible() || QApplication::activeModalWidget()) return;
+        if (QApplication::activeWindow() && QApplication::activeWindow()->isVisible() &&
+            QApplication::activeWindow() != owner)
+          return;  // the user has gone on to another window of ours
+        owner->activateWindow();
+        if (QWidget* focus = owner->focusWidget()) focus->setFocus(Qt::ActiveWindowFocusReason);
+      });
+      break;
+    }
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
 void MainFrame::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
@@ -277,6 +314,7 @@ CommandTarget* MainFrame::ActiveTarget() const {
 }
 
 void MainFrame::RunCommand(int command) {
+  emit commandRun(command);
   if (CommandTarget* target = ActiveTarget(); target && target->HandleCommand(command)) return;
   HandleApplicationCommand(command);
   UpdateCommandStates();
@@ -350,6 +388,17 @@ CommandState MainFrame::ApplicationCommandState(int command) const {
       break;
     case ID_ACTIVATE_WORD_PROCESSOR:
       state.enabled = profile && profile->WordProcessorValue() != config::kNoWordProcessor;
+      break;
+    case ID_FILE_NEW:
+      state.enabled = controller_ && !controller_->started();
+      break;
+    case ID_CANON_LISTS:
+    case ID_SEARCH_SPEC:
+    case ID_SEARCH_RESULTS:
+    case ID_TLG_WORD_INDEX_OLD:
+    case ID_LATIN_WORD_INDEX:
+    case ID_GREEK_WORD_INDEX:
+      state.enabled = ToolAvailable(command);
       break;
     case ID_RECENT_FIRST:
       state.enabled = controller_ && controller_->recent_texts().Count() > 0;
@@ -446,8 +495,10 @@ bool MainFrame::HandleApplicationCommand(int command) {
       mdi_->tileSubWindows();
       return true;
     case ID_WINDOW_CASCADE:
-    case ID_WINDOW_ARRANGE:
       mdi_->cascadeSubWindows();
+      return true;
+    case ID_WINDOW_ARRANGE:
+      ArrangeIcons();
       return true;
     case ID_NEXT_WINDOW:
       mdi_->activateNextSubWindow();
@@ -511,6 +562,42 @@ void MainFrame::SetConversion(int command) {
   profile->SaveSettings();
   if (ToolWindow* w = controller_->tool(Tool::kTlgIndexOld)) w->HideTool();
   RepaintDocuments();
+}
+
+bool MainFrame::ToolAvailable(int command) const {
+  if (!controller_) return false;
+  switch (command) {
+    case ID_CANON_LISTS:
+      return controller_->HasTool(Tool::kCanonLists);
+    case ID_SEARCH_SPEC:
+      return controller_->HasTool(Tool::kSearchSpec);
+    case ID_SEARCH_RESULTS:
+      return controller_->HasTool(Tool::kSearchResults);
+    case ID_TLG_WORD_INDEX_OLD:
+      return controller_->HasTool(Tool::kTlgIndexOld);
+    case ID_LATIN_WORD_INDEX:
+      return controller_->HasTool(Tool::kLatinIndex);
+    case ID_GREEK_WORD_INDEX:
+      return controller_->HasTool(Tool::kGreekIndex);
+    default:
+      return false;
+  }
+}
+
+void MainFrame::ArrangeIcons() {
+  const QRect area = mdi_->viewport()->rect();
+  int x = 0;
+  int row_bottom = area.bottom() + 1;  // rows of icons fill from the bottom edge upwards
+  for (QMdiSubWindow* w : mdi_->subWindowList()) {
+    if (!w->isMinimized()) continue;
+    const QSize size = w->size();
+    if (x > 0 && x + size.width() > area.width()) {
+      x = 0;
+      row_bottom -= size.height();
+    }
+    w->move(x, row_bottom - size.height());
+    x += size.width();
+  }
 }
 
 void MainFrame::RepaintDocuments() {

@@ -43,7 +43,15 @@ class MainFrame : public QMainWindow {
   // Check marks and enable states, as before a menu is shown.
   void UpdateCommandStates();
 
+ signals:
+  // A command is about to run, from its menu item, toolbar button or key.
+  void commandRun(int command);
+
  protected:
+  // Keeps the keys working: command states are brought up to date just before a key is
+  // matched against the accelerators, and the window a dialog was opened over gets the
+  // keyboard back when the dialog closes.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // Files dropped on the main window open as documents, like names given at start-up.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -66,6 +74,10 @@ class MainFrame : public QMainWindow {
   void SetConversion(int command);
   // Every document window draws itself anew from the profile and the font table.
   void RepaintDocuments();
+  // Lays the minimized document windows side by side along the bottom of the area.
+  void ArrangeIcons();
+  // Whether the command's window exists in this program.
+  bool ToolAvailable(int command) const;
 
   Controller* controller_ = nullptr;
   QMdiArea* mdi_;

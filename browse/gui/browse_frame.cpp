@@ -1,6 +1,8 @@
 #include "browse/gui/browse_frame.h"
 
+#include <QAction>
 #include <QMdiArea>
+#include <QMenu>
 #include <QTimer>
 
 #include "app/controller.h"
@@ -17,6 +19,9 @@ Cbrowse_frame* Cbrowse_frame::Open(app::Controller& controller, QMdiArea* area,
   frame->view_->TakePendingPosition(controller.TakePendingPosition());
   area->addSubWindow(frame);
   frame->show();
+  // The new window is the one the user works in: active, with its menus and the keyboard.
+  area->setActiveSubWindow(frame);
+  frame->view_->setFocus(Qt::OtherFocusReason);
   // The view becomes ready once the frame is on screen (the window's first paint).
   QTimer::singleShot(0, frame->view_, [view = frame->view_] { view->SetReady(); });
   return frame;
@@ -28,6 +33,14 @@ Cbrowse_frame::Cbrowse_frame(app::Controller& controller, std::unique_ptr<Cbrows
   setWidget(view_);
   setWindowTitle(QString::fromStdString(document_->AuthorName()));
   resize(760, 620);
+  // Ctrl+F4 is Different Work here, not the window system's Close.
+  if (QMenu* menu = systemMenu()) {
+    for (QAction* action : menu->actions()) {
+      QList<QKeySequence> keys = action->shortcuts();
+      keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_F4));
+      action->setShortcuts(keys);
+    }
+  }
   connect(view_, &Cbrowse_view::titleChanged, this, &QWidget::setWindowTitle);
   connect(view_, &Cbrowse_view::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
 }

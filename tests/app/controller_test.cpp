@@ -59,6 +59,7 @@ class FakeWindows : public ControllerWindows {
     log.push_back("open " + std::string(name));
     return true;
   }
+  bool HasTool(Tool) const override { return true; }
   std::unique_ptr<ToolWindow> CreateTool(Tool t, Controller&) override {
     static const std::map<Tool, std::string> kNames = {
         {Tool::kTlgIndexOld, "tlgold"}, {Tool::kLatinIndex, "latin"},

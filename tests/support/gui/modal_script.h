@@ -3,6 +3,7 @@
 // windows as they come up.
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -26,8 +27,8 @@ inline QApplication& App() {
   return *app;
 }
 
-// Answers the modal windows as they come up: each step names the window's title and what
-// to do there. The titles seen are logged.
+// Answers the modal windows as they come up: each step names the window's title (empty:
+// whatever window comes) and what to do there. The titles seen are logged.
 class ModalScript {
  public:
   struct Step {
@@ -50,7 +51,8 @@ class ModalScript {
     seen.push_back(modal->windowTitle());
     if (std::getenv("KELIDON_TRACE_MODALS"))
       std::fprintf(stderr, "modal: %s\n", qPrintable(modal->windowTitle()));
-    if (next_ < steps_.size() && steps_[next_].title == modal->windowTitle()) {
+    if (next_ < steps_.size() &&
+        (steps_[next_].title.isEmpty() || steps_[next_].title == modal->windowTitle())) {
       // Acted on outside this poll: an action that opens another modal window must not
       // hold up the polling timer.
       QPointer<QWidget> target = modal;
@@ -82,6 +84,11 @@ inline void Cancel(QWidget* dialog) {
     return;
   }
   dialog->findChild<QPushButton*>("button2")->click();
+}
+
+// Closes any modal window as Escape would.
+inline void Dismiss(QWidget* window) {
+  if (auto* dialog = qobject_cast<QDialog*>(window)) dialog->reject();
 }
 
 }  // namespace kelidon::testing::gui
