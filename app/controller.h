@@ -83,6 +83,8 @@ class Controller : public AppServices {
   }
   // The name that opens an author of the table: "[TLG0012] Homerus"; empty for a bad index.
   std::string AuthorReference(int entry) const;
+  // The profile's output folder, where the export save dialog opens.
+  std::string OutputFolder() const override;
   bool multi_user() const { return multi_user_; }
   ToolWindow* tool(Tool t) const { return tools_[static_cast<std::size_t>(t)].get(); }
 
