@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -38,6 +39,15 @@ class NoServices : public text::TextServices {
 // What an edit shows: its text, or when it is empty the grey note in its place.
 QString Shown(const QPlainTextEdit* edit) {
   return edit->toPlainText().isEmpty() ? edit->placeholderText() : edit->toPlainText();
+}
+
+// Whether nothing is drawn in the edit: every pixel of its page is the same.
+bool Blank(QPlainTextEdit* edit) {
+  const QImage page = edit->viewport()->grab().toImage();
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (page.pixel(x, y) != page.pixel(0, 0)) return false;
+  return true;
 }
 
 // An entry the canon lacks leaves its edit empty, and the edit says so; a missing canon
@@ -77,6 +87,8 @@ TEST(BibliographyDialog, ShowsTheEntriesAndSaysWhichTheCanonLacks) {
     EXPECT_TRUE(work_edit->isReadOnly());
     EXPECT_EQ(Shown(author_edit), c.author_shown);
     EXPECT_EQ(Shown(work_edit), c.work_shown);
+    EXPECT_FALSE(Blank(author_edit));
+    EXPECT_FALSE(Blank(work_edit));
     // The notes are no entries.
     EXPECT_EQ(dialog.AuthorEntry().isEmpty(), c.author_shown != kHomer);
     EXPECT_EQ(dialog.WorkEntry().isEmpty(), c.work_shown != "001 Ilias");
