@@ -23,7 +23,7 @@ int AppServices::LoadShared() {
 std::string AppServices::StringById(int id) const { return std::string(ui::LoadString(id)); }
 
 std::string AppServices::ChooseExportFile(bool rich) {
-  return desktop_ ? desktop_->ChooseSaveFile(rich) : std::string();
+  return desktop_ ? desktop_->ChooseSaveFile(rich, OutputFolder()) : std::string();
 }
 
 void AppServices::ReportFileError(std::string_view path) {

@@ -43,7 +43,11 @@ class AppServices : public text::TextServices, public exporting::ExportServices 
   void AddRecentText(std::string_view reference) override { recent_texts_.Add(reference); }
   std::string StringById(int id) const override;
   betacode::FontTable* Fonts() override { return font_table_.get(); }
+  // The export save dialog, opened in OutputFolder.
   std::string ChooseExportFile(bool rich) override;
+  // Where exports are saved: the profile's output folder; empty (the current directory)
+  // here, without a profile.
+  virtual std::string OutputFolder() const { return {}; }
   void ReportFileError(std::string_view path) override;
   int CopyToClipboard(std::string_view rich_text, std::string_view plain_text) override;
   // The clipboard text collected by windows, as rich text or as plain text.

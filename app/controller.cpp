@@ -183,6 +183,10 @@ std::string Controller::AuthorReference(int entry) const {
          corpus::AuthorDisplayName(author_table_->entry_name(entry));
 }
 
+std::string Controller::OutputFolder() const {
+  return profile_ ? profile_->OutputFilesPath() : std::string();
+}
+
 int Controller::RetryCorpus(int kind) {
   for (;;) {
     const int button = ShowMessage(kBoxRetryCancel | kIconExclamation, ui::kIdCaption,

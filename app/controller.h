@@ -86,6 +86,8 @@ class Controller : public AppServices {
   }
   // The name that opens an author of the table: "[TLG0012] Homerus"; empty for a bad index.
   std::string AuthorReference(int entry) const;
+  // The profile's output folder, where the export save dialog opens.
+  std::string OutputFolder() const override;
   bool multi_user() const { return multi_user_; }
   ToolWindow* tool(Tool t) const { return tools_[static_cast<std::size_t>(t)].get(); }
   // Whether the program has a window of the kind (made now or on first use).

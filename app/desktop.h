@@ -50,8 +50,10 @@ class Desktop : public exporting::ClipboardSink {
   virtual void FocusMainWindow() = 0;
   virtual void CloseMainWindow() = 0;
 
-  // The save dialog for an export file (RTF or plain text); "" when cancelled.
-  virtual std::string ChooseSaveFile(bool rich) = 0;
+  // The save dialog for an export file (RTF or plain text), opened in `folder` (the
+  // profile's output folder; the program's current directory when empty); "" when
+  // cancelled.
+  virtual std::string ChooseSaveFile(bool rich, std::string_view folder) = 0;
 
   // Pane 0 of the status bar, repainted at once when set.
   virtual std::string StatusText() const = 0;

@@ -67,6 +67,7 @@ BibliographyEntries ReadBibliographyEntries(const config::UserProfile* settings,
   } catch (const text::MemoryError&) {
     return entries;
   }
+  entries.canon_found = true;
   betacode::FontTable* fonts = settings->IsRawDisplay() || !owner ? nullptr : owner->Fonts();
   entries.author_lines = Lines(author_text, fonts);
   entries.work_lines = Lines(work_text, fonts);

@@ -27,6 +27,7 @@ inline constexpr std::string_view kBibliographyStem = "DOCCAN1";
 inline constexpr std::string_view kBibliographyName = "TLG Canon, Bibliography Format";
 
 struct BibliographyEntries {
+  bool canon_found = false;  // the canon text was found and opened
   std::vector<std::string> author_lines;
   std::vector<std::string> work_lines;
 };

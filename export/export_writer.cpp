@@ -128,7 +128,9 @@ void ExportWriter::write_line(std::string_view text, bool latin) {
 void ExportWriter::finish() {
   if (!started_ || finished_) return;
   finished_ = true;
-  if (rich_) Emit(raw_ ? std::string("}") : Convert("\n", false, kRtfEpilog));
+  // The epilog only closes the groups: a line feed here would end one more, empty,
+  // paragraph after the last line.
+  if (rich_) Emit(raw_ ? std::string("}") : Convert("", false, kRtfEpilog));
   if (target_ == kClipboard) {
     services_.CopyToClipboard(rich_ ? std::string_view(rich_text_) : std::string_view(),
                               plain_text_);

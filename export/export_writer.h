@@ -7,7 +7,7 @@
 //   RTF:   prolog (output mode 4, an empty text)  {\rtf1 ... font table ...
 //          each line (mode 3), Greek or Latin      \f2 ... \par
 //          each raw line (Latin display font 1)    {\f1 MH=NIN A)/EIDE QEA\\ \{1\}\par}
-//          epilog (mode 5, a line feed)            }
+//          epilog (mode 5, an empty text)          }
 //   plain: each line's Beta Code and "\r\n"
 //
 // The clipboard also receives every line as plain text beside the RTF (Unicode when the

@@ -5,9 +5,9 @@
 
 #include "config/user_profile.h"
 #include "corpus/corpus_kind.h"
-#include "corpus/located_file.h"
 #include "text/cauthor.h"
 #include "text/text_services.h"
+#include "wordindex/concordance_file.h"
 
 namespace kelidon::text {
 
@@ -15,8 +15,7 @@ int Cauthor::ConcordanceAvailable() const {
   if (!settings_) return 0;
   // The same places the concordance reader looks in, so that the view is offered exactly
   // when it can be opened.
-  corpus::LocatedFile file(*settings_, file_stem_ + ".MSO", corpus::kWorkingDirectory, true);
-  return file.found() ? 1 : 0;
+  return wordindex::ConcordanceLocationKind(*settings_, file_stem_, corpus_kind_) >= 0 ? 1 : 0;
 }
 
 int Cauthor::EnterConcordanceView(int line_count, PagePainter& painter) {

@@ -4,6 +4,7 @@
 
 #include "config/user_profile.h"
 #include "corpus/corpus_kind.h"
+#include "corpus/located_file.h"
 
 namespace kelidon::wordindex {
 
@@ -19,12 +20,18 @@ std::int64_t Signed(std::uint32_t v) {
 }
 }  // namespace
 
-ConcordanceFile::ConcordanceFile(const config::UserProfile& settings, std::string_view stem)
-    : settings_(settings) {
-  reader_ = std::make_unique<corpus::PagedFile>(settings_, kCapacity, std::string(stem) + ".MSO",
-                                                corpus::kWorkingDirectory, false,
-                                                corpus::PagedFile::kPaged, kMinimum);
+int ConcordanceLocationKind(const config::UserProfile& settings, std::string_view stem,
+                            int text_kind) {
+  const std::string name = std::string(stem) + ".MSO";
+  for (const int kind : {static_cast<int>(corpus::kWorkingDirectory), text_kind}) {
+    if (corpus::LocatedFile(settings, name, kind, true).found()) return kind;
+  }
+  return -1;
 }
+
+ConcordanceFile::ConcordanceFile(const config::UserProfile& settings, std::string_view stem,
+                                 int text_kind)
+    : settings_(settings), stem_(stem), text_kind_(text_kind) {}
 
 ConcordanceFile::~ConcordanceFile() = default;
 
@@ -92,6 +99,10 @@ std::int64_t ConcordanceFile::EntriesUpTo(std::int64_t node, std::int64_t end) c
 
 int ConcordanceFile::Open() {
   status_ = kConcordanceNotFound;
+  const int kind = ConcordanceLocationKind(settings_, stem_, text_kind_);
+  if (kind < 0) return status_;
+  reader_ = std::make_unique<corpus::PagedFile>(settings_, kCapacity, stem_ + ".MSO", kind, false,
+                                                corpus::PagedFile::kPaged, kMinimum);
   if (reader_->open(reader_->file_name()) != corpus::kUsable) return status_;
   size_ = reader_->size();
   status_ = kConcordanceDamaged;

@@ -56,10 +56,18 @@ struct ConcordanceCursor {
   std::int64_t count = 0;  // the node's entries
 };
 
+// The location kind whose places hold an author's concordance (stem + ".MSO"), or -1 when
+// none does. It is looked for in the working directory, then the autoselection location
+// (kind 2), then where the author's own text files are found: the hard-disk and CD
+// locations of its corpus (`text_kind`, for example 3 for LAT0448 of PHI 5).
+int ConcordanceLocationKind(const config::UserProfile& settings, std::string_view stem,
+                            int text_kind);
+
 class ConcordanceFile {
  public:
-  // Looks for stem + ".MSO" in the working directory, then the autoselection location.
-  ConcordanceFile(const config::UserProfile& settings, std::string_view stem);
+  // The concordance of the author `stem` of the corpus `text_kind`, found where
+  // ConcordanceLocationKind says.
+  ConcordanceFile(const config::UserProfile& settings, std::string_view stem, int text_kind);
   ~ConcordanceFile();
 
   // Reads the header, the two tables and the block index: 0, kConcordanceNotFound or
@@ -104,7 +112,9 @@ class ConcordanceFile {
   std::int64_t NodeOfBlock(std::int64_t block);
 
   const config::UserProfile& settings_;
-  std::unique_ptr<corpus::PagedFile> reader_;
+  std::string stem_;
+  int text_kind_;
+  std::unique_ptr<corpus::PagedFile> reader_;  // made by Open, where the file is found
   int status_ = kConcordanceNotFound;
   std::int64_t size_ = 0;
   std::int64_t first_node_ = -1;

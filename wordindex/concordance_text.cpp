@@ -77,7 +77,7 @@ ConcordanceText::ConcordanceText(const config::UserProfile& settings, std::strin
       stem_(stem),
       text_kind_(text_kind),
       order_(latin ? IndexOrder::kLatin : IndexOrder::kGreek),
-      file_(settings, stem) {
+      file_(settings, stem, text_kind) {
   SetFrameCaption(true);
 }
 

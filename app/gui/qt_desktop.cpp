@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
-#include <QMimeData>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QStatusBar>
 
 namespace kelidon::app::gui {
@@ -116,10 +116,10 @@ void QtDesktop::CloseMainWindow() {
   if (main_window_) main_window_->close();
 }
 
-std::string QtDesktop::ChooseSaveFile(bool rich) {
+std::string QtDesktop::ChooseSaveFile(bool rich, std::string_view folder) {
   const QString name = rich ? "export.rtf" : "export.txt";
   const QString filter = rich ? "Rich Text (*.rtf)" : "Text (*.txt)";
-  QFileDialog dialog(main_window_, "Export", name, filter);
+  QFileDialog dialog(main_window_, "Export", FromUtf8(folder), filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(rich ? "rtf" : "txt");
   dialog.selectFile(name);

@@ -21,7 +21,7 @@ class QtDesktop : public Desktop {
   void ShowMainWindow(MainWindowShow mode) override;
   void FocusMainWindow() override;
   void CloseMainWindow() override;
-  std::string ChooseSaveFile(bool rich) override;
+  std::string ChooseSaveFile(bool rich, std::string_view folder) override;
   bool Put(std::string_view rich_text, std::string_view plain_text) override;
   std::string StatusText() const override;
   void SetStatusText(std::string_view text) override;

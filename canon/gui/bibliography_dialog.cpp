@@ -70,6 +70,14 @@ BibliographyDialog::BibliographyDialog(const config::UserProfile* settings,
       ReadBibliographyEntries(settings, owner, author_number, work_number);
   author_edit_->setPlainText(Joined(entries.author_lines));
   work_edit_->setPlainText(Joined(entries.work_lines));
+  // An edit without an entry stays empty; the reason shows in its place.
+  if (!entries.canon_found) {
+    author_edit_->setPlaceholderText(kNoCanonText);
+    work_edit_->setPlaceholderText(kNoCanonText);
+  } else {
+    author_edit_->setPlaceholderText(kNoAuthorEntry);
+    work_edit_->setPlaceholderText(kNoWorkEntry);
+  }
   close->setFocus();
 }
 

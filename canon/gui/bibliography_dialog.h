@@ -1,7 +1,8 @@
 #pragma once
 // Dialog 298 "TLG Canon, Bibliography Format": the canon entry of an author beside the
 // entry of one of its works, read from the canon text DOCCAN1. Both edits stay empty when
-// the canon text is missing, and one stays empty for an entry the canon does not have.
+// the canon text is missing, and one stays empty for an entry the canon does not have; an
+// empty edit says why in grey, in its place.
 
 #include <QDialog>
 
@@ -23,6 +24,12 @@ class BibliographyDialog : public QDialog {
   // when the settings ask for raw display).
   BibliographyDialog(const config::UserProfile* settings, text::TextServices* owner,
                      int author_number, int work_number, QWidget* parent = nullptr);
+
+  // What an empty edit says.
+  static constexpr const char* kNoAuthorEntry = "The TLG canon holds no entry for this author.";
+  static constexpr const char* kNoWorkEntry = "The TLG canon holds no entry for this work.";
+  static constexpr const char* kNoCanonText =
+      "The TLG canon (DOCCAN1) could not be found with the TLG texts.";
 
   QString AuthorEntry() const;
   QString WorkEntry() const;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,6 +37,25 @@ QDialogButtonBox* OkCancel(QDialog* dialog) {
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   return buttons;
+}
+
+// A line edit keeps 2 pixels between its text and either side of its contents.
+constexpr int kLineEditTextMargin = 2;
+
+// Makes the edit wide enough to show its grey hint whole, not cut off with an ellipsis.
+void FitPlaceholder(QLineEdit* edit) {
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  option.lineWidth = edit->hasFrame()
+                         ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+                         : 0;
+  const QFontMetrics metrics = edit->fontMetrics();
+  const QMargins margins = edit->textMargins();
+  const QSize text(metrics.horizontalAdvance(edit->placeholderText()) + 2 * kLineEditTextMargin +
+                       margins.left() + margins.right(),
+                   metrics.height());
+  edit->setMinimumWidth(
+      edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width());
 }
 
 // A box of text lines with OK and Cancel: dialogs 122 and 119.
@@ -202,6 +222,7 @@ PreferencesDialog::PreferencesDialog(UserProfile& profile, QWidget* parent)
   path_->setObjectName("edit255");
   path_->setMaxLength(1023);
   path_->setPlaceholderText("the command that starts it, for example libreoffice --writer");
+  FitPlaceholder(path_);
   inner->addWidget(path_);
   layout->addWidget(group);
   const int chosen = profile.WordProcessorValue();

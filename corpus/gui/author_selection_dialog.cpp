@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/messages.h"
+#include "corpus/gui/simple_combo_box.h"
 
 namespace kelidon::corpus::gui {
 
@@ -17,14 +18,12 @@ AuthorSelectionDialog::AuthorSelectionDialog(app::Controller& controller, QWidge
   setWindowTitle("Select Author or Library");
   setModal(false);
   auto* layout = new QVBoxLayout(this);
-  // A simple combo box: an edit over a list that stays open.
-  edit_ = new QLineEdit(this);
-  edit_->setObjectName("combo172");
-  list_ = new QListWidget(this);
+  combo_ = new SimpleComboBox(this);
+  combo_->edit()->setObjectName("combo172");
+  list_ = combo_->list();
   list_->setObjectName("list172");
   list_->setMinimumSize(360, 360);
-  layout->addWidget(edit_);
-  layout->addWidget(list_);
+  layout->addWidget(combo_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("button1");
   buttons->button(QDialogButtonBox::Cancel)->setObjectName("button2");
@@ -32,11 +31,6 @@ AuthorSelectionDialog::AuthorSelectionDialog(app::Controller& controller, QWidge
   connect(buttons, &QDialogButtonBox::accepted, this, &AuthorSelectionDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &AuthorSelectionDialog::reject);
   connect(list_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
-  connect(list_, &QListWidget::currentTextChanged, edit_, [this](const QString& text) {
-    const QSignalBlocker block(edit_);
-    edit_->setText(text);
-  });
-  connect(edit_, &QLineEdit::textEdited, this, &AuthorSelectionDialog::SelectTyped);
 }
 
 void AuthorSelectionDialog::ShowTool(int /*flag*/) {
@@ -49,7 +43,10 @@ void AuthorSelectionDialog::ShowTool(int /*flag*/) {
 
 void AuthorSelectionDialog::FillWhenVisible() {
   if (table_ && table_->table_status() == kUsable) {
-    if (listed_ && listed_kind_ == table_->detected_kind()) return;
+    if (listed_ && listed_kind_ == table_->detected_kind()) {
+      combo_->SelectFirstIfNone();
+      return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     list_->clear();
     for (const auto& item : table_->Listing(-1)) {
@@ -61,6 +58,7 @@ void AuthorSelectionDialog::FillWhenVisible() {
       listed_ = true;
       listed_kind_ = table_->detected_kind();
     }
+    combo_->SelectFirstIfNone();
     return;
   }
   list_->clear();
@@ -74,17 +72,6 @@ void AuthorSelectionDialog::FillWhenVisible() {
     QTimer::singleShot(0, this, &AuthorSelectionDialog::FillWhenVisible);
   } else {
     hide();
-  }
-}
-
-void AuthorSelectionDialog::SelectTyped(const QString& text) {
-  for (int i = 0; i < list_->count(); ++i) {
-    if (list_->item(i)->text().startsWith(text, Qt::CaseInsensitive)) {
-      const QSignalBlocker block(list_);
-      list_->setCurrentRow(i);
-      list_->scrollToItem(list_->item(i));
-      return;
-    }
   }
 }
 

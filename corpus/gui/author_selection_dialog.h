@@ -6,10 +6,11 @@
 
 #include "app/controller.h"
 
-class QLineEdit;
 class QListWidget;
 
 namespace kelidon::corpus::gui {
+
+class SimpleComboBox;
 
 class AuthorSelectionDialog : public QDialog, public app::ToolWindow {
   Q_OBJECT
@@ -29,11 +30,10 @@ class AuthorSelectionDialog : public QDialog, public app::ToolWindow {
 
  private:
   void FillWhenVisible();
-  void SelectTyped(const QString& text);
 
   app::Controller& controller_;
   AuthorTable* table_ = nullptr;
-  QLineEdit* edit_;
+  SimpleComboBox* combo_;
   QListWidget* list_;
   bool listed_ = false;
   int listed_kind_ = -1;

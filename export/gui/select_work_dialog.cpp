@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "betacode/beta_converter.h"
+#include "corpus/gui/simple_combo_box.h"
 #include "text/cauthor.h"
 #include "text/cccattext.h"
 #include "ui/commands.h"
@@ -65,13 +66,12 @@ SelectWorkDialog::~SelectWorkDialog() = default;
 void SelectWorkDialog::Build() {
   setWindowTitle(kTitle);
   auto* layout = new QVBoxLayout(this);
-  edit_ = new QLineEdit(this);
-  edit_->setObjectName("combo172");
-  list_ = new QListWidget(this);
+  combo_ = new corpus::gui::SimpleComboBox(this);
+  combo_->edit()->setObjectName("combo172");
+  list_ = combo_->list();
   list_->setObjectName("list172");
   list_->setMinimumSize(360, 240);
-  layout->addWidget(edit_);
-  layout->addWidget(list_);
+  layout->addWidget(combo_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("button1");
   buttons->button(QDialogButtonBox::Cancel)->setObjectName("button2");
@@ -79,11 +79,6 @@ void SelectWorkDialog::Build() {
   connect(buttons, &QDialogButtonBox::accepted, this, &SelectWorkDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &SelectWorkDialog::reject);
   connect(list_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
-  connect(list_, &QListWidget::currentTextChanged, edit_, [this](const QString& text) {
-    const QSignalBlocker block(edit_);
-    edit_->setText(text);
-  });
-  connect(edit_, &QLineEdit::textEdited, this, &SelectWorkDialog::SelectTyped);
 }
 
 void SelectWorkDialog::AddTitle(std::string_view title, std::int64_t item_data) {
@@ -100,11 +95,12 @@ void SelectWorkDialog::FillFromAuthor() {
     // The author's files went missing since the window opened it: nothing to choose.
     work_count_ = 0;
   }
+  combo_->SelectFirstIfNone();
 }
 
 void SelectWorkDialog::SetDocument(text::Cccattext* document) {
   list_->clear();
-  edit_->clear();
+  combo_->edit()->clear();
   work_count_ = 0;
   if (!document) return;
   work_count_ = document->ListWorks(
@@ -117,10 +113,11 @@ void SelectWorkDialog::ShowChooser() {
     accept();
     return;
   }
+  combo_->SelectFirstIfNone();
   if (!isVisible()) showNormal();
   raise();
   activateWindow();
-  edit_->setFocus();
+  combo_->edit()->setFocus();
 }
 
 std::int64_t SelectWorkDialog::SelectedItemData() const {
@@ -129,29 +126,11 @@ std::int64_t SelectWorkDialog::SelectedItemData() const {
 }
 
 void SelectWorkDialog::SelectItem(int index) {
-  if (index < 0 || index >= list_->count()) {
-    list_->setCurrentRow(-1);
-    return;
-  }
-  list_->setCurrentRow(index);
+  combo_->SelectRow(index);
 }
 
 int SelectWorkDialog::ItemCount() const {
   return list_->count();
-}
-
-void SelectWorkDialog::SelectTyped(const QString& text) {
-  for (int i = 0; i < list_->count(); ++i) {
-    if (!text.isEmpty() && list_->item(i)->text().startsWith(text, Qt::CaseInsensitive)) {
-      const QSignalBlocker block(list_);
-      list_->setCurrentRow(i);
-      list_->scrollToItem(list_->item(i));
-      return;
-    }
-  }
-  // What is typed names no work: nothing is selected.
-  const QSignalBlocker block(list_);
-  list_->setCurrentRow(-1);
 }
 
 void SelectWorkDialog::accept() {
@@ -166,7 +145,7 @@ void SelectWorkDialog::accept() {
   }
   if (result_ < 0) {
     ShowError(this, ui::kIdNoWorkSelectedModeless);
-    edit_->setFocus();
+    combo_->edit()->setFocus();
     return;
   }
   hide();

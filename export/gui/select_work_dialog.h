@@ -10,15 +10,19 @@
 //   32780 (chosen; the owner then reads SelectedItemData, the work's ID-table offset) or
 //   32804 (cancelled) through commandPosted, from the event loop.
 //
-// Controls: the simple combo box as an edit "combo172" over the always open list
-// "list172"; "button1" OK, "button2" Cancel.
+// Controls: the simple combo box (corpus/gui/simple_combo_box.h) as an edit "combo172" over
+// the always open list "list172", its first work selected when the list opens; "button1"
+// OK, "button2" Cancel.
 
 #include <QDialog>
 
 #include <cstdint>
 
-class QLineEdit;
 class QListWidget;
+
+namespace kelidon::corpus::gui {
+class SimpleComboBox;
+}
 
 namespace kelidon::text {
 class Cauthor;
@@ -63,7 +67,6 @@ class SelectWorkDialog : public QDialog {
   void Build();
   void FillFromAuthor();
   void AddTitle(std::string_view title, std::int64_t item_data);
-  void SelectTyped(const QString& text);
   void Post(int command);
 
   text::Cauthor* author_ = nullptr;  // the modal form's author
@@ -71,7 +74,7 @@ class SelectWorkDialog : public QDialog {
   bool raw_ = false;
   int work_count_ = 0;
   std::int64_t result_ = -1;
-  QLineEdit* edit_ = nullptr;
+  corpus::gui::SimpleComboBox* combo_ = nullptr;
   QListWidget* list_ = nullptr;
 };
 

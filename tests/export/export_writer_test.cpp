@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -73,6 +74,49 @@ TEST(ExportWriter, EmptyRichFileHoldsPrologAndEpilog) {
   EXPECT_EQ(s.fonts.OutputMode(), 1);  // restored
 }
 
+// Groups that RTF text leaves open; an escaped brace is text.
+int OpenGroups(std::string_view rtf) {
+  int depth = 0;
+  for (std::size_t i = 0; i < rtf.size(); ++i) {
+    if (rtf[i] == '\\')
+      ++i;
+    else
+      depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
+  }
+  return depth;
+}
+
+// Paragraph ends ("\\par" not followed by a letter, as "\\pard" is).
+int Paragraphs(std::string_view rtf) {
+  int n = 0;
+  for (std::size_t at = rtf.find("\\par"); at != std::string_view::npos;
+       at = rtf.find("\\par", at + 1)) {
+    const std::size_t after = at + 4;
+    if (after >= rtf.size() || !std::isalpha(static_cast<unsigned char>(rtf[after]))) ++n;
+  }
+  return n;
+}
+
+// Every line ends its paragraph and nothing more does: no empty paragraph follows the
+// last line, on the clipboard or in a file, with or without lines.
+TEST(ExportWriter, RichOutputHoldsOneParagraphPerLine) {
+  Services s;
+  const std::pair<const char*, bool> lines[] = {{"MH=NIN A)/EIDE", false}, {"arma", true}};
+  for (const int target : {ExportWriter::kClipboard, ExportWriter::kFile}) {
+    for (std::size_t count = 0; count <= std::size(lines); ++count) {
+      SCOPED_TRACE("target " + std::to_string(target) + ", lines " + std::to_string(count));
+      {
+        ExportWriter writer(s, true, target, ExportWriter::kGreek);
+        ASSERT_TRUE(writer.started());
+        for (std::size_t i = 0; i < count; ++i) writer.write_line(lines[i].first, lines[i].second);
+      }
+      const std::string rtf = target == ExportWriter::kFile ? s.dir.Read("export.rtf") : s.rich;
+      EXPECT_EQ(Paragraphs(rtf), static_cast<int>(count)) << rtf;
+      EXPECT_EQ(OpenGroups(rtf), 0) << rtf;
+    }
+  }
+}
+
 TEST(ExportWriter, RichCopyPutsOneRtfTextWithPlainTextBeside) {
   Services s;
   ExportWriter writer(s, true, ExportWriter::kClipboard, ExportWriter::kGreek);
@@ -85,18 +129,6 @@ TEST(ExportWriter, RichCopyPutsOneRtfTextWithPlainTextBeside) {
   EXPECT_TRUE(s.rich.starts_with("{\\rtf1"));
   EXPECT_EQ(s.rich.find("{\\rtf1", 1), std::string::npos);
   EXPECT_EQ(s.plain, "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82\r\nverbum\r\n");  // λόγος
-}
-
-// Groups that RTF text leaves open; an escaped brace is text.
-int OpenGroups(std::string_view rtf) {
-  int depth = 0;
-  for (std::size_t i = 0; i < rtf.size(); ++i) {
-    if (rtf[i] == '\\')
-      ++i;
-    else
-      depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
-  }
-  return depth;
 }
 
 // A window that shows raw Beta Code copies and exports it unconverted, as RTF in the Latin

@@ -53,7 +53,11 @@ class RecordingDesktop : public app::Desktop {
     plain_clipboard = plain;
     return true;
   }
-  std::string ChooseSaveFile(bool) override { return save_file; }
+  std::string save_folder;  // where the save dialog was opened
+  std::string ChooseSaveFile(bool, std::string_view folder) override {
+    save_folder = folder;
+    return save_file;
+  }
   std::string StatusText() const override { return status; }
   void SetStatusText(std::string_view t) override { status = t; }
 };

@@ -53,7 +53,7 @@ struct Author {
 TEST(ConcordanceFile, PagesForwardAndBackThroughEveryEntryInWordOrder) {
   Author a(1500);  // about 9000 entries: many blocks, words over several nodes
   a.WriteConcordance();
-  ConcordanceFile file(a.profile, "LAT0448");
+  ConcordanceFile file(a.profile, "LAT0448", corpus::kAutoSelect);
   ASSERT_EQ(file.Open(), kConcordanceUsable);
   EXPECT_EQ(file.first_word(), 1);
   EXPECT_EQ(file.last_word(), 12);
@@ -112,7 +112,7 @@ TEST(ConcordanceFile, DamagedFilesAreRefused) {
   Author a(40);
   const std::string good = a.WriteConcordance();
   {
-    ConcordanceFile missing(a.profile, "LAT9999");
+    ConcordanceFile missing(a.profile, "LAT9999", corpus::kAutoSelect);
     EXPECT_EQ(missing.Open(), kConcordanceNotFound);
   }
   const auto patched = [&good](std::size_t at, std::string_view bytes) {
@@ -133,7 +133,7 @@ TEST(ConcordanceFile, DamagedFilesAreRefused) {
   };
   for (const Case& c : cases) {
     a.dir.Write("LAT0448.MSO", c.bytes);
-    ConcordanceFile file(a.profile, "LAT0448");
+    ConcordanceFile file(a.profile, "LAT0448", corpus::kAutoSelect);
     EXPECT_EQ(file.Open(), kConcordanceDamaged) << c.what;
   }
 
@@ -143,8 +143,38 @@ TEST(ConcordanceFile, DamagedFilesAreRefused) {
   looping.replace(next_field, 4, std::string("\x54\x02\x00\x00", 4));  // 0x254 = D itself
   ASSERT_EQ(d, 0x254u);
   a.dir.Write("LAT0448.MSO", looping);
-  ConcordanceFile file(a.profile, "LAT0448");
+  ConcordanceFile file(a.profile, "LAT0448", corpus::kAutoSelect);
   ASSERT_EQ(file.Open(), kConcordanceDamaged);
+}
+
+// Caesar's texts and concordance lie together in one folder; the profile names that
+// folder as one of the places below and every other place as an empty folder. The
+// concordance is found wherever the author's own text files are.
+TEST(ConcordanceFile, IsFoundWhereTheWorkingDirectoryAutoselectionOrTheAuthorsTextsAre) {
+  Author a(40);
+  a.WriteConcordance();
+  TempDir empty;
+  const std::string here = a.dir.path().string();
+  const std::string none = empty.path().string();
+  const struct {
+    const char* what;
+    std::string autoselection, hard_disk_phi5, cd_phi5;
+    int kind;  // whose locations hold it
+  } cases[] = {
+      {"autoselection location", here, none, none, corpus::kWorkingDirectory},
+      {"hard-disk PHI 5", none, here, none, corpus::kPhi5},
+      {"CD PHI 5", none, none, here, corpus::kPhi5},
+      {"nowhere", none, none, none, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    a.profile.SetAutoselectionLocation(c.autoselection);
+    a.profile.SetHardDisk(config::Store::kPhi5, c.hard_disk_phi5);
+    a.profile.SetCompactDisk(config::Store::kPhi5, c.cd_phi5);
+    EXPECT_EQ(ConcordanceLocationKind(a.profile, "LAT0448", corpus::kPhi5), c.kind);
+    ConcordanceFile file(a.profile, "LAT0448", corpus::kPhi5);
+    EXPECT_EQ(file.Open(), c.kind < 0 ? kConcordanceNotFound : kConcordanceUsable);
+  }
 }
 
 TEST(ConcordanceText, ServesTheConcordanceAsATextSource) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QTest>
 
 #include <vector>
 
@@ -105,6 +106,8 @@ TEST_F(SelectWorkDialogTest, TheModalFormStaysWithoutAChoiceUntilCancelled) {
   ModalScript script({{kTitle,
                        [&](QWidget* d) {
                          select_work = d;
+                         // A text that begins no title leaves nothing selected.
+                         QTest::keyClicks(d->findChild<QLineEdit*>("combo172"), "zz");
                          Ok(d);
                        }},
                       {kMessageCaption, [&](QWidget* box) {
