@@ -69,6 +69,9 @@ enum Command : int {
   // Recent texts
   ID_RECENT_FIRST = 49424,
   ID_RECENT_LAST = 49431,
+  // The Window menu's list of open document windows, numbered from 1
+  ID_WINDOW_LIST_FIRST = 65280,
+  ID_WINDOW_LIST_LAST = 65535,
   // The framework's own
   ID_FILE_NEW = 57600,
   ID_FILE_OPEN = 57601,

@@ -116,6 +116,8 @@ constexpr MenuItem kBrowseWindow[] = {
     {ID_NEXT_WINDOW, "&Next Window\tF6"},
     {0, ""},
     {ID_CLOSE_ALL, "Close &All\tShift+F7"},
+    {0, ""},
+    {kWindowListPlaceholder, ""},
 };
 
 constexpr Menu kBrowseMenu[] = {

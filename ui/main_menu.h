@@ -17,6 +17,8 @@ struct MenuItem {
 
 // An item that stands for the recent texts (the slots ID_RECENT_FIRST ... ID_RECENT_LAST).
 inline constexpr int kRecentTextsPlaceholder = ID_RECENT_FIRST;
+// An item that stands for the open document windows, numbered, the active one checked.
+inline constexpr int kWindowListPlaceholder = ID_WINDOW_LIST_FIRST;
 
 struct Menu {
   std::string_view title;

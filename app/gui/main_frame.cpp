@@ -111,7 +111,8 @@ bool IsApplicationCommand(int command) {
     case ID_EXPLAIN_CONCORDANCE:
       return true;
     default:
-      return command >= ID_RECENT_FIRST && command <= ID_RECENT_LAST;
+      return (command >= ID_RECENT_FIRST && command <= ID_RECENT_LAST) ||
+             (command >= ID_WINDOW_LIST_FIRST && command <= ID_WINDOW_LIST_LAST);
   }
 }
 
@@ -134,7 +135,7 @@ MainFrame::MainFrame() {
     ShowMenuOfActiveWindow();
     UpdateCommandStates();
     // The keys go to the text, not to the window's frame.
-    if (sub && sub->widget() && isActiveWindow()) sub->widget()->setFocus(Qt::OtherFocusReason);
+    if (sub && sub->widget()) sub->widget()->setFocus(Qt::OtherFocusReason);
   });
   // Toolbar buttons follow the active window's state as it changes (the menus update
   // themselves when they open).
@@ -217,6 +218,8 @@ void MainFrame::BuildMenus(std::span<const Menu> menus) {
               fill(sub, item.submenu);
             } else if (item.command == 0) {
               into->addSeparator();
+            } else if (item.command == kWindowListPlaceholder) {
+              connect(into, &QMenu::aboutToShow, this, [this, into] { FillWindowList(into); });
             } else if (item.command == kRecentTextsPlaceholder) {
               for (int command = ID_RECENT_FIRST; command <= ID_RECENT_LAST; ++command) {
                 QAction* action = Action(command);
@@ -275,9 +278,9 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
       auto* widget = qobject_cast<QWidget*>(watched);
       if (!widget || !widget->isWindow() || widget == this) break;
       const Qt::WindowType type = widget->windowType();
-      if (type != Qt::Dialog && type != Qt::Sheet && type != Qt::Tool) break;
+      if (type != Qt::Dialog && type != Qt::Sheet && type != Qt::Tool && type != Qt::Popup) break;
       // Without this the keyboard goes nowhere until the user clicks a window (there may
-      // be no window manager to hand it back).
+      // be no window manager to hand it back). A menu hands it back to its window too.
       QPointer<QWidget> owner =
           widget->parentWidget() ? widget->parentWidget()->window() : static_cast<QWidget*>(this);
       QTimer::singleShot(0, this, [owner] {
@@ -478,24 +481,14 @@ bool MainFrame::HandleApplicationCommand(int command) {
     case ID_VIEW_STATUS_BAR:
       statusBar()->setVisible(!statusBar()->isVisible());
       return true;
-    case ID_TILE_VERTICALLY: {
-      // Side by side, each the full height.
-      const auto windows = mdi_->subWindowList();
-      if (windows.isEmpty()) return true;
-      const int width = mdi_->viewport()->width() / static_cast<int>(windows.size());
-      int x = 0;
-      for (QMdiSubWindow* w : windows) {
-        w->showNormal();
-        w->setGeometry(x, 0, width, mdi_->viewport()->height());
-        x += width;
-      }
+    case ID_TILE_VERTICALLY:
+      Tile(Qt::Vertical);
       return true;
-    }
     case ID_WINDOW_TILE_HORZ:
-      mdi_->tileSubWindows();
+      Tile(Qt::Horizontal);
       return true;
     case ID_WINDOW_CASCADE:
-      mdi_->cascadeSubWindows();
+      Cascade();
       return true;
     case ID_WINDOW_ARRANGE:
       ArrangeIcons();
@@ -535,6 +528,14 @@ bool MainFrame::HandleApplicationCommand(int command) {
     default:
       if (command >= ID_RECENT_FIRST && command <= ID_RECENT_LAST) {
         controller_->OpenRecentText(command - ID_RECENT_FIRST);
+        return true;
+      }
+      if (command >= ID_WINDOW_LIST_FIRST && command <= ID_WINDOW_LIST_LAST) {
+        const auto windows = mdi_->subWindowList();
+        const qsizetype i = command - ID_WINDOW_LIST_FIRST;
+        if (i >= windows.size()) return true;
+        if (windows[i]->isMinimized()) windows[i]->showNormal();
+        mdi_->setActiveSubWindow(windows[i]);
         return true;
       }
       return false;
@@ -581,6 +582,68 @@ bool MainFrame::ToolAvailable(int command) const {
       return controller_->HasTool(Tool::kGreekIndex);
     default:
       return false;
+  }
+}
+
+void MainFrame::Tile(Qt::Orientation orientation) {
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : mdi_->subWindowList())
+    if (!w->isMinimized()) windows.append(w);
+  if (windows.isEmpty()) return;
+  const QRect area = mdi_->viewport()->rect();
+  const int n = static_cast<int>(windows.size());
+  for (int i = 0; i < n; ++i) {
+    windows[i]->showNormal();
+    if (orientation == Qt::Vertical) {
+      const int left = area.width() * i / n;
+      windows[i]->setGeometry(left, 0, area.width() * (i + 1) / n - left, area.height());
+    } else {
+      const int top = area.height() * i / n;
+      windows[i]->setGeometry(0, top, area.width(), area.height() * (i + 1) / n - top);
+    }
+  }
+}
+
+void MainFrame::Cascade() {
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : mdi_->subWindowList())
+    if (!w->isMinimized() && w != mdi_->activeSubWindow()) windows.append(w);
+  if (QMdiSubWindow* active = mdi_->activeSubWindow(); active && !active->isMinimized())
+    windows.append(active);
+  if (windows.isEmpty()) return;
+  const QRect area = mdi_->viewport()->rect();
+  const int n = static_cast<int>(windows.size());
+  // Each step uncovers the title bar of the window behind.
+  const int step = std::max(
+      16, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()) + 4);
+  const int width = std::max(area.width() * 2 / 3, area.width() - step * (n - 1));
+  const int height = std::max(area.height() * 2 / 3, area.height() - step * (n - 1));
+  // When the windows would run off the area the steps begin again at the top left.
+  const int rounds =
+      std::max(1, std::min(area.width() - width, area.height() - height) / step + 1);
+  for (int i = 0; i < n; ++i) {
+    const int offset = (i % rounds) * step;
+    windows[i]->showNormal();
+    windows[i]->setGeometry(offset, offset, width, height);
+    windows[i]->raise();
+  }
+}
+
+void MainFrame::FillWindowList(QMenu* menu) {
+  for (QAction* action : menu->actions()) {
+    if (action->property("windowList").toBool()) delete action;
+  }
+  const auto windows = mdi_->subWindowList();
+  for (qsizetype i = 0; i < windows.size() && ID_WINDOW_LIST_FIRST + i <= ID_WINDOW_LIST_LAST;
+       ++i) {
+    const QString number = i < 9 ? QString("&%1").arg(i + 1) : QString::number(i + 1);
+    auto* action = new QAction(number + " " + windows[i]->windowTitle(), menu);
+    action->setProperty("windowList", true);
+    action->setCheckable(true);
+    action->setChecked(windows[i] == mdi_->activeSubWindow());
+    const int command = ID_WINDOW_LIST_FIRST + static_cast<int>(i);
+    connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    menu->addAction(action);
   }
 }
 

@@ -74,6 +74,14 @@ class MainFrame : public QMainWindow {
   void SetConversion(int command);
   // Every document window draws itself anew from the profile and the font table.
   void RepaintDocuments();
+  // Document windows that are not minimized side by side (vertical tiles) or one above the
+  // other (horizontal tiles), together filling the area.
+  void Tile(Qt::Orientation orientation);
+  // Document windows overlapping down and to the right, each keeping a size to read in, the
+  // active one in front.
+  void Cascade();
+  // The Window menu's list of open windows, numbered, the active one checked.
+  void FillWindowList(QMenu* menu);
   // Lays the minimized document windows side by side along the bottom of the area.
   void ArrangeIcons();
   // Whether the command's window exists in this program.
