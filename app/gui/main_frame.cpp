@@ -185,7 +185,8 @@ void MainFrame::BuildActions() {
     action->setShortcutContext(Qt::ApplicationShortcut);
   }
   for (int command : {ID_CD_PHI5, ID_CD_PHI6, ID_CD_TLG, ID_CD_AUTO, ID_STANDARD, ID_BETA_CODE,
-                      ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR})
+                      ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_CONCORDANCE_VIEW,
+                      ID_TEXT_VIEW_NO_REPOSITION})
     Action(command)->setCheckable(true);
 }
 
