@@ -675,11 +675,33 @@ int Cauthor::SelectLine(int line, PagePainter& painter) {
   return s ? s->SelectLine(painter, ActivePage(), line) : 0;
 }
 
+void Cauthor::SelectThrough(std::int64_t anchor, PagePainter& painter) {
+  if (TextSource* s = ActiveSource()) s->SelectThrough(painter, ActivePage(), anchor);
+}
+
 int Cauthor::ExtendSelection(int line, PagePainter& painter, bool extend) {
   TextSource* s = ActiveSource();
   if (!s) return kPageAtEnd;
   return extend ? s->ExtendTo(painter, ActivePage(), line)
                 : s->SelectLine(painter, ActivePage(), line);
+}
+
+int Cauthor::ScrollLines(PagePainter& painter, int lines) {
+  TextSource* s = ActiveSource();
+  if (!s) return kPageAtEnd;
+  const int result = s->ScrollLines(ActivePage(), lines);
+  if (result == kPageOk) s->Redraw(painter, ActivePage(), false);
+  return result;
+}
+
+std::vector<PageLine> Cauthor::LinesToPrint(PagePainter& painter) {
+  TextSource* s = ActiveSource();
+  return s && ActivePage() ? s->LinesToPrint(painter, ActivePage()) : std::vector<PageLine>();
+}
+
+std::string Cauthor::CitationOf(std::int64_t position) {
+  TextSource* s = ActiveSource();
+  return s ? s->CitationOf(position) : std::string();
 }
 
 int Cauthor::Redraw(PagePainter& painter, bool lines_only) {
