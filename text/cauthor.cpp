@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "betacode/font_table.h"
@@ -689,6 +690,13 @@ int Cauthor::ExtendSelection(int line, PagePainter& painter, bool extend) {
 int Cauthor::ScrollLines(PagePainter& painter, int lines) {
   TextSource* s = ActiveSource();
   if (!s) return kPageAtEnd;
+  if (concordance_active_) {
+    // The concordance reads its lines in order only: it steps as its scroll bar's arrows.
+    int result = kPageOk;
+    for (int i = 0; i < std::abs(lines) && result == kPageOk; ++i)
+      result = lines > 0 ? LineDown(painter, false) : LineUp(painter, false);
+    return result;
+  }
   const int result = s->ScrollLines(ActivePage(), lines);
   if (result == kPageOk) s->Redraw(painter, ActivePage(), false);
   return result;

@@ -165,7 +165,8 @@ class Cauthor {
   int PageUp(PagePainter& painter, bool extend);
   int ToEnd(PagePainter& painter, bool extend);
   int ToStart(PagePainter& painter, bool extend);
-  // The page moves by `lines` (up when negative) and is redrawn; see TextSource.
+  // The page moves by `lines` (up when negative) and is redrawn; see TextSource. The
+  // concordance view moves its selection line by line instead.
   int ScrollLines(PagePainter& painter, int lines);
   int SelectLine(int line, PagePainter& painter);
   int ExtendSelection(int line, PagePainter& painter, bool extend);

@@ -81,6 +81,14 @@ TEST(BrowseViewMouse, TheWheelScrollsThreeLinesANotchKeepingTheSelectedLine) {
   Wheel(view->viewport(), 1);  // at the start nothing moves
   EXPECT_EQ(painter->RowText(0), first_rows[0]);
   EXPECT_NE(Status(view).find("book 1 line 7"), std::string::npos) << Status(view);
+
+  // The concordance moves its selected entry three entries on.
+  library.Run(ID_CONCORDANCE_VIEW);
+  ASSERT_TRUE(view->author()->ConcordanceActive());
+  const std::string fourth = painter->RowText(3);
+  Wheel(view->viewport(), -1);
+  EXPECT_EQ(painter->marked_row(), 3);
+  EXPECT_EQ(painter->RowText(3), fourth);
 }
 
 // A quick drag: the button comes up over a line that no move event reached.
