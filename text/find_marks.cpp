@@ -5,6 +5,17 @@
 #include "text/text_matcher.h"
 
 namespace kelidon::text {
+namespace {
+
+// A capital's "*" and the diacritics written before its letter belong to the letter:
+// "*)AXAIW=N" is marked from the "*" when the hit begins at the "A".
+std::size_t WithCapitalMark(std::string_view text, std::size_t start) {
+  std::size_t i = start;
+  while (i > 0 && std::string_view(")(/\\=+|").find(text[i - 1]) != std::string_view::npos) --i;
+  return i > 0 && text[i - 1] == '*' ? i - 1 : start;
+}
+
+}  // namespace
 
 FindMarks::FindMarks() = default;
 FindMarks::~FindMarks() = default;
@@ -25,9 +36,10 @@ std::vector<betacode::ByteRange> FindMarks::InLine(std::string_view text,
   const std::int64_t end = offset + static_cast<std::int64_t>(text.size());
   for (auto hit = std::lower_bound(hits_.begin(), hits_.end(), offset);
        hit != hits_.end() && *hit < end; ++hit) {
-    const auto start = static_cast<std::size_t>(*hit - offset);
+    auto start = static_cast<std::size_t>(*hit - offset);
     const std::size_t match_end = matcher_->MatchEnd(text, start);
     if (match_end == start) continue;
+    start = WithCapitalMark(text, start);
     // Hits of two terms may overlap ("or"): they are marked as one.
     if (!out.empty() && start <= out.back().end)
       out.back().end = std::max(out.back().end, match_end);

@@ -6,7 +6,7 @@
 //   →  [5, 10) "A)XAI"
 //
 // The matcher that found the hits tells where each one ends, with the find's own pattern,
-// mode and alphabet.
+// mode and alphabet; a hit on a capital is marked from its "*".
 
 #include <cstdint>
 #include <memory>

@@ -53,6 +53,9 @@ TEST(FindMarks, MarksTheHitsThatLieInTheLine) {
 
   const FindMarks two("EIDE||A)XAIW=N", 0, 0, {1010, 1020});
   EXPECT_EQ(two.InLine(line, 1000), (std::vector<ByteRange>{{10, 14}, {20, 28}}));
+  // On a capital, from its "*" and breathing.
+  EXPECT_EQ(FindMarks("AXAI", 0, 0, {1007}).InLine("KAI\\ *)AXAIOI/", 1000),
+            (std::vector<ByteRange>{{5, 11}}));
   EXPECT_TRUE(FindMarks().InLine(line, 1000).empty());
   // A hit the pattern does not match where it lies (a stale offset) is not marked.
   EXPECT_TRUE(FindMarks("QEA", 0, 0, {1001}).InLine(line, 1000).empty());
