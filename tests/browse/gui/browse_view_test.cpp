@@ -5,11 +5,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -296,6 +298,29 @@ TEST(BrowseViewPrint, PrintsTheSelectedLinesOnFullPagesUnderTheAuthorWorkAndCita
   const auto [left, right] = InkColumns(first, 3 * 24 + 4);  // below the header
   EXPECT_GE(left, 96 - 2) << "an inch from the left";
   EXPECT_LT(right, first.width() - 1);
+}
+
+TEST(BrowseViewPrint, PrintPreviewShowsThePagesThatPrintPrints) {
+  Library library;
+  Cbrowse_view* view = library.Open("[TLG0012-001] Homerus");
+  ASSERT_NE(view, nullptr);
+  Key(view, Qt::Key_Down);
+  ShiftDown(view, 90);
+  int shown = -1;
+  ModalScript script({{"Print Preview", [&](QWidget* d) {
+                         auto* preview = d->findChild<QPrintPreviewWidget*>();
+                         ASSERT_NE(preview, nullptr);
+                         WaitFor([&] { return preview->pageCount() > 0; });
+                         shown = preview->pageCount();
+                         qobject_cast<QDialog*>(d)->reject();
+                       }}});
+  library.Run(ID_FILE_PRINT_PREVIEW);
+  ASSERT_EQ(script.seen.size(), 1u);
+  QPrinter printer(QPrinter::HighResolution);  // as the preview makes it
+  BrowsePainter::PrintLayout layout;
+  const PrintDocument document = view->PreparePrint(printer, &layout);
+  EXPECT_GT(document.page_count, 1);
+  EXPECT_EQ(shown, document.page_count);
 }
 
 TEST(BrowseViewPrint, TheConcordanceIsPrintedWhole) {
