@@ -100,6 +100,7 @@ class Parser {
       const char c = text_[pos_];
       if (IsLetter(c) && c != 'S' && c != 's') {
         if (!Flush(pos_)) return;
+        if constexpr (kTraced) letter_begin_ = capital_ != 0 ? capital_begin_ : pos_;
         pending_ = static_cast<unsigned char>(c) + (greek_ && c <= 'Z' ? 32 : 0);
         ++pos_;
         continue;
@@ -137,11 +138,18 @@ class Parser {
   bool needs_composition() const { return needs_composition_; }
 
  private:
-  bool Emit(char16_t c) { return sink_.Emit(c); }
+  // A sink that traces sources learns, before each code, where the Beta Code that
+  // writes it begins.
+  static constexpr bool kTraced = requires(Sink & s) { s.Source(std::size_t{}); };
+
+  bool Emit(char16_t c) {
+    if constexpr (kTraced) sink_.Source(source_);
+    return sink_.Emit(c);
+  }
   // A code that can leave the line out of NFC: a combining mark or U+037E.
   bool EmitToCompose(char16_t c) {
     needs_composition_ = true;
-    return sink_.Emit(c);
+    return Emit(c);
   }
   bool EmitBlanks(unsigned n) {
     for (unsigned i = 0; i < n; ++i)
@@ -161,7 +169,9 @@ class Parser {
   }
 
   bool Flush(std::size_t at) {
+    if constexpr (kTraced) source_ = at;  // what is emitted next begins here
     if (pending_ == 0) return true;
+    if constexpr (kTraced) source_ = letter_begin_;
     // A Latin capital written as one ("*E") is the capital as it stands.
     const unsigned row = pending_ >= 'a' ? pending_ - capital_ : pending_;
     const bool sigma = greek_ && pending_ == 's';
@@ -174,6 +184,7 @@ class Parser {
     pending_ = 0;
     capital_ = accent_ = breathing_ = mark_ = 0;
     iota_mark_ = false;
+    if constexpr (kTraced) source_ = at;
     return ok;
   }
 
@@ -274,6 +285,7 @@ class Parser {
       case '*':
         if (!Flush(here)) return false;
         capital_ = 32;
+        if constexpr (kTraced) capital_begin_ = here;
         return true;
       case '+':
       case '|':
@@ -323,6 +335,7 @@ class Parser {
       case 'S':
       case 's':
         if (!Flush(here)) return false;
+        if constexpr (kTraced) letter_begin_ = capital_ != 0 ? capital_begin_ : here;
         if (greek_) {
           pending_ = 's';
           accent_ = ReadNumber();  // S1 medial, S2 final, S3 lunate
@@ -352,7 +365,32 @@ class Parser {
   unsigned mark_ = 0;
   bool iota_mark_ = false;  // the mark was written "|"
   bool needs_composition_ = false;
+  // Traced conversions: where the next code's Beta Code begins, where the pending
+  // letter's begins (its "*" for a capital) and where the last "*" stood.
+  std::size_t source_ = 0;
+  std::size_t letter_begin_ = 0;
+  std::size_t capital_begin_ = 0;
 };
+
+// Codes into a bounded buffer, each with the offset of the Beta Code that wrote it.
+struct TracedSink {
+  char16_t* out;
+  std::size_t* sources;
+  std::size_t limit;
+  std::size_t size = 0;
+  std::size_t source = 0;
+  void Source(std::size_t s) { source = s; }
+  bool Emit(char16_t c) {
+    if (size >= limit) return false;
+    out[size] = c;
+    sources[size++] = source;
+    return true;
+  }
+};
+
+bool IsCombiningMark(char16_t c) {
+  return c >= 0x0300 && c <= 0x036F;
+}
 
 struct BufferSink {
   char16_t* out;
@@ -516,7 +554,8 @@ void BetaConverter::ForEachGlyph(char16_t code, int current_font, int output_mod
 }
 
 std::size_t BetaConverter::WriteOutput(const char16_t* codes, std::size_t count, char* destination,
-                                       std::size_t capacity, int output_mode) {
+                                       std::size_t capacity, int output_mode,
+                                       std::vector<std::size_t>* code_of_byte) {
   if (capacity == 0) return 0;
   const std::size_t limit = std::min(capacity, kOutputCapacity) - 1;
   if (output_mode >= kRtfDocument && output_mode <= kRtfBodyAndClosing) {
@@ -547,9 +586,10 @@ std::size_t BetaConverter::WriteOutput(const char16_t* codes, std::size_t count,
     if (code == u' ') {
       // A blank is a blank in every font: it never switches.
       full = !out.Put(' ');
-      continue;
+    } else {
+      ForEachGlyph(code, current_font, output_mode, put);
     }
-    ForEachGlyph(code, current_font, output_mode, put);
+    if (code_of_byte) code_of_byte->resize(out.size(), i);
   }
   destination[out.size()] = '\0';
   return out.size();
@@ -588,6 +628,37 @@ std::size_t BetaConverter::WriteRtf(const char16_t* codes, std::size_t count, ch
   }
   if (output_mode == kRtfDocument || output_mode == kRtfBodyAndClosing) out.Put("}}");
   return out.size();
+}
+
+std::string BetaConverter::DisplayTextWithSources(std::string_view text,
+                                                  std::vector<std::size_t>* sources) {
+  std::array<std::size_t, kCodeCapacity> code_sources{};
+  TracedSink sink{codes_.data(), code_sources.data(), kCodeCapacity - 1};
+  Parser<TracedSink> parser(text, start_alphabet_, sink);
+  parser.Run();
+  std::size_t n = sink.size;
+  if (parser.needs_composition()) {
+    // Composed a letter with its marks at a time: each result keeps its letter's source.
+    std::size_t m = 0;
+    for (std::size_t i = 0; i < n;) {
+      std::size_t j = i + 1;
+      while (j < n && IsCombiningMark(codes_[j])) ++j;
+      const std::size_t k = UnicodeForm::Compose(codes_.data() + i, j - i, composed_.data() + m,
+                                                 composed_.size() - m);
+      for (std::size_t c = m; c < m + k; ++c) code_sources[c] = code_sources[i];
+      m += k;
+      i = j;
+    }
+    std::copy(composed_.data(), composed_.data() + m, codes_.data());
+    n = m;
+  }
+  char buffer[kOutputCapacity];
+  std::vector<std::size_t> code_of_byte;
+  const std::size_t bytes =
+      WriteOutput(codes_.data(), n, buffer, sizeof buffer, kDisplayText, &code_of_byte);
+  sources->resize(bytes);
+  for (std::size_t b = 0; b < bytes; ++b) (*sources)[b] = code_sources[code_of_byte[b]];
+  return std::string(buffer, bytes);
 }
 
 std::size_t BetaConverter::ConvertToUnicode(std::string_view text, char* destination,

@@ -98,9 +98,17 @@ class BetaConverter {
   // kOutputCapacity bytes are used). Returns the bytes written before the 0.
   std::size_t Convert(std::string_view text, char* destination, std::size_t capacity,
                       int output_mode = kKeepOutputMode);
-  // Stage 2 alone, over codes of stage 1.
+  // Stage 2 alone, over codes of stage 1. In display and single-font text, code_of_byte
+  // (when given) receives for each byte written the index of the code that wrote it.
   std::size_t WriteOutput(const char16_t* codes, std::size_t count, char* destination,
-                          std::size_t capacity, int output_mode);
+                          std::size_t capacity, int output_mode,
+                          std::vector<std::size_t>* code_of_byte = nullptr);
+  // Display text as Convert writes it, and for each of its bytes the offset in `text` of
+  // the Beta Code that wrote it: a letter's glyph comes from its "*" (a capital) or its
+  // first character, a font switch from the glyph after it.
+  //
+  //   "KAI\ *)A/NQRWPOS" (Greek)  →  κ α ὶ ␠ Ἄ ν ...   sources 0 1 2 4 5 9 ...
+  std::string DisplayTextWithSources(std::string_view text, std::vector<std::size_t>* sources);
 
   // Plain text: UTF-8 in NFC form, no fonts involved. The
   // bounded form stops at 1023 codes like Convert, before a character that would not

@@ -1,5 +1,6 @@
 #include "betacode/font_table.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "betacode/utf8.h"
@@ -190,6 +191,32 @@ int FontTable::Convert(std::string* destination, std::string_view beta, bool sin
   converter_->SetOutputMode(mode);  // single-font text is asked for per call
   destination->assign(buffer, n);
   return 1;
+}
+
+std::vector<ByteRange> FontTable::DisplayRanges(std::string_view beta, bool latin,
+                                                std::span<const ByteRange> ranges) {
+  if (!usable_) return {ranges.begin(), ranges.end()};
+  converter_->SetStartAlphabet(latin ? kLatin : kGreek);
+  std::vector<std::size_t> sources;
+  const std::string display = converter_->DisplayTextWithSources(beta, &sources);
+  std::vector<ByteRange> out(ranges.size());
+  // What a display byte draws runs from its source to the next byte's greater source.
+  std::vector<std::size_t> ends(sources.size(), beta.size());
+  for (std::size_t b = sources.size(); b-- > 1;)
+    ends[b - 1] = sources[b] > sources[b - 1] ? sources[b] : ends[b];
+  for (std::size_t r = 0; r < ranges.size(); ++r) {
+    const ByteRange& range = ranges[r];
+    std::size_t first = sources.size();
+    std::size_t last = 0;
+    for (std::size_t b = 0; b < sources.size(); ++b) {
+      if (sources[b] < range.end && ends[b] > range.begin) {
+        first = std::min(first, b);
+        last = b + 1;
+      }
+    }
+    if (first < last) out[r] = {first, last};
+  }
+  return out;
 }
 
 int FontTable::ConvertGreek(std::string* destination, std::string_view beta, bool single_font) {

@@ -21,11 +21,13 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "betacode/beta_converter.h"
+#include "betacode/byte_range.h"
 #include "betacode/display_run.h"
 #include "betacode/logical_font.h"
 #include "config/profile_file.h"
@@ -63,6 +65,14 @@ class FontTable {
   // table is not usable. Result 1.
   int ConvertGreek(std::string* destination, std::string_view beta, bool single_font);
   int ConvertLatin(std::string* destination, std::string_view beta, bool single_font);
+  // The bytes of the display text ConvertGreek / ConvertLatin writes for `beta` that draw
+  // each range of `beta` (a character drawn from Beta Code partly inside a range counts);
+  // an empty range where nothing is drawn. Without a usable table the ranges themselves,
+  // as the Beta Code is then shown unchanged.
+  //
+  //   "KAI\\ A)XAIOI\\" (Greek), [5, 10) "A)XAI"  →  the bytes that draw ἀχαι
+  std::vector<ByteRange> DisplayRanges(std::string_view beta, bool latin,
+                                       std::span<const ByteRange> ranges);
   // Plain text (UTF-8, NFC) for the clipboard and export files; unchanged when the
   // table is not usable.
   std::string PlainGreek(std::string_view beta);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "betacode/font_table.h"
@@ -675,11 +676,40 @@ int Cauthor::SelectLine(int line, PagePainter& painter) {
   return s ? s->SelectLine(painter, ActivePage(), line) : 0;
 }
 
+void Cauthor::SelectThrough(std::int64_t anchor, PagePainter& painter) {
+  if (TextSource* s = ActiveSource()) s->SelectThrough(painter, ActivePage(), anchor);
+}
+
 int Cauthor::ExtendSelection(int line, PagePainter& painter, bool extend) {
   TextSource* s = ActiveSource();
   if (!s) return kPageAtEnd;
   return extend ? s->ExtendTo(painter, ActivePage(), line)
                 : s->SelectLine(painter, ActivePage(), line);
+}
+
+int Cauthor::ScrollLines(PagePainter& painter, int lines) {
+  TextSource* s = ActiveSource();
+  if (!s) return kPageAtEnd;
+  if (concordance_active_) {
+    // The concordance reads its lines in order only: it steps as its scroll bar's arrows.
+    int result = kPageOk;
+    for (int i = 0; i < std::abs(lines) && result == kPageOk; ++i)
+      result = lines > 0 ? LineDown(painter, false) : LineUp(painter, false);
+    return result;
+  }
+  const int result = s->ScrollLines(ActivePage(), lines);
+  if (result == kPageOk) s->Redraw(painter, ActivePage(), false);
+  return result;
+}
+
+std::vector<PageLine> Cauthor::LinesToPrint(PagePainter& painter) {
+  TextSource* s = ActiveSource();
+  return s && ActivePage() ? s->LinesToPrint(painter, ActivePage()) : std::vector<PageLine>();
+}
+
+std::string Cauthor::CitationOf(std::int64_t position) {
+  TextSource* s = ActiveSource();
+  return s ? s->CitationOf(position) : std::string();
 }
 
 int Cauthor::Redraw(PagePainter& painter, bool lines_only) {

@@ -165,9 +165,16 @@ class Cauthor {
   int PageUp(PagePainter& painter, bool extend);
   int ToEnd(PagePainter& painter, bool extend);
   int ToStart(PagePainter& painter, bool extend);
+  // The page moves by `lines` (up when negative) and is redrawn; see TextSource. The
+  // concordance view moves its selection line by line instead.
+  int ScrollLines(PagePainter& painter, int lines);
   int SelectLine(int line, PagePainter& painter);
   int ExtendSelection(int line, PagePainter& painter, bool extend);
+  void SelectThrough(std::int64_t anchor, PagePainter& painter);
   int Redraw(PagePainter& painter, bool lines_only);
+  // The lines a print takes and the citation of a line (see TextSource).
+  std::vector<PageLine> LinesToPrint(PagePainter& painter);
+  std::string CitationOf(std::int64_t position);
   // A position of -1 is the work's start; `anchor_line` lines are shown above it.
   int FillPage(PagePainter& painter, int work, std::int64_t position, int line_count,
                int anchor_line);

@@ -427,6 +427,46 @@ void TextMatcher::ScanTerms(std::span<const unsigned char> block, std::int64_t o
   }
 }
 
+std::size_t TextMatcher::MatchEnd(std::string_view text, std::size_t start) const {
+  if (status_ != 0 || start >= text.size()) return start;
+  const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
+  for (int t = 0; t < term_count_; ++t) {
+    const Term& term = terms_[Slot(t)];
+    const int final_row = term.rows - 1;
+    // A word-start anchor matched the byte before `start` in row 0.
+    int row = (term.anchors & kWordStart) ? 1 : 0;
+    std::size_t end = start;  // after the last byte the term advanced on
+    bool complete = false;
+    for (std::size_t i = start; !complete; ++i) {
+      // The line's end ends its last word, as the next line's ID bytes do.
+      const unsigned char c = i < text.size() ? data[i] : 0x80;
+      const int action = ActionAt(t, row, c);
+      if (i >= text.size() && action != kMatchComplete && row != final_row) break;
+      if (action == kAdvance) {
+        end = i + 1;
+        ++row;
+      } else if (action == kMatchComplete) {
+        if (row != final_row) end = i + 1;  // the last element ended the word itself
+        complete = true;
+      } else if (action == kLineEndHyphen) {
+        end = text.size();
+        complete = true;
+      } else if (action == kMismatch) {
+        break;
+      } else if (i >= text.size()) {
+        complete = row == final_row;
+        break;
+      }
+    }
+    if (!complete || end == start) continue;
+    while (end < text.size() &&
+           std::string_view(")(/\\=+|").find(text[end]) != std::string_view::npos)
+      ++end;
+    return end;
+  }
+  return start;
+}
+
 void TextMatcher::Combine() {
   HitList& one = *terms_[0].hits;
   if (term_count_ < 2 || operator_ == kNoOperator) {

@@ -80,6 +80,13 @@ class TextMatcher {
   // blocks before it. A compiled pattern is scanned with one form of Scan only.
   void Scan(std::span<const unsigned char> block, std::int64_t offset, HitSink& sink);
 
+  // Where the term match that begins at `start` of one line's text ends: one past its
+  // last pattern character and the diacritics written after it; `start` itself when no
+  // term matches there. A word hyphenated at the line's end is matched to the line's end.
+  //
+  //   pattern AXAI (any)   text "KAI\\ A)XAIOI/"   start 5  →  10 ("A)XAI")
+  std::size_t MatchEnd(std::string_view text, std::size_t start) const;
+
   int Status() const { return status_; }
   HitList& Results() { return results_; }
   int TermCount() const { return term_count_; }

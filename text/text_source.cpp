@@ -167,6 +167,47 @@ int TextSource::PageUp(PagePainter& painter, LinePage* page_or_null, bool extend
   return result;
 }
 
+std::int64_t TextSource::LineAfter(std::int64_t position) {
+  std::int64_t next = NextLine(position);
+  if (next == -1 || next > TextEnd()) return -1;
+  std::int64_t at = next;
+  if (ReadLine(at, nullptr).empty()) {
+    // A block's end: the next line is the next block's first.
+    next = (next / kBlock + 1) * kBlock;
+    if (next > TextEnd() || LoadBlock(next) != 0) return -1;
+  }
+  return next;
+}
+
+int TextSource::ScrollLines(LinePage* page_or_null, int lines) {
+  LinePage& page = PageOf(page_or_null);
+  const std::int64_t first = page.Position(0);
+  if (lines == 0 || first == -1) return kPageOk;
+  std::int64_t top = first;
+  if (lines > 0) {
+    // Down while lines follow the page's last one: the text's end stays at the bottom.
+    std::int64_t last = page.Position(page.Count() - 1);
+    for (int i = 0; i < lines && last != -1; ++i) {
+      last = LineAfter(last);
+      if (last != -1) top = LineAfter(top);
+    }
+    if (top == first) return kPageAtEnd;
+  } else {
+    int flag = 0;
+    top = PreviousLine(first, -lines, &flag);
+    if (flag == kPageAtStart || top == -1 || top >= first) return kPageAtStart;
+  }
+  const std::int64_t selected = page.SelectedPosition();
+  const int result = FillPage(top, 0, false, page);
+  if (result != kPageOk) return result;
+  int line = lines > 0 ? 0 : page.Count() - 1;
+  while (line > 0 && page.Position(line) == -1) --line;
+  for (int i = 0; i < page.Count(); ++i)
+    if (selected != -1 && page.Position(i) == selected) line = i;
+  page.Select(line);
+  return kPageOk;
+}
+
 int TextSource::ToEnd(PagePainter& painter, LinePage* page_or_null, bool extend) {
   (void)painter;
   LinePage& page = PageOf(page_or_null);
@@ -211,6 +252,14 @@ int TextSource::ExtendTo(PagePainter& painter, LinePage* page_or_null, int line)
   return result;
 }
 
+void TextSource::SelectThrough(PagePainter& painter, LinePage* page_or_null, std::int64_t anchor) {
+  LinePage& page = PageOf(page_or_null);
+  AddToSelection(anchor, false);
+  AddToSelection(page.SelectedPosition(), false);
+  for (int i = 0; i < page.Count(); ++i)
+    if (page.Position(i) != -1) painter.SetHighlight(i, InSelection(page.Position(i)));
+}
+
 int TextSource::Redraw(PagePainter& painter, LinePage* page_or_null, bool lines_only) {
   LinePage& page = PageOf(page_or_null);
   painter.ClearPage();
@@ -219,6 +268,47 @@ int TextSource::Redraw(PagePainter& painter, LinePage* page_or_null, bool lines_
     if (!lines_only) UpdateStatus(painter, &page);
   }
   return page.Status();
+}
+
+std::vector<PageLine> TextSource::LinesToPrint(PagePainter& painter, LinePage* page_or_null) {
+  LinePage& page = PageOf(page_or_null);
+  std::vector<PageLine> lines;
+  const auto copy = [](const PageLine& line) {
+    PageLine out;
+    out.text = line.text;
+    out.label = line.label;
+    out.position = line.position;
+    out.extra = line.extra;
+    return out;
+  };
+  if (!HasSelection() || painter.TwoColumn()) {
+    for (int i = 0; i < page.Count(); ++i) {
+      const PageLine& line = page.Line(i);
+      if (line.position != -1 && (!HasSelection() || InSelection(line.position)))
+        lines.push_back(copy(line));
+    }
+    return lines;
+  }
+  // The selection holds at most kSelectionLimit bytes, so few lines; the guard bounds a
+  // damaged text.
+  std::int64_t position = selection_start_;
+  for (int guard = 0; position != -1 && position <= selection_end_ && guard < 4 * kSelectionLimit;
+       ++guard) {
+    PageLine line;
+    std::int64_t at = position;
+    line.text = ReadLine(at, &line.extra);
+    line.position = at;
+    if (!line.text.empty() && InSelection(at)) lines.push_back(std::move(line));
+    position = LineAfter(at);
+  }
+  return lines;
+}
+
+std::string TextSource::CitationOf(std::int64_t position) {
+  if (position == -1) return {};
+  CitationState state;
+  CitationStateAt(position, state);
+  return CitationPrefix(position);
 }
 
 int TextSource::UpdateStatus(PagePainter& painter, LinePage* page_or_null) {

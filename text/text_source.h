@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/line_page.h"
 
@@ -148,12 +149,26 @@ class TextSource {
   int PageUp(PagePainter& painter, LinePage* page, bool extend);    // 0, kPageAtStart
   int ToEnd(PagePainter& painter, LinePage* page, bool extend);     // as FillPage
   int ToStart(PagePainter& painter, LinePage* page, bool extend);   // as FillPage
+  // The page moves `lines` lines down the text (up when negative), as a mouse wheel
+  // scrolls it; the selected line stays selected while it is on the page, else the line
+  // at the edge it left by is. The page is refilled; the caller redraws it.
+  // 0, kPageAtEnd or kPageAtStart (nothing moved).
+  int ScrollLines(LinePage* page, int lines);
   // 1 when the line could be selected (it has a position), else 0.
   int SelectLine(PagePainter& painter, LinePage* page, int line);
   // Moves the selection towards `line` by LineDown or LineUp with extend (a mouse drag).
   int ExtendTo(PagePainter& painter, LinePage* page, int line);
+  // A drag ends: the selected range takes in both the line where the drag began (at
+  // `anchor`) and the selected line, where it ended, and the page shows it.
+  void SelectThrough(PagePainter& painter, LinePage* page, std::int64_t anchor);
   int Redraw(PagePainter& painter, LinePage* page, bool lines_only);  // the page status
-  int UpdateStatus(PagePainter& painter, LinePage* page);             // the page status
+  // The lines a print takes, in text order: the selected lines, read from the text
+  // however far the selection reaches beyond the page, or the page's lines when nothing
+  // is selected. The two-column layout reads its lines in order from the page only.
+  std::vector<PageLine> LinesToPrint(PagePainter& painter, LinePage* page);
+  // The citation of the line at `position`, as the status line shows it.
+  std::string CitationOf(std::int64_t position);
+  int UpdateStatus(PagePainter& painter, LinePage* page);  // the page status
   void ClearSelection(PagePainter& painter);
   bool HasSelection() const { return selection_start_ != -1 && selection_end_ != -1; }
   // start <= position <= end.
@@ -187,6 +202,9 @@ class TextSource {
   // The line to show at the bottom (or top) when scrolling: from ConcordanceInfo in the
   // two-column layout, else from ReadLine.
   bool NewLine(PagePainter& painter, std::int64_t position, PageLine& line);
+  // The position of the line shown after the one at `position` (past a block's end), or
+  // -1 at the text's end.
+  std::int64_t LineAfter(std::int64_t position);
 
  private:
   const config::UserProfile* settings_;

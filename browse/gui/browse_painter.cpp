@@ -2,9 +2,11 @@
 
 #include <QAbstractScrollArea>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "betacode/font_table.h"
@@ -58,6 +60,7 @@ void BrowsePainter::Layout() {
   label_width_ = line_height_ * 3 / 2;
   const int client_height = view_->viewport()->height();
   visible_lines_ = std::clamp(client_height / line_height_ - 3, 1, kMaxLines);
+  UpdateHorizontalRange();
 }
 
 void BrowsePainter::SetTwoColumn(bool on, bool concordance) {
@@ -68,25 +71,61 @@ void BrowsePainter::SetTwoColumn(bool on, bool concordance) {
   ClearPage();
   concordance_ = concordance;
   if (on) {
-    split_ = (view_->viewport()->width() + kMaxHorizontalOffset) / 2;
+    split_ = (view_->viewport()->width() + kSplitWidening) / 2;
     saved_offset_[kLayoutText] = horizontal_offset_;
     two_column_ = true;
-    SetHorizontalOffset(saved_offset_[kLayoutConcordance]);
+    horizontal_offset_ = saved_offset_[kLayoutConcordance];
   } else {
     split_ = 0;
     saved_offset_[kLayoutConcordance] = horizontal_offset_;
     two_column_ = false;
-    SetHorizontalOffset(saved_offset_[kLayoutText]);
+    horizontal_offset_ = saved_offset_[kLayoutText];
   }
+  // The offset is kept within the range once the new layout's rows are drawn.
+  UpdateHorizontalRange();
 }
 
 void BrowsePainter::SetHorizontalOffset(int offset) {
-  horizontal_offset_ = std::clamp(offset, 0, kMaxHorizontalOffset);
+  const int range = HorizontalRange();
+  horizontal_offset_ = std::clamp(offset, 0, range);
   QScrollBar* horizontal = view_->horizontalScrollBar();
   const QSignalBlocker block(horizontal);
-  horizontal->setRange(0, kMaxHorizontalOffset);
+  horizontal->setRange(0, range);
   horizontal->setValue(horizontal_offset_);
   view_->viewport()->update();
+}
+
+int BrowsePainter::HorizontalRange() const {
+  int widest = 0;
+  for (int i = 0; i < visible_lines_; ++i)
+    widest = std::max(widest, rows_[static_cast<std::size_t>(i)].width);
+  const int right = split_ + label_width_ + widest + label_width_;
+  return std::max(0, right - view_->viewport()->width());
+}
+
+void BrowsePainter::UpdateHorizontalRange() {
+  // Once the pager's calls are done: a page is redrawn row by row, and its first short
+  // rows must not pull the offset back before the wide ones come.
+  if (range_update_pending_) return;
+  range_update_pending_ = true;
+  QTimer::singleShot(0, view_, [this] {
+    range_update_pending_ = false;
+    SetHorizontalOffset(horizontal_offset_);
+  });
+}
+
+int BrowsePainter::ScreenWidth(std::string_view beta) const {
+  if (beta.empty()) return 0;
+  // Measured on an image with the screen's resolution, as Render draws on the screen.
+  QImage image(1, 1, QImage::Format_RGB32);
+  constexpr double kInchesPerMeter = 39.37;
+  image.setDotsPerMeterX(static_cast<int>(view_->viewport()->logicalDpiX() * kInchesPerMeter));
+  image.setDotsPerMeterY(static_cast<int>(view_->viewport()->logicalDpiY() * kInchesPerMeter));
+  QPainter painter(&image);
+  painter.setFont(BaseFont());
+  if (raw_ || !fonts_ || !fonts_->usable())
+    return QFontMetrics(painter.font(), &image).horizontalAdvance(Latin1(beta));
+  return betacode::gui::DisplayTextPainter(*fonts_).Width(painter, Convert(beta, script_ != 0));
 }
 
 std::int64_t BrowsePainter::ScrollDivisor(std::int64_t n) {
@@ -150,6 +189,7 @@ void BrowsePainter::SetRow(int i, std::string_view text, bool in_selection,
   row.beta = concordance_ ? WithoutLeadingCodes(text) : text;
   row.label = label;
   row.highlighted = in_selection;
+  row.width = ScreenWidth(row.beta);
 }
 
 // ---- The pager's drawing calls. ----
@@ -164,6 +204,7 @@ void BrowsePainter::DrawLine(int line, std::string_view text, bool in_selection,
                              std::string_view label) {
   SetRow(line, text, in_selection, label);
   UpdateRect(RowRect(line));
+  UpdateHorizontalRange();
 }
 
 void BrowsePainter::EraseMarker(int line) {
@@ -188,6 +229,7 @@ void BrowsePainter::ScrollUp(int line, std::string_view text, bool in_selection,
   // The rows move with their pixels; only the new last row is drawn.
   view_->viewport()->scroll(0, -line_height_, LinesRect(0, line));
   UpdateRect(RowRect(line));
+  UpdateHorizontalRange();
 }
 
 void BrowsePainter::ScrollDown(std::string_view text, bool in_selection, std::string_view label) {
@@ -199,6 +241,7 @@ void BrowsePainter::ScrollDown(std::string_view text, bool in_selection, std::st
   }
   SetRow(0, text, in_selection, label);
   UpdateRect(RowRect(0));
+  UpdateHorizontalRange();
 }
 
 void BrowsePainter::MarkSelected(int line, int previous) {
@@ -265,11 +308,48 @@ void BrowsePainter::DrawDisplay(QPainter& painter, int x, int y, std::string_vie
   betacode::gui::DisplayTextPainter(*fonts_).Draw(painter, x, y, Convert(beta, latin), options);
 }
 
-void BrowsePainter::DrawRow(QPainter& painter, int i, int y, int text_x, int label_end,
-                            bool printing) {
+QColor BrowsePainter::MarkColor(bool selected) {
+  return selected ? QColor(160, 100, 0) : QColor(255, 214, 0);
+}
+
+std::vector<betacode::ByteRange> BrowsePainter::RowMarks(int i) const {
+  if (two_column_ || !hit_marks_ || i < 0 || i >= visible_lines_) return {};
+  const std::string& beta = rows_[static_cast<std::size_t>(i)].beta;
+  return beta.empty() ? std::vector<betacode::ByteRange>() : hit_marks_(i, beta);
+}
+
+void BrowsePainter::DrawMarks(QPainter& painter, int i, int y, int text_x) {
+  const std::vector<betacode::ByteRange> marks = RowMarks(i);
+  if (marks.empty()) return;
+  const Row& row = rows_[static_cast<std::size_t>(i)];
+  const QColor fill = MarkColor(row.highlighted);
+  // Each mark spans from the width of the text before it to the width up to its end.
+  if (raw_ || !fonts_ || !fonts_->usable()) {
+    const QFontMetrics metrics(painter.font());
+    for (const betacode::ByteRange& r : marks) {
+      const int left =
+          metrics.horizontalAdvance(Latin1(std::string_view(row.beta).substr(0, r.begin)));
+      const int right =
+          metrics.horizontalAdvance(Latin1(std::string_view(row.beta).substr(0, r.end)));
+      painter.fillRect(QRect(text_x + left, y, right - left, line_height_), fill);
+    }
+    return;
+  }
+  const bool latin = script_ != 0;
+  const std::string display = Convert(row.beta, latin);
+  betacode::gui::DisplayTextPainter measure(*fonts_);
+  for (const betacode::ByteRange& r : fonts_->DisplayRanges(row.beta, latin, marks)) {
+    if (r.end <= r.begin) continue;
+    const int left = measure.Width(painter, std::string_view(display).substr(0, r.begin));
+    const int right = measure.Width(painter, std::string_view(display).substr(0, r.end));
+    painter.fillRect(QRect(text_x + left, y, right - left, line_height_), fill);
+  }
+}
+
+void BrowsePainter::DrawRow(QPainter& painter, int i, int y, int text_x, int label_end) {
   const Row& row = rows_[static_cast<std::size_t>(i)];
   const bool latin = script_ != 0;
-  if (row.highlighted && !printing) {
+  if (row.highlighted) {
     const QColor fill = view_->palette().color(QPalette::Highlight);
     painter.fillRect(QRect(text_x, y, kRightEdge, line_height_), fill);
     if (two_column_ && !row.label.empty())
@@ -278,9 +358,10 @@ void BrowsePainter::DrawRow(QPainter& painter, int i, int y, int text_x, int lab
   } else {
     painter.setPen(Qt::black);
   }
+  DrawMarks(painter, i, y, text_x);
   if (two_column_ && !row.label.empty())
-    DrawDisplay(painter, label_end, y, row.label, latin, true, printing, raw_);
-  DrawDisplay(painter, text_x, y, row.beta, latin, false, printing, raw_);
+    DrawDisplay(painter, label_end, y, row.label, latin, true, false, raw_);
+  DrawDisplay(painter, text_x, y, row.beta, latin, false, false, raw_);
   painter.setPen(Qt::black);
 }
 
@@ -292,7 +373,7 @@ void BrowsePainter::Render(QPainter& painter, const QRect& clip) {
   for (int i = 0; i < visible_lines_; ++i) {
     const QRect row = RowRect(i);
     if (!row.intersects(clip)) continue;
-    DrawRow(painter, i, row.top(), left_margin + split_, label_end, false);
+    DrawRow(painter, i, row.top(), left_margin + split_, label_end);
     if (i == marked_row_)
       DrawDisplay(painter, split_ - horizontal_offset_, row.top(), kMarker, true, false, false,
                   false);
@@ -305,27 +386,105 @@ void BrowsePainter::Render(QPainter& painter, const QRect& clip) {
   }
 }
 
-void BrowsePainter::Print(QPrinter& printer) {
+// ---- Printing. ----
+
+QFont BrowsePainter::PrintFont() const {
+  QFont font = BaseFont();
+  if (font.pointSizeF() <= 0) font.setPointSizeF(kPrintPointSize);
+  return font;
+}
+
+int BrowsePainter::PrintWidth(QPainter& painter, std::string_view beta, bool latin) const {
+  if (beta.empty()) return 0;
+  if (raw_ || !fonts_ || !fonts_->usable())
+    return QFontMetrics(painter.font(), painter.device()).horizontalAdvance(Latin1(beta));
+  betacode::gui::DisplayTextOptions options;
+  options.point_size = true;
+  return betacode::gui::DisplayTextPainter(*fonts_).Width(painter, Convert(beta, latin), options);
+}
+
+BrowsePainter::PrintLayout BrowsePainter::LayoutPrint(const QPrinter& printer,
+                                                      const std::vector<PrintLine>& lines) const {
+  PrintLayout layout;
+  layout.page = QSize(printer.width(), printer.height());
+  const int dpi_x = std::max(1, printer.logicalDpiX());
+  const int dpi_y = std::max(1, printer.logicalDpiY());
+  layout.line_height = std::max(1, dpi_y / 4);
+  // Measured at the printer's resolution, as the pages are drawn.
+  QImage image(1, 1, QImage::Format_RGB32);
+  constexpr double kInchesPerMeter = 39.37;
+  image.setDotsPerMeterX(static_cast<int>(dpi_x * kInchesPerMeter));
+  image.setDotsPerMeterY(static_cast<int>(dpi_y * kInchesPerMeter));
+  QPainter painter(&image);
+  painter.setFont(PrintFont());
+  const bool latin = script_ != 0;
+  int widest_text = 0;
+  int widest_label = 0;
+  for (const PrintLine& line : lines) {
+    widest_text = std::max(widest_text, PrintWidth(painter, line.text, latin));
+    if (two_column_) widest_label = std::max(widest_label, PrintWidth(painter, line.label, latin));
+  }
+  // The text starts an inch from the left; the concordance's labels end half an inch
+  // before its text, 3.75 and 4.25 inches from the left when they are not wider, and
+  // begin half an inch from the left at the least.
+  const int gap = dpi_x / 2;
+  if (two_column_) {
+    layout.label_end = std::max(gap + widest_label, dpi_x * 15 / 4);
+    layout.text_x = layout.label_end + gap;
+  } else {
+    layout.text_x = dpi_x;
+  }
+  // Lines wider than the page are printed smaller, never cut.
+  const int needed = layout.text_x + widest_text + gap / 2;
+  layout.scale = needed > layout.page.width() ? double(layout.page.width()) / needed : 1.0;
+  const double page_height = layout.page.height() / layout.scale;
+  layout.lines_per_page =
+      std::max(1, static_cast<int>(page_height / layout.line_height) - kPrintHeaderLines);
+  return layout;
+}
+
+void BrowsePainter::PrintPageOn(QPainter& painter, const PrintDocument& document, int page,
+                                const PrintLayout& layout) {
+  if (page < 0 || page >= document.page_count) return;
+  const PrintPage& printed = document.pages[static_cast<std::size_t>(page)];
+  painter.save();
+  painter.scale(layout.scale, layout.scale);
+  painter.setPen(Qt::black);
+  const int width = static_cast<int>(layout.page.width() / layout.scale);
+  const int h = layout.line_height;
+  // The header: the author and work, the page number, the citation of the first line.
+  QFont header = view_->font();
+  header.setPointSizeF(kPrintPointSize);
+  header.setBold(true);
+  painter.setFont(header);
+  const QRect title(0, 0, width, h);
+  painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(document.title));
+  painter.setFont(view_->font());
+  painter.drawText(title, Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("%1 / %2").arg(printed.number).arg(document.page_count));
+  QFont font = PrintFont();
+  painter.setFont(font);
+  DrawDisplay(painter, 0, h, printed.citation, true, false, true, false);
+  painter.drawLine(0, h * 2 + h / 2, width, h * 2 + h / 2);
+  const bool latin = script_ != 0;
+  int y = h * kPrintHeaderLines;
+  for (const PrintLine& line : printed.lines) {
+    if (two_column_ && !line.label.empty())
+      DrawDisplay(painter, layout.label_end, y, line.label, latin, true, true, raw_);
+    DrawDisplay(painter, layout.text_x, y, line.text, latin, false, true, raw_);
+    y += h;
+  }
+  painter.restore();
+}
+
+void BrowsePainter::Print(QPrinter& printer, const PrintDocument& document,
+                          const PrintLayout& layout) {
   QPainter painter(&printer);
   if (!painter.isActive()) return;
-  const int dpi_x = printer.logicalDpiX();
-  const int dpi_y = printer.logicalDpiY();
-  const int saved_height = line_height_;
-  line_height_ = std::max(1, dpi_y / 4);
-  QFont font = BaseFont();
-  font.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() : 12);
-  painter.setFont(font);
-  const int text_x = two_column_ ? dpi_x * 17 / 4 : dpi_x;
-  const int label_end = dpi_x * 15 / 4;
-  for (int i = 0; i < visible_lines_; ++i) {
-    const int y = line_height_ * (i + 1);
-    const Row& row = rows_[static_cast<std::size_t>(i)];
-    painter.setPen(Qt::black);
-    if (two_column_ && !row.label.empty())
-      DrawDisplay(painter, label_end, y, row.label, script_ != 0, true, true, raw_);
-    DrawDisplay(painter, text_x, y, row.beta, script_ != 0, false, true, raw_);
+  for (int page = 0; page < document.page_count; ++page) {
+    if (page > 0) printer.newPage();
+    PrintPageOn(painter, document, page, layout);
   }
-  line_height_ = saved_height;
 }
 
 std::string BrowsePainter::RowText(int i) const {

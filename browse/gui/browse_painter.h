@@ -13,8 +13,10 @@
 //   (blank line)
 //   status line         the selected line's citation
 
+#include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -22,7 +24,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "betacode/byte_range.h"
+#include "browse/print_pages.h"
 #include "text/text_source.h"
 
 class QAbstractScrollArea;
@@ -42,7 +47,7 @@ namespace kelidon::browse::gui {
 class BrowsePainter : public text::PagePainter {
  public:
   static constexpr int kMaxLines = 32;
-  static constexpr int kMaxHorizontalOffset = 500;
+  static constexpr int kSplitWidening = 500;  // the split lies at (client width + 500) / 2
   static constexpr int kScrollRange = 16000;
 
   BrowsePainter(QAbstractScrollArea* view, betacode::FontTable* fonts,
@@ -58,6 +63,12 @@ class BrowsePainter : public text::PagePainter {
   void SetCaptionTarget(std::function<void(const QString&)> caption) {
     caption_ = std::move(caption);
   }
+  // Which bytes of row i's Beta Code the current find's hits cover; the rows of the text
+  // layout mark them behind their characters.
+  using HitMarks = std::function<std::vector<betacode::ByteRange>(int row, std::string_view beta)>;
+  void SetHitMarks(HitMarks marks) { hit_marks_ = std::move(marks); }
+  // The colour behind a hit, and behind a hit in a selected row.
+  static QColor MarkColor(bool selected);
 
   // Takes the metrics of the display font and the client size: line height, margins,
   // the number of visible lines.
@@ -71,9 +82,12 @@ class BrowsePainter : public text::PagePainter {
   bool concordance() const { return concordance_; }
   int split() const { return split_; }
 
-  // 0 to 500; the view repaints.
+  // 0 to the horizontal range's end; the view repaints.
   void SetHorizontalOffset(int offset);
   int horizontal_offset() const { return horizontal_offset_; }
+  // How far the rows shown can be scrolled left: until the right end of the widest
+  // of them (with a margin as wide as the label column) reaches the window's right edge.
+  int HorizontalRange() const;
 
   // The vertical scroll bar spans n positions, shown divided by the smallest divisor that
   // keeps them within 16000.
@@ -86,15 +100,34 @@ class BrowsePainter : public text::PagePainter {
 
   // The view's paint event: the rows, marker and status line inside `clip`.
   void Render(QPainter& painter, const QRect& clip);
-  // The page's rows on a printer, one inch from the left, a quarter inch apart, without
-  // the status line.
-  void Print(QPrinter& printer);
+  // Printing: lines a quarter inch apart, an inch from the left (the concordance's labels
+  // end half an inch before its text), under a header of three lines (the author and work
+  // with the page number, the citation of the page's first line, a rule). Lines wider
+  // than the page are printed smaller; as many lines go on a page as fit.
+  static constexpr int kPrintHeaderLines = 3;
+  static constexpr double kPrintPointSize = 10;
+  struct PrintLayout {
+    QSize page;           // the printable area, in device pixels
+    double scale = 1.0;   // below 1 when the widest line would not fit
+    int line_height = 1;  // before scaling
+    int text_x = 0;       // before scaling
+    int label_end = 0;    // the concordance's labels end here, before scaling
+    int lines_per_page = 1;
+  };
+  PrintLayout LayoutPrint(const QPrinter& printer, const std::vector<PrintLine>& lines) const;
+  // Page `page` (from 0) of the document, onto a painter on the printer or on an image of
+  // the printable area's size.
+  void PrintPageOn(QPainter& painter, const PrintDocument& document, int page,
+                   const PrintLayout& layout);
+  void Print(QPrinter& printer, const PrintDocument& document, const PrintLayout& layout);
 
   // What the rows say, for the tests: the display text of row i (raw Beta Code in raw
   // mode), its label, whether it is highlighted, the marked row and the status text.
   std::string RowText(int i) const;
   std::string RowLabel(int i) const;
   bool RowHighlighted(int i) const;
+  // The Beta Code ranges of row i that are marked as hits.
+  std::vector<betacode::ByteRange> RowMarks(int i) const;
   int marked_row() const { return marked_row_; }
   const std::string& status_text() const { return status_; }
 
@@ -120,14 +153,21 @@ class BrowsePainter : public text::PagePainter {
     std::string beta;  // as the pager gave it
     std::string label;
     bool highlighted = false;
+    int width = 0;  // of its text as drawn on the screen, in pixels
   };
   QRect RowRect(int i) const;
   QRect LinesRect(int first, int last) const;
   QRect StatusRect() const;
   void SetRow(int i, std::string_view text, bool in_selection, std::string_view label);
   void UpdateRect(const QRect& r);
+  // The scroll bar's range follows the rows shown; the offset stays inside it.
+  void UpdateHorizontalRange();
+  int ScreenWidth(std::string_view beta) const;
   std::string Convert(std::string_view beta, bool latin) const;
-  void DrawRow(QPainter& painter, int i, int y, int text_x, int label_end, bool printing);
+  void DrawRow(QPainter& painter, int i, int y, int text_x, int label_end);
+  QFont PrintFont() const;
+  int PrintWidth(QPainter& painter, std::string_view beta, bool latin) const;
+  void DrawMarks(QPainter& painter, int i, int y, int text_x);
   // Beta Code converted for display, or with `raw` as it stands (the rows of a window that
   // shows raw Beta Code; its marker and status line stay converted).
   void DrawDisplay(QPainter& painter, int x, int y, std::string_view beta, bool latin,
@@ -137,6 +177,7 @@ class BrowsePainter : public text::PagePainter {
   betacode::FontTable* fonts_;
   exporting::ExportServices* services_;
   std::function<void(const QString&)> caption_;
+  HitMarks hit_marks_;
   std::unique_ptr<exporting::ExportWriter> writer_;
   bool raw_ = false;
   bool two_column_ = false;
@@ -152,6 +193,7 @@ class BrowsePainter : public text::PagePainter {
   int split_ = 0;
   int horizontal_offset_ = 0;
   int saved_offset_[2] = {0, 250};  // text layout, concordance layout
+  bool range_update_pending_ = false;
   std::int64_t divisor_ = 1;
 };
 

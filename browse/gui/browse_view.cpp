@@ -10,6 +10,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
 
@@ -33,6 +34,7 @@ constexpr int kFindLimit = 4000;
 constexpr int kAutoScrollMs = 200;
 constexpr int kHorizontalStep = 10;
 constexpr int kHorizontalPage = 50;
+constexpr int kWheelNotch = 120;  // QWheelEvent's angle delta of one notch
 
 }  // namespace
 
@@ -45,9 +47,11 @@ Cbrowse_view::Cbrowse_view(app::Controller& controller, QWidget* parent)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   painter_ = std::make_unique<BrowsePainter>(this, controller.font_table(), &controller);
   painter_->SetCaptionTarget([this](const QString& caption) { emit titleChanged(caption); });
+  painter_->SetHitMarks(
+      [this](int row, std::string_view beta) { return HitMarksOfRow(row, beta); });
   horizontalScrollBar()->setSingleStep(kHorizontalStep);
   horizontalScrollBar()->setPageStep(kHorizontalPage);
-  horizontalScrollBar()->setRange(0, BrowsePainter::kMaxHorizontalOffset);
+  horizontalScrollBar()->setRange(0, 0);  // the rows shown widen it
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
           [this](int value) { painter_->SetHorizontalOffset(value); });
   connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
@@ -234,6 +238,7 @@ void Cbrowse_view::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_Escape:
       author_->ClearSelection(*painter_);
+      ClearFindMarks();
       break;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
@@ -286,6 +291,7 @@ void Cbrowse_view::mousePressEvent(QMouseEvent* event) {
     clear_pending_ = true;
     ClearPendingSelection();
     extend_ = true;  // a drag
+    drag_anchor_ = author_->SelectedPosition();
   }
 }
 
@@ -305,7 +311,34 @@ void Cbrowse_view::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void Cbrowse_view::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) StopDragging();
+  if (event->button() != Qt::LeftButton) return;
+  // The button may come up over a line that no move reached (a quick drag).
+  if (author_ && drawing_allowed_ && extend_) {
+    const int line = painter_->HitTest(event->position().toPoint());
+    if (line >= 0 && line != last_mouse_line_) author_->ExtendSelection(line, *painter_, true);
+    last_mouse_line_ = line;
+    // The lines where the drag began and ended are selected with those between.
+    if (drag_anchor_ != -1 && author_->SelectedPosition() != drag_anchor_)
+      author_->SelectThrough(drag_anchor_, *painter_);
+  }
+  drag_anchor_ = -1;
+  StopDragging();
+}
+
+void Cbrowse_view::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  if (!author_ || !drawing_allowed_) return;
+  if (event->angleDelta().x() != 0 && event->angleDelta().y() == 0) {
+    painter_->SetHorizontalOffset(painter_->horizontal_offset() -
+                                  event->angleDelta().x() / kWheelNotch * kHorizontalStep);
+    return;
+  }
+  wheel_delta_ += event->angleDelta().y();
+  const int notches = wheel_delta_ / kWheelNotch;
+  if (notches == 0) return;
+  wheel_delta_ -= notches * kWheelNotch;
+  // Turning the wheel towards the user (a negative delta) moves down the text.
+  author_->ScrollLines(*painter_, -notches * QApplication::wheelScrollLines());
 }
 
 void Cbrowse_view::StopDragging() {
@@ -499,6 +532,7 @@ void Cbrowse_view::Find() {
   std::string pattern;
   int mode = 3;
   if (!AskSearchString(&pattern, &mode)) return;
+  ClearFindMarks();
   controller_.SetWaitCursor(true);
   author_->ClearResults();
   int found = 0;
@@ -513,7 +547,12 @@ void Cbrowse_view::Find() {
     controller_.ShowMessage(app::kIconExclamation, kIdCaption, kIdOutOfMemory);
     return;
   }
-  if (found > 0) painter_->ClearPage();
+  // The page stays drawn behind the count, its hits marked.
+  std::vector<std::int64_t> hits;
+  for (int n = 0, count = author_->ResultCount(current_work_); n < count; ++n)
+    hits.push_back(author_->ResultPosition(current_work_, n));
+  find_marks_ = text::FindMarks(pattern, mode, author_->Script() != 0 ? 1 : 0, std::move(hits));
+  viewport()->update();
   controller_.SetWaitCursor(false);
   const bool limited = found >= kFindLimit;
   controller_.ShowMessageNumber(limited ? app::kIconExclamation : app::kIconInformation,
@@ -529,6 +568,23 @@ void Cbrowse_view::Find() {
     author_->SetTopPosition(position);
     Refill();
   }
+}
+
+void Cbrowse_view::ClearFindMarks() {
+  if (find_marks_.empty()) return;
+  find_marks_ = text::FindMarks();
+  viewport()->update();
+}
+
+std::vector<betacode::ByteRange> Cbrowse_view::HitMarksOfRow(int row, std::string_view beta) const {
+  if (find_marks_.empty() || !TextViewActive()) return {};
+  const text::LinePage* page = author_->TextPage();
+  if (!page) return {};
+  const text::PageLine& line = page->Line(row);
+  if (line.position < 0 || line.text != beta) return {};
+  // The line's text follows its ID bytes in the file.
+  return find_marks_.InLine(line.text,
+                            line.position + static_cast<std::int64_t>(line.extra.size()));
 }
 
 void Cbrowse_view::FindNext(bool backward) {
@@ -651,12 +707,35 @@ void Cbrowse_view::Print(bool preview) {
   if (preview) {
     QPrintPreviewDialog dialog(&printer, this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* p) { painter_->Print(*p); });
+            [this](QPrinter* p) { PrintTo(*p); });
     dialog.exec();
     return;
   }
   QPrintDialog dialog(&printer, this);
-  if (dialog.exec() == QDialog::Accepted) painter_->Print(printer);
+  if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
+}
+
+PrintDocument Cbrowse_view::PreparePrint(const QPrinter& printer,
+                                         BrowsePainter::PrintLayout* layout) {
+  if (!author_) return {};
+  std::vector<PrintLine> lines;
+  for (text::PageLine& line : author_->LinesToPrint(*painter_))
+    lines.push_back({std::move(line.text), std::move(line.label), line.position});
+  *layout = painter_->LayoutPrint(printer, lines);
+  std::string title = author_->AuthorName();
+  if (TextViewActive() && current_work_ >= 0) title += ": " + author_->WorkTitle(current_work_);
+  if (betacode::FontTable* fonts = controller_.font_table(); fonts && fonts->usable() && !raw())
+    title = fonts->PlainLatin(title);
+  return CutIntoPages(std::move(title), std::move(lines), layout->lines_per_page,
+                      [this](std::int64_t position) { return author_->CitationOf(position); });
+}
+
+void Cbrowse_view::PrintTo(QPrinter& printer) {
+  controller_.SetWaitCursor(true);
+  BrowsePainter::PrintLayout layout;
+  const PrintDocument document = PreparePrint(printer, &layout);
+  painter_->Print(printer, document, layout);
+  controller_.SetWaitCursor(false);
 }
 
 }  // namespace kelidon::browse::gui

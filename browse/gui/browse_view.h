@@ -11,6 +11,9 @@
 #include <string>
 
 #include "app/gui/command_target.h"
+#include "browse/gui/browse_painter.h"
+#include "browse/print_pages.h"
+#include "text/find_marks.h"
 
 class QPrinter;
 
@@ -29,8 +32,6 @@ class JumpDialog;
 }
 
 namespace kelidon::browse::gui {
-
-class BrowsePainter;
 
 class Cbrowse_view : public QAbstractScrollArea, public app::gui::CommandTarget {
   Q_OBJECT
@@ -57,6 +58,12 @@ class Cbrowse_view : public QAbstractScrollArea, public app::gui::CommandTarget 
   bool QueryCommand(int command, app::gui::CommandState* state) override;
   void RepaintDocument() override;
 
+  // Prints on a printer that is set up (File > Print and Print Preview ask for one): the
+  // selected lines, or the page's lines when nothing is selected.
+  void PrintTo(QPrinter& printer);
+  // What PrintTo prints, cut into the printer's pages.
+  PrintDocument PreparePrint(const QPrinter& printer, BrowsePainter::PrintLayout* layout);
+
   // For the frame and the tests.
   text::Cauthor* author() const { return author_.get(); }
   BrowsePainter* painter() const { return painter_.get(); }
@@ -77,6 +84,7 @@ class Cbrowse_view : public QAbstractScrollArea, public app::gui::CommandTarget 
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void scrollContentsBy(int, int) override {}  // the pager moves the rows
 
  private:
@@ -93,6 +101,8 @@ class Cbrowse_view : public QAbstractScrollArea, public app::gui::CommandTarget 
   void StopDragging();
 
   void Find();
+  void ClearFindMarks();
+  std::vector<betacode::ByteRange> HitMarksOfRow(int row, std::string_view beta) const;
   void FindNext(bool backward);
   void JumpAnnounced();
   void GoBack();
@@ -139,7 +149,10 @@ class Cbrowse_view : public QAbstractScrollArea, public app::gui::CommandTarget 
   int work_count_ = 0;
   bool concordance_available_ = false;  // looked up once: menus ask several times a second
   int current_result_ = -1;
+  text::FindMarks find_marks_;  // the last find's hits, marked until Escape or the next find
   int last_mouse_line_ = -1;
+  std::int64_t drag_anchor_ = -1;  // the line the button went down on
+  int wheel_delta_ = 0;            // eighths of a degree not yet scrolled (a notch is 120)
 };
 
 }  // namespace kelidon::browse::gui

@@ -556,7 +556,7 @@ TEST(BrowseWindow, PrintsThePageItShows) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   const std::filesystem::path pdf = library.dir / "page.pdf";
   printer.setOutputFileName(QString::fromStdString(pdf.string()));
-  view->painter()->Print(printer);
+  view->PrintTo(printer);
   ASSERT_TRUE(std::filesystem::exists(pdf));
   EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
   // Printing leaves the screen's layout as it was.
