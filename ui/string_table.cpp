@@ -1,5 +1,7 @@
 #include "ui/string_table.h"
 
+#include "ui/commands.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -144,15 +146,21 @@ const std::pair<int, std::string_view>* Find(int id) {
   return it != end && it->first == id ? it : nullptr;
 }
 
+// Every entry of the Window menu's list of open windows has the one prompt.
+bool InWindowList(int id) {
+  return id >= ID_WINDOW_LIST_FIRST && id <= ID_WINDOW_LIST_LAST;
+}
+
 }  // namespace
 
 std::string_view LoadString(int id) {
+  if (InWindowList(id)) return "Activate this window";
   const auto* entry = Find(id);
   return entry ? entry->second : std::string_view();
 }
 
 bool HasString(int id) {
-  return Find(id) != nullptr;
+  return InWindowList(id) || Find(id) != nullptr;
 }
 
 }  // namespace kelidon::ui

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPageSetupDialog>
 #include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
@@ -22,6 +23,7 @@
 #include "config/gui/profile_dialogs.h"
 #include "config/identification.h"
 #include "corpus/corpus_kind.h"
+#include "export/gui/shared_printer.h"
 #include "export/word_processor.h"
 #include "ui/commands.h"
 #include "ui/main_menu.h"
@@ -109,6 +111,7 @@ bool IsApplicationCommand(int command) {
     case ID_ACTIVATE_WORD_PROCESSOR:
     case ID_CHOOSE_FONTS:
     case ID_EXPLAIN_CONCORDANCE:
+    case ID_FILE_PRINT_SETUP:
       return true;
     default:
       return (command >= ID_RECENT_FIRST && command <= ID_RECENT_LAST) ||
@@ -482,6 +485,11 @@ bool MainFrame::HandleApplicationCommand(int command) {
     case ID_VIEW_STATUS_BAR:
       statusBar()->setVisible(!statusBar()->isVisible());
       return true;
+    case ID_FILE_PRINT_SETUP: {
+      QPageSetupDialog dialog(&exporting::gui::SharedPrinter(), this);
+      dialog.exec();
+      return true;
+    }
     case ID_TILE_VERTICALLY:
       Tile(Qt::Vertical);
       return true;
@@ -640,6 +648,7 @@ void MainFrame::FillWindowList(QMenu* menu) {
     const QString number = i < 9 ? QString("&%1").arg(i + 1) : QString::number(i + 1);
     auto* action = new QAction(number + " " + windows[i]->windowTitle(), menu);
     action->setProperty("windowList", true);
+    action->setStatusTip(Text(LoadString(ID_WINDOW_LIST_FIRST)));
     action->setCheckable(true);
     action->setChecked(windows[i] == mdi_->activeSubWindow());
     const int command = ID_WINDOW_LIST_FIRST + static_cast<int>(i);

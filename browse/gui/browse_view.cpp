@@ -20,6 +20,7 @@
 #include "betacode/font_table.h"
 #include "browse/gui/browse_painter.h"
 #include "config/user_profile.h"
+#include "export/gui/shared_printer.h"
 #include "text/cauthor.h"
 #include "text/text_errors.h"
 #include "ui/commands.h"
@@ -703,7 +704,8 @@ void Cbrowse_view::ShowTypeface() {
 }
 
 void Cbrowse_view::Print(bool preview) {
-  QPrinter printer(QPrinter::HighResolution);
+  // Paper, orientation and margins as File > Print Setup left them.
+  QPrinter& printer = exporting::gui::SharedPrinter();
   if (preview) {
     QPrintPreviewDialog dialog(&printer, this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,

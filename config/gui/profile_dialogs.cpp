@@ -51,8 +51,9 @@ void FitPlaceholder(QLineEdit* edit) {
                          : 0;
   const QFontMetrics metrics = edit->fontMetrics();
   const QMargins margins = edit->textMargins();
+  // Two characters to spare: the styles' own inner margins differ from one platform to the next.
   const QSize text(metrics.horizontalAdvance(edit->placeholderText()) + 2 * kLineEditTextMargin +
-                       margins.left() + margins.right(),
+                       margins.left() + margins.right() + 2 * metrics.averageCharWidth(),
                    metrics.height());
   edit->setMinimumWidth(
       edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width());

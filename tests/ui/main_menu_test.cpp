@@ -34,6 +34,8 @@ TEST(MainMenu, EveryCommandHasAPromptAndEveryButtonATip) {
   }
   for (int recent = ID_RECENT_FIRST; recent <= ID_RECENT_LAST; ++recent)
     EXPECT_EQ(LoadString(recent), "Open this document");
+  for (int window : {+ID_WINDOW_LIST_FIRST, ID_WINDOW_LIST_FIRST + 8, +ID_WINDOW_LIST_LAST})
+    EXPECT_EQ(LoadString(window), "Activate this window");
 }
 
 TEST(MainMenu, MenuKeyNamesMatchTheAccelerators) {
@@ -60,9 +62,10 @@ TEST(MainMenu, MenuKeyNamesMatchTheAccelerators) {
                                        {"F5", "F5"},
                                        {"Shift+F5", "Shift+F5"},
                                        {"F6", "F6"},
-                                       {"Shift+F7", "Shift+F7"}};
-  // Keys the browse window's view handles itself, and the MDI window's own Ctrl+F4.
-  const std::set<std::string_view> view_keys = {"HOME", "END", "Ctrl + F4"};
+                                       {"Shift+F7", "Shift+F7"},
+                                       {"Ctrl + F4", "Ctrl+F4"}};
+  // Keys the browse window's view handles itself.
+  const std::set<std::string_view> view_keys = {"HOME", "END"};
   std::vector<Menu> menus(MainMenu().begin(), MainMenu().end());
   menus.insert(menus.end(), BrowseMenu().begin(), BrowseMenu().end());
   for (const Menu& menu : menus) {

@@ -21,6 +21,7 @@
 #include <regex>
 #include <string>
 
+#include "export/gui/shared_printer.h"
 #include "support/gui/modal_script.h"
 #include "support/gui/sample_library.h"
 #include "text/cauthor.h"
@@ -316,9 +317,8 @@ TEST(BrowseViewPrint, PrintPreviewShowsThePagesThatPrintPrints) {
                        }}});
   library.Run(ID_FILE_PRINT_PREVIEW);
   ASSERT_EQ(script.seen.size(), 1u);
-  QPrinter printer(QPrinter::HighResolution);  // as the preview makes it
-  BrowsePainter::PrintLayout layout;
-  const PrintDocument document = view->PreparePrint(printer, &layout);
+  BrowsePainter::PrintLayout layout;  // on the printer the preview shows
+  const PrintDocument document = view->PreparePrint(exporting::gui::SharedPrinter(), &layout);
   EXPECT_GT(document.page_count, 1);
   EXPECT_EQ(shown, document.page_count);
 }
