@@ -13,7 +13,7 @@ int CorpusKind(const Context& context, const config::UserProfile& profile) {
 
 std::string DescribeLocations(const config::UserProfile& profile, int kind) {
   std::string where;
-  for (const std::string& loc : {profile.FirstLocation(kind), profile.SecondLocation(kind)})
+  for (const std::string& loc : {corpus::FirstLocation(profile, kind), corpus::SecondLocation(profile, kind)})
     if (!loc.empty()) where += (where.empty() ? "" : " or ") + loc;
   return where.empty() ? std::string("no location") : where;
 }

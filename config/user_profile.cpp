@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "corpus/corpus_kind.h"
 
 namespace kelidon::config {
 namespace {
@@ -173,7 +172,7 @@ void UserProfile::SaveSettings() {
 
 void UserProfile::SetNewProfileDefaults() {
   chosen_corpus_.clear();
-  current_kind_ = corpus::kAutoSelect;
+  current_kind_ = 0;  // autoselection
 
   std::string working = WorkingDirectory();
   if (working.empty() || working.back() != kSeparator) working += kSeparator;
@@ -195,52 +194,6 @@ void UserProfile::SetNewProfileDefaults() {
   word_processor_ = kNoWordProcessor;
   word_processor_path_.clear();
   Save();
-}
-
-std::string UserProfile::NamePrefix(int kind) const {
-  return std::string(corpus::NamePrefix(kind));
-}
-
-std::string UserProfile::FirstLocation(int kind) const {
-  switch (kind) {
-    case corpus::kWorkingDirectory:
-    case corpus::kLatinIndex:
-    case corpus::kLatinSampleIndex:
-    case corpus::kLatin:
-      return WorkingDirectory();
-    case corpus::kPhi5:
-      return HardDisk(Store::kPhi5);
-    case corpus::kPhi6:
-      return HardDisk(Store::kPhi6);
-    case corpus::kTlg:
-      return HardDisk(Store::kTlgTexts);
-    case corpus::kTlgIndex:
-      return HardDisk(Store::kTlgIndex);
-    case corpus::kFounders:
-      return HardDisk(Store::kFounders);
-    default:
-      return {};
-  }
-}
-
-std::string UserProfile::SecondLocation(int kind) const {
-  switch (kind) {
-    case corpus::kPhi5:
-    case corpus::kLatinIndex:
-    case corpus::kLatinSampleIndex:
-    case corpus::kLatin:
-      return CompactDisk(Store::kPhi5);
-    case corpus::kPhi6:
-      return CompactDisk(Store::kPhi6);
-    case corpus::kTlg:
-      return CompactDisk(Store::kTlgTexts);
-    case corpus::kTlgIndex:
-      return CompactDisk(Store::kTlgIndex);
-    case corpus::kFounders:
-      return CompactDisk(Store::kFounders);
-    default:
-      return autoselection_;
-  }
 }
 
 }  // namespace kelidon::config

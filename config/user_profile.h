@@ -71,10 +71,6 @@ class UserProfile {
   int CurrentCorpusKind() const { return current_kind_; }
   void SetCurrentCorpusKind(int kind) { current_kind_ = kind; }
 
-  // Look-ups by corpus kind; an empty location means "skip it".
-  std::string NamePrefix(int kind) const;
-  std::string FirstLocation(int kind) const;
-  std::string SecondLocation(int kind) const;
 
   // Display and output.
   const std::string& ConversionType() const { return conversion_type_; }

@@ -19,8 +19,8 @@ AuthorList::AuthorList(config::UserProfile& profile) : profile_(profile) { Refre
 
 void AuthorList::Refresh() {
   const int kind = KindForChosenCorpus(profile_.ChosenCorpus());
-  const std::string first = kind == kAutoSelect ? std::string() : profile_.FirstLocation(kind);
-  file_ = LocatedFile(first, profile_.SecondLocation(kind), "authtab.dir", true);
+  const std::string first = kind == kAutoSelect ? std::string() : FirstLocation(profile_, kind);
+  file_ = LocatedFile(first, SecondLocation(profile_, kind), "authtab.dir", true);
   if (!file_.found()) return;
 
   char head[5] = {};

@@ -1,6 +1,7 @@
 #include "corpus/corpus_kind.h"
 
 #include "config/profile_file.h"
+#include "config/user_profile.h"
 
 namespace kelidon::corpus {
 
@@ -57,6 +58,48 @@ std::string_view CorpusName(int kind) {
 std::string ExpandFileName(std::string_view name, int kind) {
   if (!name.empty() && name.front() == '*') return std::string(NamePrefix(kind)) + std::string(name.substr(1));
   return std::string(name);
+}
+
+std::string FirstLocation(const config::UserProfile& profile, int kind) {
+  switch (kind) {
+    case kWorkingDirectory:
+    case kLatinIndex:
+    case kLatinSampleIndex:
+    case kLatin:
+      return config::WorkingDirectory();
+    case kPhi5:
+      return profile.HardDisk(config::Store::kPhi5);
+    case kPhi6:
+      return profile.HardDisk(config::Store::kPhi6);
+    case kTlg:
+      return profile.HardDisk(config::Store::kTlgTexts);
+    case kTlgIndex:
+      return profile.HardDisk(config::Store::kTlgIndex);
+    case kFounders:
+      return profile.HardDisk(config::Store::kFounders);
+    default:
+      return {};
+  }
+}
+
+std::string SecondLocation(const config::UserProfile& profile, int kind) {
+  switch (kind) {
+    case kPhi5:
+    case kLatinIndex:
+    case kLatinSampleIndex:
+    case kLatin:
+      return profile.CompactDisk(config::Store::kPhi5);
+    case kPhi6:
+      return profile.CompactDisk(config::Store::kPhi6);
+    case kTlg:
+      return profile.CompactDisk(config::Store::kTlgTexts);
+    case kTlgIndex:
+      return profile.CompactDisk(config::Store::kTlgIndex);
+    case kFounders:
+      return profile.CompactDisk(config::Store::kFounders);
+    default:
+      return profile.AutoselectionLocation();
+  }
 }
 
 }  // namespace kelidon::corpus

@@ -1,7 +1,7 @@
 #pragma once
 // Corpus kinds: the small integers by which every reader names what it wants. A kind
 // selects the name prefix that replaces a leading "*" in a file name and the two
-// locations in which the file is looked for (see UserProfile::FirstLocation).
+// locations in which the file is looked for (FirstLocation, SecondLocation).
 //
 //   kind  corpus                        prefix  first location       second location
 //   0     autoselection                 -       -                    autoselection
@@ -19,6 +19,10 @@
 
 #include <string>
 #include <string_view>
+
+namespace kelidon::config {
+class UserProfile;
+}
 
 namespace kelidon::corpus {
 
@@ -45,6 +49,11 @@ inline constexpr std::string_view kChoiceAuto = "";
 
 // "LAT", "LSP", "TLG" or empty.
 std::string_view NamePrefix(int kind);
+
+// The two folders in which a file of the kind is looked for, in this order, from the user's
+// settings (table above); an empty one is skipped.
+std::string FirstLocation(const config::UserProfile& profile, int kind);
+std::string SecondLocation(const config::UserProfile& profile, int kind);
 
 // The kind a chosen corpus text stands for, compared without regard to case
 // ("tlg" is the TLG); anything unknown is autoselection.

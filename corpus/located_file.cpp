@@ -11,6 +11,7 @@
 
 #include "config/profile_file.h"
 #include "config/user_profile.h"
+#include "corpus/corpus_kind.h"
 
 namespace kelidon::corpus {
 
@@ -33,7 +34,7 @@ std::string FindIgnoringCase(const std::string& directory_and_name) {
 
 LocatedFile::LocatedFile(const config::UserProfile& settings, std::string_view file_name,
                          int kind, bool close_after_opening) {
-  Find(settings.FirstLocation(kind), settings.SecondLocation(kind), file_name,
+  Find(FirstLocation(settings, kind), SecondLocation(settings, kind), file_name,
        close_after_opening);
 }
 

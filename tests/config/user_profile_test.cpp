@@ -264,9 +264,9 @@ TEST(UserProfileLocations, EachKindHasItsPrefixAndTwoLocations) {
   };
   for (const Case& c : cases) {
     const std::string first = c.first == "(cwd)" ? cwd : std::string(c.first);
-    EXPECT_EQ(p.NamePrefix(c.kind), c.prefix) << "kind " << c.kind;
-    EXPECT_EQ(p.FirstLocation(c.kind), first) << "kind " << c.kind;
-    EXPECT_EQ(p.SecondLocation(c.kind), c.second) << "kind " << c.kind;
+    EXPECT_EQ(corpus::NamePrefix(c.kind), c.prefix) << "kind " << c.kind;
+    EXPECT_EQ(corpus::FirstLocation(p, c.kind), first) << "kind " << c.kind;
+    EXPECT_EQ(corpus::SecondLocation(p, c.kind), c.second) << "kind " << c.kind;
   }
 }
 
