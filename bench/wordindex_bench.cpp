@@ -16,8 +16,8 @@
 
 #include "config/user_profile.h"
 #include "corpus/corpus_kind.h"
-#include "corpus/corpus_source.h"
-#include "corpus/corpus_writer.h"
+#include "writer/corpus_source.h"
+#include "writer/corpus_writer.h"
 #include "wordindex/index_builder.h"
 #include "wordindex/word_index.h"
 #include "wordindex/word_index_writer.h"
@@ -58,10 +58,10 @@ struct Corpus {
     for (std::size_t i = 0; i < weights.size(); ++i) weights[i] = 1.0 / static_cast<double>(i + 1);
     std::discrete_distribution<std::size_t> pick(weights.begin(), weights.end());
 
-    std::vector<corpus::SourceGroup> groups = {{"*TLG", "g", "Bench", {}}};
+    std::vector<writer::SourceGroup> groups = {{"*TLG", "g", "Bench", {}}};
     const std::uint64_t per_author = target / kAuthors;
     for (int a = 1; a <= kAuthors; ++a) {
-      corpus::SourceAuthor author;
+      writer::SourceAuthor author;
       char key[16];
       std::snprintf(key, sizeof key, "TLG%04d", a);
       author.key = key;
@@ -69,7 +69,7 @@ struct Corpus {
       author.name = "&1Auctor " + std::to_string(a);
       std::uint64_t written = 0;
       for (int w = 1; w <= kWorksPerAuthor; ++w) {
-        corpus::SourceWork work;
+        writer::SourceWork work;
         work.number = w;
         work.title = "Opus " + std::to_string(w);
         work.level_names = {"line"};
@@ -83,7 +83,7 @@ struct Corpus {
         author.works.push_back(std::move(work));
       }
       std::string idt, txt, error;
-      if (!corpus::CorpusWriter::AuthorFiles(author, idt, txt, error)) std::abort();
+      if (!writer::CorpusWriter::AuthorFiles(author, idt, txt, error)) std::abort();
       std::ofstream(dir / (author.key + ".IDT"), std::ios::binary) << idt;
       std::ofstream(dir / (author.key + ".TXT"), std::ios::binary) << txt;
       bytes += txt.size();
@@ -91,7 +91,7 @@ struct Corpus {
       groups[0].authors.push_back(std::move(author));
     }
     std::string table, error;
-    if (!corpus::CorpusWriter::AuthorTable(groups, table, error)) std::abort();
+    if (!writer::CorpusWriter::AuthorTable(groups, table, error)) std::abort();
     std::ofstream(dir / "AUTHTAB.DIR", std::ios::binary) << table;
   }
   ~Corpus() { std::filesystem::remove_all(dir); }

@@ -5,8 +5,8 @@
 
 #include "canon/canon_index.h"
 #include "canon/canon_lists.h"
-#include "corpus/corpus_source.h"
-#include "corpus/corpus_writer.h"
+#include "writer/corpus_source.h"
+#include "writer/corpus_writer.h"
 
 namespace kelidon::canon {
 
@@ -134,14 +134,14 @@ std::string CanonWriter::IndexFile(const SourceList& list) {
 }
 
 bool CanonWriter::Write(const std::filesystem::path& directory) {
-  std::vector<corpus::SourceGroup> groups;
+  std::vector<writer::SourceGroup> groups;
   for (const SourceListGroup& g : groups_) {
-    corpus::SourceGroup sg{g.tag, "l", g.title, {}};
+    writer::SourceGroup sg{g.tag, "l", g.title, {}};
     for (const SourceList& l : g.lists) sg.authors.push_back({l.key, "l", l.title, {}, ""});
     groups.push_back(sg);
   }
   std::string table;
-  if (!corpus::CorpusWriter::AuthorTable(groups, table, error_)) return false;
+  if (!writer::CorpusWriter::AuthorTable(groups, table, error_)) return false;
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
   const auto write = [&](const std::string& name, const std::string& bytes) {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "corpus/corpus_source.h"
-#include "corpus/corpus_writer.h"
+#include "writer/corpus_source.h"
+#include "writer/corpus_writer.h"
 
 namespace kelidon::cli {
 
@@ -55,7 +55,7 @@ bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 int RunSynthetic(Context& context, const std::string& size_text, const std::string& source_path,
                  const std::string& out) {
   const std::uintmax_t size = ParseSize(size_text);
-  corpus::CorpusSource source;
+  writer::CorpusSource source;
   if (!source.Read(source_path)) {
     context.err << "kelidon-cli build-corpus: " << source.error() << '\n';
     return kExitFileProblem;
@@ -92,13 +92,13 @@ int RunSynthetic(Context& context, const std::string& size_text, const std::stri
   const std::uintmax_t per_work = std::max<std::uintmax_t>(
       size / static_cast<std::uintmax_t>(author_count) / kSyntheticWorks, kSyntheticLineWidth);
 
-  corpus::SourceGroup group{"*TLG", "g", "Synthetic corpus", {}};
+  writer::SourceGroup group{"*TLG", "g", "Synthetic corpus", {}};
   for (int a = 1; a <= author_count; ++a) {
     char key[16];
     std::snprintf(key, sizeof key, "TLG%04d", a);
-    corpus::SourceAuthor author{key, "g", "&1Synthetic " + std::to_string(a), {}, "synthetic"};
+    writer::SourceAuthor author{key, "g", "&1Synthetic " + std::to_string(a), {}, "synthetic"};
     for (int w = 1; w <= kSyntheticWorks; ++w) {
-      corpus::SourceWork work{w, "Opus " + std::to_string(w), {"book", "line"}, {}, "synthetic"};
+      writer::SourceWork work{w, "Opus " + std::to_string(w), {"book", "line"}, {}, "synthetic"};
       std::uintmax_t bytes = 0;
       for (int n = 0; bytes < per_work; ++n) {
         std::string text;
@@ -115,7 +115,7 @@ int RunSynthetic(Context& context, const std::string& size_text, const std::stri
       author.works.push_back(std::move(work));
     }
     std::string table, text, error;
-    if (!corpus::CorpusWriter::AuthorFiles(author, table, text, error) ||
+    if (!writer::CorpusWriter::AuthorFiles(author, table, text, error) ||
         !WriteFile(directory / (author.key + ".IDT"), table) ||
         !WriteFile(directory / (author.key + ".TXT"), text)) {
       context.err << "kelidon-cli build-corpus: " << (error.empty() ? out : error) << '\n';
@@ -126,7 +126,7 @@ int RunSynthetic(Context& context, const std::string& size_text, const std::stri
     group.authors.push_back(std::move(author));
   }
   std::string table, error;
-  if (!corpus::CorpusWriter::AuthorTable({group}, table, error) ||
+  if (!writer::CorpusWriter::AuthorTable({group}, table, error) ||
       !WriteFile(directory / "AUTHTAB.DIR", table)) {
     context.err << "kelidon-cli build-corpus: " << (error.empty() ? out : error) << '\n';
     return kExitFileProblem;
@@ -139,12 +139,12 @@ int RunBuildCorpus(Context& context, Arguments& args) {
   const auto positionals = args.Positionals();
   if (positionals.size() != 2) throw UsageError{"build-corpus takes SOURCE and OUT"};
   if (synthetic) return RunSynthetic(context, *synthetic, positionals[0], positionals[1]);
-  corpus::CorpusSource source;
+  writer::CorpusSource source;
   if (!source.Read(positionals[0])) {
     context.err << "kelidon-cli build-corpus: " << source.error() << '\n';
     return kExitFileProblem;
   }
-  corpus::CorpusWriter writer;
+  writer::CorpusWriter writer;
   if (!writer.Write(source, positionals[1])) {
     context.err << "kelidon-cli build-corpus: " << writer.error() << '\n';
     return kExitFileProblem;

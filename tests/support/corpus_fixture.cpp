@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "corpus/corpus_source.h"
-#include "corpus/corpus_writer.h"
+#include "writer/corpus_source.h"
+#include "writer/corpus_writer.h"
 
 namespace kelidon::testing {
 
 bool WriteCorpus(const std::filesystem::path& directory, std::string_view source) {
-  corpus::CorpusSource parsed;
+  writer::CorpusSource parsed;
   if (!parsed.Parse(source, "fixture.txt") || !parsed.Check()) {
     ADD_FAILURE() << "fixture source: " << parsed.error();
     return false;
   }
-  corpus::CorpusWriter writer;
+  writer::CorpusWriter writer;
   if (!writer.Write(parsed, directory)) {
     ADD_FAILURE() << "fixture corpus: " << writer.error();
     return false;

@@ -11,8 +11,8 @@
 
 #include "config/user_profile.h"
 #include "corpus/corpus_kind.h"
-#include "corpus/corpus_source.h"
-#include "corpus/corpus_writer.h"
+#include "writer/corpus_source.h"
+#include "writer/corpus_writer.h"
 #include "support/corpus_fixture.h"
 #include "support/temp_dir.h"
 #include "text/text_source.h"

@@ -7,8 +7,8 @@
 
 #include "config/user_profile.h"
 #include "corpus/corpus_kind.h"
-#include "corpus/corpus_source.h"
-#include "corpus/corpus_writer.h"
+#include "writer/corpus_source.h"
+#include "writer/corpus_writer.h"
 #include "support/temp_dir.h"
 #include "text/line_page.h"
 #include "wordindex/concordance_text.h"
@@ -35,9 +35,9 @@ struct Author {
       for (int w = 0; w < 6; ++w) source += std::string(kWords[(i * 7 + w * 5) % 12]) + " ";
       source += "\n";
     }
-    corpus::CorpusSource parsed;
+    writer::CorpusSource parsed;
     EXPECT_TRUE(parsed.Parse(source, "caesar.txt") && parsed.Check()) << parsed.error();
-    corpus::CorpusWriter writer;
+    writer::CorpusWriter writer;
     EXPECT_TRUE(writer.Write(parsed, dir.path())) << writer.error();
   }
   std::string WriteConcordance() {

@@ -38,7 +38,7 @@
 #include "browse/gui/browse_view.h"
 #include "classic/gui/jump_dialog.h"
 #include "config/user_profile.h"
-#include "corpus/corpus_source.h"
+#include "writer/corpus_source.h"
 #include "corpus/display_name.h"
 #include "corpus/gui/author_selection_dialog.h"
 #include "corpus/located_file.h"
@@ -87,7 +87,7 @@ void ChooseWork(QWidget* dialog, int index) {
 }
 
 // The citation of a source line as the status line shows it: " book 1 chapter pr ...".
-std::string LevelPart(const corpus::SourceWork& work, const corpus::SourceLine& line) {
+std::string LevelPart(const writer::SourceWork& work, const writer::SourceLine& line) {
   std::string out;
   for (std::size_t i = 0; i < work.level_names.size() && i < line.levels.size(); ++i)
     out += " " + work.level_names[i] + " " + line.levels[i];
@@ -106,13 +106,13 @@ TEST(BrowseWindow, EveryWorkOfTheSampleLibraryOpensOnItsFirstLines) {
       {"tlg", ID_CD_TLG}, {"phi5", ID_CD_PHI5}, {"phi6", ID_CD_PHI6}};
   int opened = 0;
   for (const auto& [folder, choice] : corpora) {
-    corpus::CorpusSource source;
+    writer::CorpusSource source;
     ASSERT_TRUE(source.Read(sources / folder)) << source.error();
     library.Run(choice);
-    for (const corpus::SourceGroup& group : source.groups()) {
-      for (const corpus::SourceAuthor& author : group.authors) {
+    for (const writer::SourceGroup& group : source.groups()) {
+      for (const writer::SourceAuthor& author : group.authors) {
         for (std::size_t w = 0; w < author.works.size(); ++w) {
-          const corpus::SourceWork& work = author.works[w];
+          const writer::SourceWork& work = author.works[w];
           const std::string reference =
               "[" + author.key + "] " + corpus::AuthorDisplayName(author.name);
           SCOPED_TRACE(reference + ": " + work.title);
@@ -124,7 +124,7 @@ TEST(BrowseWindow, EveryWorkOfTheSampleLibraryOpensOnItsFirstLines) {
           Cbrowse_view* view = library.Open(reference);
           ASSERT_NE(view, nullptr);
           ++opened;
-          const std::vector<corpus::SourceLine>& lines = work.lines;
+          const std::vector<writer::SourceLine>& lines = work.lines;
           const std::int64_t start = view->author()->WorkStart(view->current_work());
           EXPECT_EQ(view->painter()->RowText(0), lines[0].text);
           EXPECT_EQ(view->author()->SelectedPosition(), start);

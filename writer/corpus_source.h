@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kelidon::corpus {
+namespace kelidon::writer {
 
 struct SourceLine {
   std::vector<std::string> levels;  // top down, as many as the work has levels
@@ -81,4 +81,4 @@ class CorpusSource {
   std::string error_;
 };
 
-}  // namespace kelidon::corpus
+}  // namespace kelidon::writer

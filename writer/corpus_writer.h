@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "corpus/corpus_source.h"
+#include "writer/corpus_source.h"
 
-namespace kelidon::corpus {
+namespace kelidon::writer {
 
 class CorpusWriter {
  public:
@@ -56,4 +56,4 @@ class CorpusWriter {
   std::string error_;
 };
 
-}  // namespace kelidon::corpus
+}  // namespace kelidon::writer

@@ -1,4 +1,4 @@
-#include "corpus/corpus_writer.h"
+#include "writer/corpus_writer.h"
 
 #include <fstream>
 #include <system_error>
@@ -7,7 +7,7 @@
 #include "text/id_table_writer.h"
 #include "text/text_writer.h"
 
-namespace kelidon::corpus {
+namespace kelidon::writer {
 
 namespace {
 
@@ -147,4 +147,4 @@ bool CorpusWriter::Write(const CorpusSource& source, const std::filesystem::path
   return true;
 }
 
-}  // namespace kelidon::corpus
+}  // namespace kelidon::writer

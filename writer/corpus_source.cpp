@@ -1,4 +1,4 @@
-#include "corpus/corpus_source.h"
+#include "writer/corpus_source.h"
 
 #include <algorithm>
 #include <fstream>
@@ -8,7 +8,7 @@
 #include "text/citation_encoder.h"
 #include "text/text_writer.h"
 
-namespace kelidon::corpus {
+namespace kelidon::writer {
 
 namespace {
 
@@ -231,4 +231,4 @@ bool CorpusSource::Read(const std::filesystem::path& source) {
   return Check(source.string());
 }
 
-}  // namespace kelidon::corpus
+}  // namespace kelidon::writer

@@ -1,5 +1,5 @@
 #include "support/bytes.h"
-#include "corpus/corpus_writer.h"
+#include "writer/corpus_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,9 @@
 #include "text/id_table.h"
 #include "text/text_file.h"
 
-namespace kelidon::corpus {
+namespace kelidon::writer {
+
+using namespace kelidon::corpus;  // the tables the writer writes are read back with corpus
 namespace {
 
 using testing::TempDir;
@@ -306,4 +308,4 @@ TEST_F(CorpusWriterRoundTrip, IdTablesAndTextsGiveBackEveryWorkLineAndCitation) 
 }
 
 }  // namespace
-}  // namespace kelidon::corpus
+}  // namespace kelidon::writer

@@ -1,4 +1,4 @@
-#include "corpus/corpus_source.h"
+#include "writer/corpus_source.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "support/temp_dir.h"
 
-namespace kelidon::corpus {
+namespace kelidon::writer {
 namespace {
 
 using testing::TempDir;
@@ -128,4 +128,4 @@ TEST(CorpusSource, ReadsADirectoryInNameOrderAndReopensGroups) {
 }
 
 }  // namespace
-}  // namespace kelidon::corpus
+}  // namespace kelidon::writer
