@@ -105,9 +105,9 @@ Corpus& TheCorpus() {
 void BM_BuildIndex(benchmark::State& state) {
   Corpus& c = TheCorpus();
   for (auto _ : state) {
-    wordindex::IndexBuilder builder(wordindex::IndexOrder::kGreek);
+    wordindex::IndexBuilder builder(text::IndexOrder::kGreek);
     if (!builder.CountCorpus(c.dir)) state.SkipWithError(builder.error().c_str());
-    wordindex::WordIndexWriter writer(wordindex::IndexOrder::kGreek);
+    wordindex::WordIndexWriter writer(text::IndexOrder::kGreek);
     if (!writer.Write(builder.counts(), c.dir, "TLG")) state.SkipWithError(writer.error().c_str());
     state.counters["forms"] = static_cast<double>(writer.forms_written());
   }
@@ -135,8 +135,8 @@ void BM_Find(benchmark::State& state) {
     if (index.find(form) != 0) state.SkipWithError("find failed");
     const std::int64_t reads = index.block_reads() - before;
     const int blocks = index.bucket_blocks(
-        wordindex::BucketOf(wordindex::NormaliseKey(form, wordindex::IndexOrder::kGreek),
-                            wordindex::IndexOrder::kGreek));
+        text::BucketOf(text::NormaliseKey(form, text::IndexOrder::kGreek),
+                            text::IndexOrder::kGreek));
     const double allowed = std::floor(std::log2(std::max(blocks, 1))) + 1;
     excess = std::max(excess, static_cast<double>(reads) - allowed);
     ++finds;

@@ -27,7 +27,7 @@ namespace kelidon::cli {
 
 namespace {
 
-using wordindex::IndexOrder;
+using text::IndexOrder;
 
 int IndexKind(Arguments& args) {
   const auto index = args.TakeOption("--index");
@@ -85,7 +85,7 @@ int RunWords(Context& context, Arguments& args) {
     if (from && status == corpus::kTooShort) return kExitOk;  // beyond the last form
     return IndexFailure(context, "words", kind, status);
   }
-  Printer print(context.options.raw, index.order() == IndexOrder::kGreek);
+  Printer print(context.options.raw, index.order() == text::IndexOrder::kGreek);
   std::int64_t position = index.current_position(), frequency = 0;
   for (int i = 0; i < count; ++i) {
     const std::string form = index.step(i == 0 ? 0 : 1, position, frequency);
@@ -108,7 +108,7 @@ std::string AuthorKey(int kind, std::int64_t author) {
 
 // Every occurrence of the form in one work, found line by line with the index's words.
 void PrintOccurrences(Context& context, const config::UserProfile& profile, int text_kind,
-                      IndexOrder order, const std::string& key, int work, const std::string& form,
+                      text::IndexOrder order, const std::string& key, int work, const std::string& form,
                       Printer& print) {
   text::IdTable table(profile, key + ".IDT", text_kind);
   text::TextFile file(profile, key + ".TXT", text_kind);
@@ -146,8 +146,8 @@ int RunWord(Context& context, Arguments& args) {
   if (positionals.size() != 1) throw UsageError{"word takes one FORM"};
   const auto profile = context.LoadProfile();
   wordindex::WordIndex index(*profile, kind);
-  const IndexOrder order = index.order();
-  const std::string key = wordindex::NormaliseKey(positionals[0], order)
+  const text::IndexOrder order = index.order();
+  const std::string key = text::NormaliseKey(positionals[0], order)
                               .substr(0, std::max<std::size_t>(positionals[0].size(), 1));
   const int status = index.find(key);
   if (status != 0 && status != corpus::kTooShort)
@@ -159,7 +159,7 @@ int RunWord(Context& context, Arguments& args) {
   for (int k = 0; status == 0; k = 1) {
     const std::string form = WithoutEndByte(index.step(k, position, frequency));
     if (form == wordindex::kAfterLast || form == wordindex::kStepError ||
-        wordindex::CompareForms(key, form, order) != 0)
+        text::CompareForms(key, form, order) != 0)
       break;
     if (chosen < 0 || form == key) {
       chosen = position;
@@ -172,7 +172,7 @@ int RunWord(Context& context, Arguments& args) {
     context.err << "kelidon-cli word: no form '" << positionals[0] << "' in the index\n";
     return kExitNotFound;
   }
-  Printer print(context.options.raw, order == IndexOrder::kGreek);
+  Printer print(context.options.raw, order == text::IndexOrder::kGreek);
   context.out << "form\t" << print(chosen_form) << '\t' << chosen_freq << '\n';
   std::int64_t start = -1, end = -1;
   index.occurrence_range(chosen, start, end);
@@ -181,7 +181,7 @@ int RunWord(Context& context, Arguments& args) {
                 << ": no counts record for the form\n";
     return kExitFileProblem;
   }
-  const int text_kind = order == IndexOrder::kGreek ? corpus::kTlg : corpus::kPhi5;
+  const int text_kind = order == text::IndexOrder::kGreek ? corpus::kTlg : corpus::kPhi5;
   std::int64_t cursor = start, count = 0, author = 0, work = 0;
   while (index.next_work(start, end, cursor, count, author, work) == 0) {
     if (count == 0) continue;  // the empty work list, or a bridge between distant pairs
@@ -218,21 +218,21 @@ class BuildInterruptHandler {
   void (*previous_)(int);
 };
 
-IndexOrder ParseOrder(const std::optional<std::string>& order) {
+text::IndexOrder ParseOrder(const std::optional<std::string>& order) {
   if (!order) throw UsageError{"--order greek or latin is required"};
-  if (*order == "greek") return IndexOrder::kGreek;
-  if (*order == "latin") return IndexOrder::kLatin;
+  if (*order == "greek") return text::IndexOrder::kGreek;
+  if (*order == "latin") return text::IndexOrder::kLatin;
   throw UsageError{"unknown order '" + *order + "' (greek or latin)"};
 }
 
 int RunBuildIndex(Context& context, Arguments& args) {
-  const IndexOrder order = ParseOrder(args.TakeOption("--order"));
+  const text::IndexOrder order = ParseOrder(args.TakeOption("--order"));
   const auto prefix_option = args.TakeOption("--prefix");
   const auto forms_option = args.TakeOption("--forms");
   const auto positionals = args.Positionals();
   if (positionals.size() != 2) throw UsageError{"build-index takes CORPUS_DIR and OUT_DIR"};
   const std::string prefix =
-      prefix_option ? *prefix_option : (order == IndexOrder::kGreek ? "TLG" : "LAT");
+      prefix_option ? *prefix_option : (order == text::IndexOrder::kGreek ? "TLG" : "LAT");
   std::size_t limit = 0;
   if (forms_option) {
     try {
@@ -286,7 +286,7 @@ int RunBuildConcordance(Context& context, Arguments& args) {
     if (const int entry = table.find_entry(stem); entry >= 0)
       greek = table.language_code(entry) == 'g' || table.language_code(entry) == 'G';
   }
-  wordindex::ConcordanceWriter writer(greek ? IndexOrder::kGreek : IndexOrder::kLatin);
+  wordindex::ConcordanceWriter writer(greek ? text::IndexOrder::kGreek : text::IndexOrder::kLatin);
   if (!writer.ReadText(*profile, kind, stem)) {
     context.err << "kelidon-cli build-concordance: " << writer.error() << '\n';
     return kExitFileProblem;

@@ -18,7 +18,7 @@
 #include "text/author_text.h"
 #include "text/citation_state.h"
 #include "text/line_page.h"
-#include "wordindex/concordance_text.h"
+#include "text/concordance_text.h"
 
 namespace kelidon::config {
 class UserProfile;
@@ -210,10 +210,10 @@ class Cauthor {
   void LeaveConcordanceView(PagePainter& painter);
   bool ConcordanceActive() const { return concordance_active_; }
   bool TextViewActive() const { return text_view_; }
-  // 0, or why the last entry failed (wordindex::kConcordanceNotFound / kConcordanceDamaged).
+  // 0, or why the last entry failed (text::kConcordanceNotFound / kConcordanceDamaged).
   int ConcordanceStatus() const { return concordance_status_; }
   const std::string& SavedStatusText() const { return saved_status_text_; }
-  wordindex::ConcordanceText* Concordance() { return concordance_.get(); }
+  text::ConcordanceText* Concordance() { return concordance_.get(); }
   LinePage* ConcordancePage() { return concordance_page_.get(); }
   // The occurrence the concordance's status line last described, for showing it in the
   // text view: true with its work index and text offset, false when there is none.
@@ -268,7 +268,7 @@ class Cauthor {
   // The concordance view.
   bool concordance_active_ = false;
   int concordance_status_ = 0;
-  std::unique_ptr<wordindex::ConcordanceText> concordance_;
+  std::unique_ptr<text::ConcordanceText> concordance_;
   std::unique_ptr<LinePage> concordance_page_;
   int concordance_page_lines_ = 0;
   std::string saved_status_text_;

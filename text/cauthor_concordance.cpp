@@ -7,7 +7,7 @@
 #include "corpus/corpus_kind.h"
 #include "text/cauthor.h"
 #include "text/text_services.h"
-#include "wordindex/concordance_file.h"
+#include "text/concordance_file.h"
 
 namespace kelidon::text {
 
@@ -15,12 +15,12 @@ int Cauthor::ConcordanceAvailable() const {
   if (!settings_) return 0;
   // The same places the concordance reader looks in, so that the view is offered exactly
   // when it can be opened.
-  return wordindex::ConcordanceLocationKind(*settings_, file_stem_, corpus_kind_) >= 0 ? 1 : 0;
+  return text::ConcordanceLocationKind(*settings_, file_stem_, corpus_kind_) >= 0 ? 1 : 0;
 }
 
 int Cauthor::EnterConcordanceView(int line_count, PagePainter& painter) {
   if (!ConcordanceAvailable()) {
-    concordance_status_ = wordindex::kConcordanceNotFound;
+    concordance_status_ = text::kConcordanceNotFound;
     return 0;
   }
   if (text_view_) {
@@ -44,10 +44,10 @@ int Cauthor::EnterConcordanceView(int line_count, PagePainter& painter) {
   }
 
   if (!concordance_) {
-    concordance_ = std::make_unique<wordindex::ConcordanceText>(*settings_, file_stem_,
+    concordance_ = std::make_unique<text::ConcordanceText>(*settings_, file_stem_,
                                                                 corpus_kind_, script_ != 0);
     concordance_status_ = concordance_->Open();
-    if (concordance_status_ != wordindex::kConcordanceUsable) {
+    if (concordance_status_ != text::kConcordanceUsable) {
       concordance_.reset();
       concordance_page_.reset();
       concordance_page_lines_ = 0;

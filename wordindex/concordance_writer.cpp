@@ -5,7 +5,7 @@
 
 #include "config/user_profile.h"
 #include "text/text_file.h"
-#include "wordindex/concordance_file.h"
+#include "text/concordance_file.h"
 #include "wordindex/form_tokenizer.h"
 
 namespace kelidon::wordindex {
@@ -84,19 +84,19 @@ bool ConcordanceWriter::Build(std::string_view stem, std::string& bytes) {
     error_ = std::string(stem) + ": no words to write";
     return false;
   }
-  const IndexOrder order = order_;
+  const text::IndexOrder order = order_;
   std::sort(occurrences_.begin(), occurrences_.end(),
             [order](const Occurrence& a, const Occurrence& b) {
-              if (const int c = CompareForms(a.form, b.form, order); c != 0) return c < 0;
+              if (const int c = text::CompareForms(a.form, b.form, order); c != 0) return c < 0;
               if (a.form != b.form) return a.form < b.form;
-              if (const int c = CompareForms(a.following, b.following, order); c != 0) return c < 0;
+              if (const int c = text::CompareForms(a.following, b.following, order); c != 0) return c < 0;
               return a.offset < b.offset;
             });
 
   // Header and the first table (the stem and the number of words); no second table.
-  const std::size_t first_node = kConcordanceHeaderSize + kFirstTableRecord;
+  const std::size_t first_node = text::kConcordanceHeaderSize + text::kFirstTableRecord;
   bytes.assign(first_node, '\0');
-  bytes.replace(kConcordanceHeaderSize, std::min<std::size_t>(stem.size(), 31), stem.substr(0, 31));
+  bytes.replace(text::kConcordanceHeaderSize, std::min<std::size_t>(stem.size(), 31), stem.substr(0, 31));
   PutInt(bytes, 4, static_cast<std::int64_t>(first_node));
   PutInt(bytes, 8, -1);
   PutInt(bytes, 32, 1);
@@ -107,13 +107,13 @@ bool ConcordanceWriter::Build(std::string_view stem, std::string& bytes) {
   bool block_has_first = true;    // block 0's first node is D, in the file header
   const auto open_block = [&] {
     const std::size_t at = bytes.size();
-    bytes.append(kBlockHeaderSize, '\0');
+    bytes.append(text::kBlockHeaderSize, '\0');
     PutInt(bytes, at + 4, -1);
     PutInt(bytes, at + 8, in_progress);
     block_has_first = false;
   };
   const auto new_node = [&](std::int32_t word) {
-    if (bytes.size() % kBlock + kNodeSize > kBlock) {
+    if (bytes.size() % kBlock + text::kNodeSize > kBlock) {
       bytes.resize((bytes.size() / kBlock + 1) * kBlock, '\0');
       in_progress = -1;
       open_block();
@@ -121,7 +121,7 @@ bool ConcordanceWriter::Build(std::string_view stem, std::string& bytes) {
     const std::size_t at = bytes.size();
     if (!block_has_first) PutInt(bytes, at / kBlock * kBlock + 4, static_cast<std::int64_t>(at));
     block_has_first = true;
-    bytes.append(kNodeSize, '\0');
+    bytes.append(text::kNodeSize, '\0');
     PutInt(bytes, at, word);
     nodes.push_back(at);
     in_progress = static_cast<std::int64_t>(at);
@@ -149,10 +149,10 @@ bool ConcordanceWriter::Build(std::string_view stem, std::string& bytes) {
     PutInt(bytes, nodes[n] + 8,
            n + 1 == nodes.size() ? -1 : static_cast<std::int64_t>(nodes[n + 1]));
   }
-  PutInt(bytes, kConcordanceHeaderSize + 32, static_cast<std::int64_t>(words_));
+  PutInt(bytes, text::kConcordanceHeaderSize + 32, static_cast<std::int64_t>(words_));
   const auto size = static_cast<std::uint32_t>(bytes.size());
   PutInt(bytes, 24, size);
-  PutInt(bytes, 28, size ^ static_cast<std::uint32_t>(first_node) ^ kConcordanceCheck);
+  PutInt(bytes, 28, size ^ static_cast<std::uint32_t>(first_node) ^ text::kConcordanceCheck);
   return true;
 }
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "wordindex/index_order.h"
+#include "text/index_order.h"
 
 namespace kelidon::config {
 class UserProfile;
@@ -29,7 +29,7 @@ class ConcordanceWriter {
  public:
   static constexpr std::int64_t kMaxNodeEntries = 400;
 
-  explicit ConcordanceWriter(IndexOrder order) : order_(order) {}
+  explicit ConcordanceWriter(text::IndexOrder order) : order_(order) {}
 
   // Gathers every word of stem + ".TXT" (found through the kind's locations).
   bool ReadText(const config::UserProfile& profile, int kind, std::string_view stem);
@@ -48,7 +48,7 @@ class ConcordanceWriter {
   static std::string Normalise(std::string_view text);
 
  private:
-  IndexOrder order_;
+  text::IndexOrder order_;
   std::vector<Occurrence> occurrences_;
   std::size_t words_ = 0;
   std::string error_;

@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "wordindex/index_order.h"
+#include "text/index_order.h"
 
 namespace kelidon::wordindex {
 
@@ -44,17 +44,17 @@ struct CharClass {
 };
 using Classes = std::array<CharClass, 256>;
 
-constexpr Classes MakeClasses(IndexOrder order) {
+constexpr Classes MakeClasses(text::IndexOrder order) {
   Classes classes{};
   for (int c = 'A'; c <= 'Z'; ++c) {
     const char upper = static_cast<char>(c), lower = static_cast<char>(c - 'A' + 'a');
-    const char letter = order == IndexOrder::kLatin ? lower : upper;
+    const char letter = order == text::IndexOrder::kLatin ? lower : upper;
     classes[static_cast<unsigned char>(upper)] = {kLetter, letter};
     classes[static_cast<unsigned char>(lower)] = {kLetter, letter};
   }
   for (const char c : std::string_view("[]<>{}"))
     classes[static_cast<unsigned char>(c)] = {kEditionMark, 0};
-  if (order == IndexOrder::kGreek) {
+  if (order == text::IndexOrder::kGreek) {
     for (const char c : std::string_view(")(/\\=+|"))
       classes[static_cast<unsigned char>(c)] = {kDiacritic, c};
     classes['\''] = {kApostrophe, '\''};
@@ -63,15 +63,15 @@ constexpr Classes MakeClasses(IndexOrder order) {
   }
   return classes;
 }
-inline constexpr Classes kGreek = MakeClasses(IndexOrder::kGreek);
-inline constexpr Classes kLatin = MakeClasses(IndexOrder::kLatin);
+inline constexpr Classes kGreek = MakeClasses(text::IndexOrder::kGreek);
+inline constexpr Classes kLatin = MakeClasses(text::IndexOrder::kLatin);
 
 }  // namespace form_chars
 
 class FormTokenizer {
  public:
-  explicit FormTokenizer(IndexOrder order)
-      : classes_(order == IndexOrder::kLatin ? &form_chars::kLatin : &form_chars::kGreek) {}
+  explicit FormTokenizer(text::IndexOrder order)
+      : classes_(order == text::IndexOrder::kLatin ? &form_chars::kLatin : &form_chars::kGreek) {}
 
   // Calls found(form, start, end) for every word of the text, with [start, end) the
   // word's bytes in the text (a capital's "*" included). The form's view lasts until the

@@ -168,17 +168,17 @@ void WordCounts::AddForm(std::string_view form) {
   Find(form);
 }
 
-WordCounts::SortedForms WordCounts::Sorted(IndexOrder order) const {
+WordCounts::SortedForms WordCounts::Sorted(text::IndexOrder order) const {
   const std::size_t n = offsets_.size();
   // The index order, buckets worked out once a form.
   std::vector<int> buckets(n);
-  for (std::size_t i = 0; i < n; ++i) buckets[i] = BucketOf(TextOf(offsets_[i]), order);
+  for (std::size_t i = 0; i < n; ++i) buckets[i] = text::BucketOf(TextOf(offsets_[i]), order);
   std::vector<std::uint32_t> ranked(n);
   for (std::size_t i = 0; i < n; ++i) ranked[i] = static_cast<std::uint32_t>(i);
   std::sort(ranked.begin(), ranked.end(), [&](std::uint32_t a, std::uint32_t b) {
     if (buckets[a] != buckets[b]) return buckets[a] < buckets[b];
     const std::string_view ta = TextOf(offsets_[a]), tb = TextOf(offsets_[b]);
-    if (const int c = CompareForms(ta, tb, order); c != 0) return c < 0;
+    if (const int c = text::CompareForms(ta, tb, order); c != 0) return c < 0;
     return ta < tb;
   });
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "wordindex/index_order.h"
+#include "text/index_order.h"
 
 namespace kelidon::wordindex {
 
@@ -54,7 +54,7 @@ class WordCounts {
   std::size_t form_count() const { return offsets_.size(); }
   std::int64_t occurrences() const { return occurrences_; }
   // The forms in the index order (ties by their bytes), with their work lists merged.
-  SortedForms Sorted(IndexOrder order) const;
+  SortedForms Sorted(text::IndexOrder order) const;
 
  private:
   // One look-up per word of the corpus is the builder's hottest path, so a form's running

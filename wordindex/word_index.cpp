@@ -36,7 +36,7 @@ bool FormByte(unsigned char b) {
 }  // namespace
 
 WordIndex::WordIndex(const config::UserProfile& settings, int kind)
-    : settings_(settings), kind_(kind), order_(OrderOfKind(kind)) {}
+    : settings_(settings), kind_(kind), order_(text::OrderOfKind(kind)) {}
 
 WordIndex::~WordIndex() = default;
 
@@ -118,7 +118,7 @@ std::int64_t WordIndex::bucket_start(int bucket) {
 
 int WordIndex::block_count() {
   if (!BucketTable()) return 0;
-  const int last = LastBucket(order_);
+  const int last = text::LastBucket(order_);
   return static_cast<int>(bucket_start(last) + bucket_blocks(last) + 1);
 }
 
@@ -217,8 +217,8 @@ int WordIndex::find(std::string_view form) {
     Invalidate();
     return corpus::kNotFound;
   }
-  const std::string key = NormaliseKey(form, order_);
-  const int bucket = BucketOf(key, order_);
+  const std::string key = text::NormaliseKey(form, order_);
+  const int bucket = text::BucketOf(key, order_);
   std::int64_t lo = bucket_start(bucket);
   std::int64_t hi = lo + bucket_blocks(bucket);
 
@@ -230,9 +230,9 @@ int WordIndex::find(std::string_view form) {
       Invalidate();
       return status;
     }
-    if (CompareForms(key, first_form_, order_) < 0) {
+    if (text::CompareForms(key, first_form_, order_) < 0) {
       hi = mid;
-    } else if (CompareForms(key, last_form_, order_) <= 0) {
+    } else if (text::CompareForms(key, last_form_, order_) <= 0) {
       lo = mid;
       break;
     } else {
@@ -249,7 +249,7 @@ int WordIndex::find(std::string_view form) {
   }
   // Within the block: the first entry not below the key.
   const auto at = std::partition_point(entries_.begin(), entries_.end(), [&](const Entry& e) {
-    return CompareForms(key, FormOf(e), order_) > 0;
+    return text::CompareForms(key, FormOf(e), order_) > 0;
   });
   current_valid_ = true;
   if (at != entries_.end()) {

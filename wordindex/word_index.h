@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "corpus/paged_file.h"
-#include "wordindex/index_order.h"
+#include "text/index_order.h"
 
 namespace kelidon::config {
 class UserProfile;
@@ -62,7 +62,7 @@ class WordIndex {
   WordIndex& operator=(const WordIndex&) = delete;
 
   int kind() const { return kind_; }
-  IndexOrder order() const { return order_; }
+  text::IndexOrder order() const { return order_; }
 
   // Scroll positions of the word list: S(b) + blocks(b) + 1 for the bucket b of "WW" or
   // "zz"; 0 when the bucket table cannot be opened.
@@ -127,7 +127,7 @@ class WordIndex {
 
   const config::UserProfile& settings_;
   int kind_;
-  IndexOrder order_;
+  text::IndexOrder order_;
 
   std::unique_ptr<corpus::PagedFile> word_list_;
   std::unique_ptr<corpus::PagedFile> bucket_table_;

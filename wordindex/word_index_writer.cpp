@@ -162,7 +162,7 @@ bool WordIndexWriter::Build(const WordCounts& counts, WordIndexFiles& files) {
     AppendFrequency(f.total, entry);
     entry += f.text;
     if (last) entry += static_cast<char>(kEndOfIndex);
-    const int bucket = BucketOf(f.text, order_);
+    const int bucket = text::BucketOf(f.text, order_);
     if (block_open &&
         (bucket != block_bucket || list.size() + entry.size() > block_start + kWordBlockSize))
       close_block();

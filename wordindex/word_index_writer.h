@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "wordindex/index_order.h"
+#include "text/index_order.h"
 #include "wordindex/word_counts.h"
 
 namespace kelidon::wordindex {
@@ -40,10 +40,10 @@ class WordIndexWriter {
   static constexpr std::int64_t kMaxCount = 0xFFFF;
   static constexpr std::int64_t kMaxStep = 8191;
   // The bucket table reaches bucket 729 ("zz") whatever the order.
-  static constexpr std::size_t kBucketTableSize = kLastLatinBucket + 1;
+  static constexpr std::size_t kBucketTableSize = text::kLastLatinBucket + 1;
   static constexpr std::string_view kPartSuffix = ".part";
 
-  explicit WordIndexWriter(IndexOrder order) : order_(order) {}
+  explicit WordIndexWriter(text::IndexOrder order) : order_(order) {}
 
   // Keep only the first `limit` forms in index order (a sample index); 0 keeps all.
   void set_form_limit(std::size_t limit) { form_limit_ = limit; }
@@ -65,7 +65,7 @@ class WordIndexWriter {
   static void AppendFrequency(std::int64_t value, std::string& out);
 
  private:
-  IndexOrder order_;
+  text::IndexOrder order_;
   std::size_t form_limit_ = 0;
   std::size_t forms_written_ = 0;
   std::int64_t occurrences_written_ = 0;

@@ -684,7 +684,7 @@ void Cbrowse_view::MoveToWord() {
     }
   }
   controller_.SetWaitCursor(true);
-  wordindex::ConcordanceText* concordance = author_->Concordance();
+  text::ConcordanceText* concordance = author_->Concordance();
   if (concordance && concordance->move_to(typed) == 0) {
     author_->SetTopPosition(concordance->cursor().entry);
     Refill();

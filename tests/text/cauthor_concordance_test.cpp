@@ -10,7 +10,7 @@
 #include "support/temp_dir.h"
 #include "text/cauthor.h"
 #include "text/text_services.h"
-#include "wordindex/concordance_file.h"
+#include "text/concordance_file.h"
 #include "wordindex/concordance_writer.h"
 
 namespace kelidon::text {
@@ -44,7 +44,7 @@ class CauthorConcordanceTest : public ::testing::Test {
   void SetUp() override {
     profile_.SetAutoselectionLocation(dir_.path().string());
     ASSERT_TRUE(kelidon::testing::WriteCorpus(dir_.path(), kelidon::testing::kSmallTlgSource));
-    wordindex::ConcordanceWriter writer(wordindex::IndexOrder::kGreek);
+    wordindex::ConcordanceWriter writer(text::IndexOrder::kGreek);
     ASSERT_TRUE(writer.ReadText(profile_, corpus::kAutoSelect, "TLG0012")) << writer.error();
     ASSERT_TRUE(writer.Write("TLG0012", dir_.path())) << writer.error();
     entries_ = writer.entries();
@@ -75,9 +75,9 @@ TEST_F(CauthorConcordanceTest, EntersOnlyWithAUsableConcordanceFile) {
     int status;
   } cases[] = {
       {"present", "TLG0012", "", 1, 1, 0},
-      {"absent", "TLG0059", "", 0, 0, wordindex::kConcordanceNotFound},
-      {"damaged", "TLG0012", damaged, 1, 0, wordindex::kConcordanceDamaged},
-      {"cut to its header", "TLG0012", good.substr(0, 368), 1, 0, wordindex::kConcordanceDamaged},
+      {"absent", "TLG0059", "", 0, 0, text::kConcordanceNotFound},
+      {"damaged", "TLG0012", damaged, 1, 0, text::kConcordanceDamaged},
+      {"cut to its header", "TLG0012", good.substr(0, 368), 1, 0, text::kConcordanceDamaged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,7 +105,7 @@ TEST_F(CauthorConcordanceTest, EntersOnlyWithAUsableConcordanceFile) {
 TEST_F(CauthorConcordanceTest, PagesThroughEveryEntryAndBack) {
   Cauthor author = Author("TLG0012");
   ASSERT_EQ(author.EnterConcordanceView(kLines, painter_), 1);
-  wordindex::ConcordanceText& concordance = *author.Concordance();
+  text::ConcordanceText& concordance = *author.Concordance();
 
   // Every entry in file order (the words' alphabetical order), as the source steps.
   std::vector<std::int64_t> entries = {author.SelectedPosition()};

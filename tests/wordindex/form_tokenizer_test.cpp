@@ -9,7 +9,7 @@ namespace kelidon::wordindex {
 namespace {
 
 // Each form with the bytes of the text it came from: "A)XILH=OS@1-10".
-std::vector<std::string> Forms(IndexOrder order, std::string_view text) {
+std::vector<std::string> Forms(text::IndexOrder order, std::string_view text) {
   FormTokenizer tokenizer(order);
   std::vector<std::string> out;
   tokenizer.ForEachForm(text, [&](std::string_view form, std::size_t start, std::size_t end) {
@@ -20,40 +20,40 @@ std::vector<std::string> Forms(IndexOrder order, std::string_view text) {
 
 TEST(FormTokenizer, SplitsLinesIntoForms) {
   struct Case {
-    IndexOrder order;
+    text::IndexOrder order;
     std::string text;
     std::vector<std::string> forms;
   } cases[] = {
       // Diacritics stay in the word; a capital's diacritics move behind its letter and
       // its "*" counts to the word's bytes; elision keeps the apostrophe.
-      {IndexOrder::kGreek,
+      {text::IndexOrder::kGreek,
        "*)AXILH=OS, MURI/' A)LGE'",
        {"A)XILH=OS@0-10", "MURI/'@12-18", "A)LGE'@19-25"}},
-      {IndexOrder::kGreek, "mh=nin *)/ai+di", {"MH=NIN@0-6", "A)/I+DI@7-15"}},
+      {text::IndexOrder::kGreek, "mh=nin *)/ai+di", {"MH=NIN@0-6", "A)/I+DI@7-15"}},
       // A dot below is dropped inside a word; an apostrophe or diacritic before any letter
       // belongs to no word; punctuation, digits and ID bytes separate words.
-      {IndexOrder::kGreek, "QE?OS 'A )B", {"QEOS@0-5", "A@7-8", "B@10-11"}},
-      {IndexOrder::kGreek,
+      {text::IndexOrder::kGreek, "QE?OS 'A )B", {"QEOS@0-5", "A@7-8", "B@10-11"}},
+      {text::IndexOrder::kGreek,
        "AB,CD.EF1GH\x80IJ",
        {"AB@0-2", "CD@3-5", "EF@6-8", "GH@9-11", "IJ@12-14"}},
       // A capital mark within a word starts the next one.
-      {IndexOrder::kGreek, "KAI*)AQHNA", {"KAI@0-3", "A)QHNA@3-10"}},
-      {IndexOrder::kGreek, "* ) ?", {}},
+      {text::IndexOrder::kGreek, "KAI*)AQHNA", {"KAI@0-3", "A)QHNA@3-10"}},
+      {text::IndexOrder::kGreek, "* ) ?", {}},
       // Latin: letters only, in lower case; everything else separates.
-      {IndexOrder::kLatin,
+      {text::IndexOrder::kLatin,
        "Gallia est omnis divisa",
        {"gallia@0-6", "est@7-10", "omnis@11-16", "divisa@17-23"}},
-      {IndexOrder::kLatin,
+      {text::IndexOrder::kLatin,
        "Arma*virum'que? cano",
        {"arma@0-4", "virum@5-10", "que@11-14", "cano@16-20"}},
       // The edition's brackets with their numbers stand inside a word without parting it,
       // and before or after it without belonging to it; a dash parts words.
-      {IndexOrder::kLatin,
+      {text::IndexOrder::kLatin,
        "quae[que] <a>b{1c}1 d[2e]2f h--i",
        {"quaeque@0-8", "abc@11-17", "def@20-27", "h@28-29", "i@31-32"}},
-      {IndexOrder::kGreek, "A)NQRW/[POU]S [*)A]NHR", {"A)NQRW/POUS@0-13", "A)NHR@15-22"}},
+      {text::IndexOrder::kGreek, "A)NQRW/[POU]S [*)A]NHR", {"A)NQRW/POUS@0-13", "A)NHR@15-22"}},
       // Only the digits right after a bracket are its number.
-      {IndexOrder::kGreek,
+      {text::IndexOrder::kGreek,
        "AB[12CD 3EF KAI--A)NHR",
        {"ABCD@0-7", "EF@9-11", "KAI@12-15", "A)NHR@17-22"}},
   };
@@ -64,7 +64,7 @@ TEST(FormTokenizer, CutsLongWordsToTheLongestForm) {
   // A word longer than a form holds is cut, its bytes still counted to the end; so are
   // diacritics written before a capital.
   const std::string letters(kMaxFormLength + 50, 'A');
-  const std::vector<std::string> forms = Forms(IndexOrder::kGreek, letters + "/ B");
+  const std::vector<std::string> forms = Forms(text::IndexOrder::kGreek, letters + "/ B");
   ASSERT_EQ(forms.size(), 2u);
   EXPECT_EQ(forms[0],
             std::string(kMaxFormLength, 'A') + "@0-" + std::to_string(letters.size() + 1));
@@ -72,7 +72,7 @@ TEST(FormTokenizer, CutsLongWordsToTheLongestForm) {
             "B@" + std::to_string(letters.size() + 2) + "-" + std::to_string(letters.size() + 3));
 
   const std::string marks(kMaxFormLength + 10, ')');
-  const std::vector<std::string> capital = Forms(IndexOrder::kGreek, "*" + marks + "AB");
+  const std::vector<std::string> capital = Forms(text::IndexOrder::kGreek, "*" + marks + "AB");
   ASSERT_EQ(capital.size(), 1u);
   EXPECT_EQ(capital[0],
             "A" + std::string(kMaxFormLength - 1, ')') + "@0-" + std::to_string(marks.size() + 3));

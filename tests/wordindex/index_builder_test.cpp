@@ -22,7 +22,7 @@ using testing::TempDir;
 // Each form's work list as "author/work:count" items.
 std::map<std::string, std::vector<std::string>> WorkLists(const WordCounts& counts) {
   std::map<std::string, std::vector<std::string>> out;
-  const WordCounts::SortedForms sorted = counts.Sorted(IndexOrder::kGreek);
+  const WordCounts::SortedForms sorted = counts.Sorted(text::IndexOrder::kGreek);
   for (const WordCounts::Form& f : sorted.forms) {
     auto& list = out[std::string(f.text)];
     for (const WordCounts::WorkCount& w : f.works)
@@ -35,7 +35,7 @@ std::map<std::string, std::vector<std::string>> WorkLists(const WordCounts& coun
 TEST(IndexBuilder, CountsEveryFormByAuthorAndWork) {
   TempDir dir;
   ASSERT_TRUE(testing::WriteCorpus(dir.path(), testing::kSmallTlgSource));
-  IndexBuilder builder(IndexOrder::kGreek);
+  IndexBuilder builder(text::IndexOrder::kGreek);
   std::vector<std::string> heard;
   ASSERT_TRUE(builder.CountCorpus(dir.path(), [&](std::string_view key) {
     heard.emplace_back(key);
@@ -57,7 +57,7 @@ TEST(IndexBuilder, EditorialBracketsDoNotPartAWord) {
                                    "@author LAT0448 l Gaius Iulius &1Caesar\n"
                                    "@work 1 De Bello Gallico\n@levels book/chapter/section\n"
                                    "1.1.1 quae[que] <ali>a [1bel]1la--quae\n"));
-  IndexBuilder builder(IndexOrder::kLatin);
+  IndexBuilder builder(text::IndexOrder::kLatin);
   ASSERT_TRUE(builder.CountCorpus(dir.path())) << builder.error();
   const auto lists = WorkLists(builder.counts());
   std::vector<std::string> forms;
@@ -71,7 +71,7 @@ TEST(IndexBuilder, StopsBetweenAuthorsAndWithinATextKeepingWhatWasCounted) {
   ASSERT_TRUE(testing::WriteCorpus(dir.path(), testing::kSmallTlgSource));
   // Stopped when the second author is announced: only the first is counted.
   std::atomic<bool> stop{false};
-  IndexBuilder builder(IndexOrder::kGreek);
+  IndexBuilder builder(text::IndexOrder::kGreek);
   ASSERT_TRUE(builder.CountCorpus(
       dir.path(), [&](std::string_view key) { stop = key == "TLG0059"; }, &stop));
   EXPECT_EQ(builder.authors_counted(), 1);
@@ -79,7 +79,7 @@ TEST(IndexBuilder, StopsBetweenAuthorsAndWithinATextKeepingWhatWasCounted) {
   EXPECT_EQ(builder.counts().occurrences(), 17);
 
   // Stopped before the first block: nothing is counted.
-  IndexBuilder stopped(IndexOrder::kGreek);
+  IndexBuilder stopped(text::IndexOrder::kGreek);
   std::atomic<bool> at_once{true};
   ASSERT_TRUE(stopped.CountCorpus(dir.path(), {}, &at_once));
   EXPECT_EQ(stopped.authors_counted(), 0);
@@ -95,7 +95,7 @@ TEST(WordCounts, RunsOfOneWorkThatCameApartAreMerged) {
   c.Add("LO/GOS", 2, 7);
   c.Add("LO/GOS", 1, 1);
   c.AddForm("QEO/S");
-  const WordCounts::SortedForms sorted = c.Sorted(IndexOrder::kGreek);
+  const WordCounts::SortedForms sorted = c.Sorted(text::IndexOrder::kGreek);
   ASSERT_EQ(sorted.forms.size(), 2u);
   EXPECT_EQ(sorted.forms[0].text, "QEO/S");  // Q before L in the Greek order
   EXPECT_TRUE(sorted.forms[0].works.empty());
@@ -112,7 +112,7 @@ TEST(WordIndexWriter, WritesAllFiveOrLeavesTheEarlierIndex) {
   TempDir dir;
   WordCounts counts;
   counts.Add("A)NHR", 12, 1);
-  WordIndexWriter writer(IndexOrder::kGreek);
+  WordIndexWriter writer(text::IndexOrder::kGreek);
   ASSERT_TRUE(writer.Write(counts, dir.path(), "TLG")) << writer.error();
   const std::string first_list = dir.Read("TLGWLIST.INX");
   std::vector<std::string> names;

@@ -36,7 +36,7 @@ struct IndexDir {
   }
 };
 
-WordIndexFiles Built(const WordCounts& counts, IndexOrder order) {
+WordIndexFiles Built(const WordCounts& counts, text::IndexOrder order) {
   WordIndexWriter writer(order);
   WordIndexFiles files;
   EXPECT_TRUE(writer.Build(counts, files)) << writer.error();
@@ -91,25 +91,25 @@ std::vector<Work> WorksAt(WordIndex& index, std::int64_t position) {
 TEST(WordIndexOrder, BucketsComeFromTheFirstTwoLetters) {
   struct Case {
     std::string_view word;
-    IndexOrder order;
+    text::IndexOrder order;
     int bucket;
   } cases[] = {
-      {"A ", IndexOrder::kGreek, 28},  {"AB", IndexOrder::kGreek, 31},
-      {"WW", IndexOrder::kGreek, 702}, {"A)NHR", IndexOrder::kGreek, 28 + 15},
-      {"'A", IndexOrder::kGreek, 3},   {"a", IndexOrder::kLatin, 28},
-      {"ab", IndexOrder::kLatin, 30},  {"zz", IndexOrder::kLatin, 729},
+      {"A ", text::IndexOrder::kGreek, 28},  {"AB", text::IndexOrder::kGreek, 31},
+      {"WW", text::IndexOrder::kGreek, 702}, {"A)NHR", text::IndexOrder::kGreek, 28 + 15},
+      {"'A", text::IndexOrder::kGreek, 3},   {"a", text::IndexOrder::kLatin, 28},
+      {"ab", text::IndexOrder::kLatin, 30},  {"zz", text::IndexOrder::kLatin, 729},
   };
-  for (const Case& c : cases) EXPECT_EQ(BucketOf(c.word, c.order), c.bucket) << c.word;
-  EXPECT_EQ(NormaliseKey("a", IndexOrder::kGreek), "A ");
-  EXPECT_EQ(NormaliseKey("Gallia", IndexOrder::kLatin), "gallia");
-  EXPECT_EQ(CompareForms("S", "J", IndexOrder::kGreek), 0);
-  EXPECT_EQ(CompareForms("A)NHR", "ANHR", IndexOrder::kGreek), 0);
-  EXPECT_EQ(CompareForms("AN", "ANHR", IndexOrder::kGreek), -1);
+  for (const Case& c : cases) EXPECT_EQ(text::BucketOf(c.word, c.order), c.bucket) << c.word;
+  EXPECT_EQ(text::NormaliseKey("a", text::IndexOrder::kGreek), "A ");
+  EXPECT_EQ(text::NormaliseKey("Gallia", text::IndexOrder::kLatin), "gallia");
+  EXPECT_EQ(text::CompareForms("S", "J", text::IndexOrder::kGreek), 0);
+  EXPECT_EQ(text::CompareForms("A)NHR", "ANHR", text::IndexOrder::kGreek), 0);
+  EXPECT_EQ(text::CompareForms("AN", "ANHR", text::IndexOrder::kGreek), -1);
 }
 
 TEST(WordIndexRoundTrip, StepsThroughEveryFormInOrderAndBack) {
   IndexDir d;
-  d.Write("TLG", Built(GreekForms(), IndexOrder::kGreek));
+  d.Write("TLG", Built(GreekForms(), text::IndexOrder::kGreek));
   WordIndex index(d.profile, corpus::kTlgIndex);
   const std::vector<std::string> expected = {"A)=",   "AN",  "A)NH/R", "A)NHR",  "BI/OJ",
                                              "BI/OS", "GH=", "QEO/S",  "W)=\x01"};
@@ -127,7 +127,7 @@ TEST(WordIndexRoundTrip, StepsThroughEveryFormInOrderAndBack) {
 
 TEST(WordIndexRoundTrip, FindsFormsWithTheirFrequenciesAndWorks) {
   IndexDir d;
-  d.Write("TLG", Built(GreekForms(), IndexOrder::kGreek));
+  d.Write("TLG", Built(GreekForms(), text::IndexOrder::kGreek));
   WordIndex index(d.profile, corpus::kTlgIndex);
 
   ASSERT_EQ(index.find("ANHR"), 0);  // diacritics are passed over: the first equal form
@@ -151,7 +151,7 @@ TEST(WordIndexRoundTrip, FindsFormsWithTheirFrequenciesAndWorks) {
 
 TEST(WordIndexEdges, LookupsLandOnNeighboursAndEnds) {
   IndexDir d;
-  d.Write("TLG", Built(GreekForms(), IndexOrder::kGreek));
+  d.Write("TLG", Built(GreekForms(), text::IndexOrder::kGreek));
   WordIndex index(d.profile, corpus::kTlgIndex);
   std::int64_t position = -1, frequency = 0;
 
@@ -203,7 +203,7 @@ TEST(WordIndexEdges, BucketsOfManyBlocksAreSearchedByBlock) {
   }
   c.Add("BA", 1, 1);
   IndexDir d;
-  const WordIndexFiles files = Built(c, IndexOrder::kGreek);
+  const WordIndexFiles files = Built(c, text::IndexOrder::kGreek);
   ASSERT_GE(static_cast<unsigned char>(files.bucket_table[31]), 3);
   d.Write("TLG", files);
   WordIndex index(d.profile, corpus::kTlgIndex);
@@ -211,7 +211,7 @@ TEST(WordIndexEdges, BucketsOfManyBlocksAreSearchedByBlock) {
     ASSERT_EQ(index.find(forms[i]), 0) << forms[i];
     std::int64_t position = -1, frequency = 0;
     const std::string found = index.step(0, position, frequency);
-    EXPECT_EQ(CompareForms(forms[i], found, IndexOrder::kGreek), 0) << forms[i] << " " << found;
+    EXPECT_EQ(text::CompareForms(forms[i], found, text::IndexOrder::kGreek), 0) << forms[i] << " " << found;
   }
   EXPECT_EQ(AllForms(index).size(), forms.size() + 1);
 }
@@ -274,7 +274,7 @@ TEST(WordIndexDamage, FailuresGiveStatusesNotReads) {
   // Three forms in block 0, one in block 1.
   WordCounts forms;
   for (const char* form : {"AN", "ANA", "ANHR", "BI/OS"}) forms.Add(form, 12, 1);
-  WordIndexFiles f = Built(forms, IndexOrder::kGreek);
+  WordIndexFiles f = Built(forms, text::IndexOrder::kGreek);
   // A word list cut inside its second block; a count index with one entry only; counts
   // records: [0, 4) whose entry 04 00 wants two count bytes beyond the record, [4, 6)
   // with an empty work list, and one whose length byte lies beyond the file.

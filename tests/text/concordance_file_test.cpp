@@ -1,4 +1,4 @@
-#include "wordindex/concordance_file.h"
+#include "text/concordance_file.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,13 @@
 #include "writer/corpus_writer.h"
 #include "support/temp_dir.h"
 #include "text/line_page.h"
-#include "wordindex/concordance_text.h"
+#include "text/concordance_text.h"
 #include "wordindex/concordance_writer.h"
 
 namespace kelidon::wordindex {
 namespace {
+
+using namespace kelidon::text;  // the concordance reader the writer's files are read with
 
 using testing::TempDir;
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace kelidon::wordindex {
+namespace kelidon::text {
 
 enum class IndexOrder { kGreek, kLatin };
 
@@ -44,4 +44,4 @@ int LastBucket(IndexOrder order);
 // two characters ("a" of the Greek index becomes "A ").
 std::string NormaliseKey(std::string_view key, IndexOrder order);
 
-}  // namespace kelidon::wordindex
+}  // namespace kelidon::text

@@ -1,4 +1,4 @@
-#include "wordindex/concordance_text.h"
+#include "text/concordance_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,8 @@
 
 namespace kelidon::wordindex {
 namespace {
+
+using namespace kelidon::text;  // the concordance reader the writer's files are read with
 
 TEST(ConcordanceExport, LeftPartIsCutAtTheFirstBlankOfItsLastHundredCharacters) {
   const std::string a(50, 'a'), b(60, 'b'), c(39, 'c');

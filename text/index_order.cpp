@@ -1,11 +1,11 @@
-#include "wordindex/index_order.h"
+#include "text/index_order.h"
 
 #include <algorithm>
 
 #include "betacode/collation.h"
 #include "corpus/corpus_kind.h"
 
-namespace kelidon::wordindex {
+namespace kelidon::text {
 
 namespace {
 constexpr std::string_view kGreekOrder = "'ABGDEVZHQIKLMNCOPRS";
@@ -61,4 +61,4 @@ std::string NormaliseKey(std::string_view key, IndexOrder order) {
   return out;
 }
 
-}  // namespace kelidon::wordindex
+}  // namespace kelidon::text

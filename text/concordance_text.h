@@ -9,15 +9,15 @@
 #include <string_view>
 
 #include "text/text_source.h"
-#include "wordindex/concordance_file.h"
-#include "wordindex/index_order.h"
+#include "text/concordance_file.h"
+#include "text/index_order.h"
 
 namespace kelidon::text {
 class IdTable;
 class TextFile;
 }  // namespace kelidon::text
 
-namespace kelidon::wordindex {
+namespace kelidon::text {
 
 // The parts of a concordance line.
 struct ConcordanceParts {
@@ -94,4 +94,4 @@ class ConcordanceText : public text::TextSource {
   int status_ = kConcordanceNotFound;
 };
 
-}  // namespace kelidon::wordindex
+}  // namespace kelidon::text

@@ -28,7 +28,7 @@ namespace kelidon::config {
 class UserProfile;
 }
 
-namespace kelidon::wordindex {
+namespace kelidon::text {
 
 // Opening results.
 inline constexpr int kConcordanceUsable = 0;
@@ -126,4 +126,4 @@ class ConcordanceFile {
   std::int64_t last_block_ = -1;
 };
 
-}  // namespace kelidon::wordindex
+}  // namespace kelidon::text

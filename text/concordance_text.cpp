@@ -1,4 +1,4 @@
-#include "wordindex/concordance_text.h"
+#include "text/concordance_text.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,7 +8,7 @@
 #include "text/id_table.h"
 #include "text/text_file.h"
 
-namespace kelidon::wordindex {
+namespace kelidon::text {
 
 namespace {
 
@@ -334,4 +334,4 @@ int ConcordanceText::move_to(std::string_view typed) {
   return 0;
 }
 
-}  // namespace kelidon::wordindex
+}  // namespace kelidon::text

@@ -1,4 +1,4 @@
-#include "wordindex/concordance_file.h"
+#include "text/concordance_file.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "corpus/corpus_kind.h"
 #include "corpus/located_file.h"
 
-namespace kelidon::wordindex {
+namespace kelidon::text {
 
 namespace {
 constexpr std::size_t kCapacity = 16400;
@@ -253,4 +253,4 @@ int ConcordanceFile::FindKey(std::int32_t k, ConcordanceCursor& cursor) {
   return Fill(node, n, 1, cursor);
 }
 
-}  // namespace kelidon::wordindex
+}  // namespace kelidon::text
