@@ -7,28 +7,15 @@
 #include <string_view>
 
 #include "export/clipboard_writer.h"
+#include "ui/message_box.h"
 
 namespace kelidon::app {
 
-// Message box types and answers, combined as type | icon.
-enum MessageBoxType : unsigned {
-  kBoxOk = 0x0,
-  kBoxOkCancel = 0x1,
-  kBoxYesNoCancel = 0x3,
-  kBoxYesNo = 0x4,
-  kBoxRetryCancel = 0x5,
-  kIconError = 0x10,
-  kIconQuestion = 0x20,
-  kIconExclamation = 0x30,
-  kIconInformation = 0x40,
-};
-enum MessageBoxButton : int {
-  kButtonOk = 1,
-  kButtonCancel = 2,
-  kButtonRetry = 4,
-  kButtonYes = 6,
-  kButtonNo = 7,
-};
+// The message box names, as the engine's services have always spelt them (app::kBoxOk).
+using ui::MessageBoxButton;
+using ui::MessageBoxType;
+using enum ui::MessageBoxType;
+using enum ui::MessageBoxButton;
 
 enum MainWindowShow : int { kShowMaximized = 0, kShowNormal = 1, kShowHidden = 2 };
 

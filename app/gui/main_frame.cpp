@@ -527,7 +527,9 @@ bool MainFrame::HandleApplicationCommand(int command) {
       if (profile) config::EditDefaultPreferences(*profile, controller_->multi_user(), dialogs);
       return true;
     case ID_CHOOSE_FONTS:
-      if (controller_->font_table() && betacode::gui::ChooseFonts(*controller_, this))
+      if (controller_->font_table() &&
+          betacode::gui::ChooseFonts(*controller_->font_table(), this,
+                                     [this](bool on) { controller_->SetWaitCursor(on); }))
         RepaintDocuments();
       return true;
     case ID_PUT_TEXT_IN_CLIPBOARD:

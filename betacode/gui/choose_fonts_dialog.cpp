@@ -11,9 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/app_services.h"
-#include "app/desktop.h"
 #include "betacode/gui/display_font.h"
+#include "ui/message_box.h"
 #include "ui/string_table.h"
 
 namespace kelidon::betacode::gui {
@@ -35,16 +34,16 @@ QPushButton* Button(const char* text, int id, QWidget* parent) {
 }
 
 int QtMessage(QWidget* parent, std::string_view text, std::string_view caption, unsigned type) {
-  const bool yes_no = (type & 0xF) == app::kBoxYesNo;
+  const bool yes_no = (type & 0xF) == ui::kBoxYesNo;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   switch (type & 0xF0) {
-    case app::kIconError:
+    case ui::kIconError:
       icon = QMessageBox::Critical;
       break;
-    case app::kIconQuestion:
+    case ui::kIconQuestion:
       icon = QMessageBox::Question;
       break;
-    case app::kIconExclamation:
+    case ui::kIconExclamation:
       icon = QMessageBox::Warning;
       break;
     default:
@@ -53,8 +52,8 @@ int QtMessage(QWidget* parent, std::string_view text, std::string_view caption, 
   QMessageBox box(icon, Text(caption), Text(text),
                   yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
   const int answer = box.exec();
-  if (!yes_no) return app::kButtonOk;
-  return answer == QMessageBox::Yes ? app::kButtonYes : app::kButtonNo;
+  if (!yes_no) return ui::kButtonOk;
+  return answer == QMessageBox::Yes ? ui::kButtonYes : ui::kButtonNo;
 }
 
 double ScreenDpi() {
@@ -171,15 +170,15 @@ void ChooseFontsDialog::AddFont() {
   const auto answer = model_.AddFont(
       std::filesystem::path(file.toStdU16String()), [this](const std::string& question) {
         return prompts_.message(this, question, kFontExistsCaption,
-                                app::kBoxYesNo | app::kIconQuestion) == app::kButtonYes;
+                                ui::kBoxYesNo | ui::kIconQuestion) == ui::kButtonYes;
       });
   switch (answer) {
     case FontListModel::AddResult::kInvalidFile:
       prompts_.message(this, kInvalidFontFileMessage, kInvalidFontFileCaption,
-                       app::kBoxOk | app::kIconError);
+                       ui::kBoxOk | ui::kIconError);
       return;
     case FontListModel::AddResult::kCopyFailed:
-      prompts_.message(this, kCopyFailedMessage, kCopyFailedCaption, app::kBoxOk | app::kIconError);
+      prompts_.message(this, kCopyFailedMessage, kCopyFailedCaption, ui::kBoxOk | ui::kIconError);
       return;
     case FontListModel::AddResult::kNotReplaced:
       return;
@@ -193,26 +192,26 @@ void ChooseFontsDialog::AddFont() {
 void ChooseFontsDialog::accept() {
   written_ = model_.Commit(table_);
   if (!written_) {
-    prompts_.message(this, kWriteFailedMessage, kWriteFailedCaption, app::kBoxOk | app::kIconError);
+    prompts_.message(this, kWriteFailedMessage, kWriteFailedCaption, ui::kBoxOk | ui::kIconError);
     return;
   }
   QDialog::accept();
 }
 
-bool ChooseFonts(app::AppServices& services, QWidget* parent, ChooseFontsPrompts prompts) {
-  FontTable* table = services.font_table();
-  if (!table) return false;
-  ChooseFontsDialog dialog(*table, parent, std::move(prompts));
+bool ChooseFonts(FontTable& table, QWidget* parent, const std::function<void(bool)>& wait_cursor,
+                 ChooseFontsPrompts prompts) {
+  const auto message = prompts.message;
+  ChooseFontsDialog dialog(table, parent, std::move(prompts));
   if (dialog.exec() != QDialog::Accepted) return false;
-  services.SetWaitCursor(true);
-  const bool usable = table->Reload();
-  services.SetWaitCursor(false);
-  if (!usable && services.desktop()) {
+  if (wait_cursor) wait_cursor(true);
+  const bool usable = table.Reload();
+  if (wait_cursor) wait_cursor(false);
+  if (!usable && message) {
     // As at start-up: 106 and 108 joined directly.
-    services.desktop()->MessageBox(std::string(ui::LoadString(ui::kIdNoConversionTable)) +
-                                       std::string(ui::LoadString(ui::kIdNoFontFiles)),
-                                   ui::LoadString(ui::kIdCaption),
-                                   app::kBoxOk | app::kIconExclamation, /*owned=*/true);
+    message(parent,
+            std::string(ui::LoadString(ui::kIdNoConversionTable)) +
+                std::string(ui::LoadString(ui::kIdNoFontFiles)),
+            ui::LoadString(ui::kIdCaption), ui::kBoxOk | ui::kIconExclamation);
   }
   return true;
 }

@@ -13,10 +13,6 @@
 class QListWidget;
 class QPushButton;
 
-namespace kelidon::app {
-class AppServices;
-}
-
 namespace kelidon::betacode::gui {
 
 inline constexpr int kChooseFontsCommand = 32817;
@@ -29,7 +25,7 @@ struct ChooseFontsPrompts {
   // Modify: the font dialog over a description; true (with the description changed)
   // on OK.
   std::function<bool(QWidget* parent, FontDescription& description)> choose_font;
-  // A message box of the app::MessageBoxType bits; returns the app::MessageBoxButton.
+  // A message box of the ui::MessageBoxType bits; returns the ui::MessageBoxButton.
   std::function<int(QWidget* parent, std::string_view text, std::string_view caption,
                     unsigned type)>
       message;
@@ -73,9 +69,10 @@ class ChooseFontsDialog : public QDialog {
   bool written_ = true;
 };
 
-// Runs the dialog over the services' font table; on OK reloads the table under the wait
-// cursor and returns true, so that the caller repaints the windows that show text.
-bool ChooseFonts(app::AppServices& services, QWidget* parent,
+// Runs the dialog over the font table; on OK reloads the table under the wait cursor
+// (`wait_cursor(true)`, then false) and returns true, so that the caller repaints the
+// windows that show text. A table that no longer loads is reported with a message box.
+bool ChooseFonts(FontTable& table, QWidget* parent, const std::function<void(bool)>& wait_cursor,
                  ChooseFontsPrompts prompts = QtChooseFontsPrompts());
 
 }  // namespace kelidon::betacode::gui

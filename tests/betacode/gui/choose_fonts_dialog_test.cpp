@@ -232,7 +232,10 @@ TEST_F(ChooseFontsDialogTest, ChooseFontsReloadsTheTableOnOk) {
       Click(*dialog, 257);
       Click(*dialog, ok ? 1 : 2);
     });
-    EXPECT_EQ(ChooseFonts(services, nullptr, Prompts()), ok);
+    EXPECT_EQ(ChooseFonts(
+                  *services.font_table(), nullptr, [&](bool on) { services.SetWaitCursor(on); },
+                  Prompts()),
+              ok);
   }
   EXPECT_EQ(services.font_table()->FontFileNames(),
             (std::vector<std::string>{"a.ini", "c.ini", "b.ini"}));
