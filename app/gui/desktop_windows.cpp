@@ -4,10 +4,10 @@
 #include <QMessageBox>
 
 #include "app/gui/about_box.h"
+#include "app/gui/author_selection_dialog.h"
 #include "browse/gui/browse_frame.h"
 #include "config/gui/profile_dialogs.h"
 #include "config/identification.h"
-#include "corpus/gui/author_selection_dialog.h"
 #include "ui/string_table.h"
 
 namespace kelidon::app::gui {
@@ -44,7 +44,7 @@ void DesktopWindows::RunSplash(Controller& controller) {
 std::unique_ptr<ToolWindow> DesktopWindows::CreateTool(Tool tool, Controller& controller) {
   switch (tool) {
     case Tool::kAuthorSelection:
-      return std::make_unique<corpus::gui::AuthorSelectionDialog>(controller, frame_);
+      return std::make_unique<app::gui::AuthorSelectionDialog>(controller, frame_);
     default:
       return nullptr;  // the search and index windows arrive with their engines (HasTool)
   }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/controller.h"
+#include "app/gui/author_selection_dialog.h"
 #include "app/gui/desktop_windows.h"
 #include "app/gui/main_frame.h"
 #include "app/gui/qt_desktop.h"
@@ -30,7 +31,6 @@
 #include "betacode/font_table.h"
 #include "config/profile_file.h"
 #include "config/user_profile.h"
-#include "corpus/gui/author_selection_dialog.h"
 #include "support/corpus_fixture.h"
 #include "support/gui/modal_script.h"
 #include "support/temp_dir.h"
@@ -215,7 +215,7 @@ TEST(ShellCommands, OpenListsTheAuthorsOnceAndOpensTheChosenOne) {
   shell.controller->HandleMessage(CM_START, 0);
   shell.frame.RunCommand(ui::ID_FILE_OPEN);
   QApplication::processEvents();
-  auto* dialog = dynamic_cast<corpus::gui::AuthorSelectionDialog*>(
+  auto* dialog = dynamic_cast<app::gui::AuthorSelectionDialog*>(
       shell.controller->tool(Tool::kAuthorSelection));
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());

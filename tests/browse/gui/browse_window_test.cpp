@@ -28,6 +28,7 @@
 #include <string>
 
 #include "app/controller.h"
+#include "app/gui/author_selection_dialog.h"
 #include "app/gui/desktop_windows.h"
 #include "app/gui/main_frame.h"
 #include "app/gui/qt_desktop.h"
@@ -38,9 +39,7 @@
 #include "browse/gui/browse_view.h"
 #include "classic/gui/jump_dialog.h"
 #include "config/user_profile.h"
-#include "writer/corpus_source.h"
 #include "corpus/display_name.h"
-#include "corpus/gui/author_selection_dialog.h"
 #include "corpus/located_file.h"
 #include "support/corpus_fixture.h"
 #include "support/gui/modal_script.h"
@@ -48,6 +47,7 @@
 #include "support/temp_dir.h"
 #include "text/cauthor.h"
 #include "ui/commands.h"
+#include "writer/corpus_source.h"
 
 namespace kelidon::browse::gui {
 namespace {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/controller.h"
+#include "app/gui/author_selection_dialog.h"
 #include "app/gui/desktop_windows.h"
 #include "app/gui/main_frame.h"
 #include "app/gui/qt_desktop.h"
@@ -27,7 +28,6 @@
 #include "browse/gui/browse_painter.h"
 #include "browse/gui/browse_view.h"
 #include "config/profile_file.h"
-#include "corpus/gui/author_selection_dialog.h"
 #include "support/gui/modal_script.h"
 #include "support/temp_dir.h"
 #include "ui/commands.h"
@@ -130,7 +130,7 @@ struct Library {
   Cbrowse_view* OpenThroughTheAuthorList(const QString& typed) {
     const int before = static_cast<int>(frame.mdi_area()->subWindowList().size());
     Run(ui::ID_FILE_OPEN);
-    auto* dialog = dynamic_cast<corpus::gui::AuthorSelectionDialog*>(
+    auto* dialog = dynamic_cast<app::gui::AuthorSelectionDialog*>(
         controller->tool(app::Tool::kAuthorSelection));
     // The list is filled once the dialog is up.
     if (!dialog || !WaitFor([&] { return dialog->list()->count() > 0; })) return nullptr;

@@ -1,4 +1,4 @@
-#include "corpus/gui/author_selection_dialog.h"
+#include "app/gui/author_selection_dialog.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -11,14 +11,14 @@
 #include "app/messages.h"
 #include "corpus/gui/simple_combo_box.h"
 
-namespace kelidon::corpus::gui {
+namespace kelidon::app::gui {
 
 AuthorSelectionDialog::AuthorSelectionDialog(app::Controller& controller, QWidget* parent)
     : QDialog(parent), controller_(controller) {
   setWindowTitle("Select Author or Library");
   setModal(false);
   auto* layout = new QVBoxLayout(this);
-  combo_ = new SimpleComboBox(this);
+  combo_ = new corpus::gui::SimpleComboBox(this);
   combo_->edit()->setObjectName("combo172");
   list_ = combo_->list();
   list_->setObjectName("list172");
@@ -42,7 +42,7 @@ void AuthorSelectionDialog::ShowTool(int /*flag*/) {
 }
 
 void AuthorSelectionDialog::FillWhenVisible() {
-  if (table_ && table_->table_status() == kUsable) {
+  if (table_ && table_->table_status() == corpus::kUsable) {
     if (listed_ && listed_kind_ == table_->detected_kind()) {
       combo_->SelectFirstIfNone();
       return;
@@ -54,7 +54,7 @@ void AuthorSelectionDialog::FillWhenVisible() {
       row->setData(Qt::UserRole, item.entry);
     }
     QApplication::restoreOverrideCursor();
-    if (table_->table_status() == kUsable) {
+    if (table_->table_status() == corpus::kUsable) {
       listed_ = true;
       listed_kind_ = table_->detected_kind();
     }
@@ -63,8 +63,9 @@ void AuthorSelectionDialog::FillWhenVisible() {
   }
   list_->clear();
   listed_ = false;
-  const int message = table_ && table_->table_status() == kOtherCorpus ? app::CM_WRONG_CORPUS
-                                                                       : app::CM_RETRY_CORPUS;
+  const int message = table_ && table_->table_status() == corpus::kOtherCorpus
+                          ? app::CM_WRONG_CORPUS
+                          : app::CM_RETRY_CORPUS;
   const int answer = controller_.HandleMessage(message, 0);
   setFocus();
   if (answer == app::kDone) {
@@ -82,4 +83,4 @@ void AuthorSelectionDialog::accept() {
   controller_.HandleMessage(app::CM_OPEN_AUTHOR, item->data(Qt::UserRole).toInt());
 }
 
-}  // namespace kelidon::corpus::gui
+}  // namespace kelidon::app::gui

@@ -9,7 +9,7 @@
 
 #include "support/gui/sample_library.h"
 
-namespace kelidon::corpus::gui {
+namespace kelidon::app::gui {
 namespace {
 
 using testing::gui::Library;
@@ -78,4 +78,4 @@ TEST_F(AuthorSelectionKeys, ReturnOpensTheSecondOfTwoMatchesReachedWithDown) {
 }
 
 }  // namespace
-}  // namespace kelidon::corpus::gui
+}  // namespace kelidon::app::gui

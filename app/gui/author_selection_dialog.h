@@ -9,8 +9,10 @@
 class QListWidget;
 
 namespace kelidon::corpus::gui {
-
 class SimpleComboBox;
+}
+
+namespace kelidon::app::gui {
 
 class AuthorSelectionDialog : public QDialog, public app::ToolWindow {
   Q_OBJECT
@@ -32,11 +34,11 @@ class AuthorSelectionDialog : public QDialog, public app::ToolWindow {
   void FillWhenVisible();
 
   app::Controller& controller_;
-  AuthorTable* table_ = nullptr;
-  SimpleComboBox* combo_;
+  corpus::AuthorTable* table_ = nullptr;
+  corpus::gui::SimpleComboBox* combo_;
   QListWidget* list_;
   bool listed_ = false;
   int listed_kind_ = -1;
 };
 
-}  // namespace kelidon::corpus::gui
+}  // namespace kelidon::app::gui
