@@ -10,9 +10,10 @@
 
 #include "app/app_services.h"
 #include "app/messages.h"
-#include "app/pending_position.h"
+#include "browse/browse_host.h"
 #include "config/user_profile.h"
 #include "corpus/author_table.h"
+#include "text/pending_position.h"
 
 namespace kelidon::app {
 
@@ -60,14 +61,14 @@ class ControllerWindows {
   virtual bool OpenTextByName(std::string_view name) = 0;
 };
 
-class Controller : public AppServices {
+class Controller : public AppServices, public browse::BrowseHost {
  public:
   Controller(Desktop* desktop, config::ProfileFiles files, ControllerWindows* windows = nullptr);
   ~Controller() override;
 
   int HandleMessage(int message, std::intptr_t argument, std::intptr_t extra = 0) override;
 
-  config::UserProfile* profile() { return profile_.get(); }
+  config::UserProfile* profile() override { return profile_.get(); }
   // Replaces the profile (user identification creates it), and with it the author table
   // read for the old one.
   void SetProfile(std::unique_ptr<config::UserProfile> profile) {
@@ -101,11 +102,26 @@ class Controller : public AppServices {
   // Asks Retry/Cancel until the corpus check passes (0) or the user cancels (2).
   int RetryCorpus(int kind);
 
-  void DepositPendingPosition(std::unique_ptr<PendingPosition> position) {
+  void DepositPendingPosition(std::unique_ptr<text::PendingPosition> position) override {
     pending_ = std::move(position);
   }
-  std::unique_ptr<PendingPosition> TakePendingPosition() { return std::move(pending_); }
-  const PendingPosition* pending_position() const { return pending_.get(); }
+  std::unique_ptr<text::PendingPosition> TakePendingPosition() override {
+    return std::move(pending_);
+  }
+  const text::PendingPosition* pending_position() const { return pending_.get(); }
+
+  // ---- What the browse windows take (the services are this Controller's own). ----
+  betacode::FontTable* font_table() const override { return AppServices::font_table(); }
+  text::TextServices* text_services() override { return this; }
+  exporting::ExportServices* export_services() override { return this; }
+  void SetWaitCursor(bool on) override { AppServices::SetWaitCursor(on); }
+  int ShowMessage(unsigned type, int caption_id, int text_id1, int text_id2 = 0, int text_id3 = 0,
+                  bool owned = true) override {
+    return AppServices::ShowMessage(type, caption_id, text_id1, text_id2, text_id3, owned);
+  }
+  int ShowMessageNumber(unsigned type, int caption_id, int text_id, std::int64_t number) override {
+    return AppServices::ShowMessageNumber(type, caption_id, text_id, number);
+  }
 
  private:
   int Start();
@@ -123,7 +139,7 @@ class Controller : public AppServices {
   bool splash_shown_ = false;
   bool identification_started_ = false;
   bool identification_done_ = false;
-  std::unique_ptr<PendingPosition> pending_;
+  std::unique_ptr<text::PendingPosition> pending_;
 };
 
 }  // namespace kelidon::app

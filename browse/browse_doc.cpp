@@ -2,13 +2,13 @@
 
 #include <new>
 
-#include "app/controller.h"
-#include "app/desktop.h"
-#include "app/pending_position.h"
-#include "app/text_reference.h"
+#include "browse/browse_host.h"
 #include "browse/corpus_prefix.h"
 #include "text/cauthor.h"
+#include "text/pending_position.h"
 #include "text/text_errors.h"
+#include "text/text_reference.h"
+#include "ui/message_box.h"
 #include "ui/string_table.h"
 
 namespace kelidon::browse {
@@ -32,7 +32,7 @@ std::string Cbrowse_doc::NameOfReference(std::string_view name) {
 }
 
 bool Cbrowse_doc::OnOpenDocument(std::string_view name) {
-  const app::TextReference reference(name);
+  const text::TextReference reference(name);
   file_stem_ = reference.Key();
   author_name_ = NameOfReference(name);
   int work = -1;
@@ -41,7 +41,7 @@ bool Cbrowse_doc::OnOpenDocument(std::string_view name) {
   const auto fail = [this](int string_id) {
     author_.reset();
     controller_.SetWaitCursor(false);
-    controller_.ShowMessage(app::kIconExclamation, ui::kIdCaption, string_id);
+    controller_.ShowMessage(ui::kIconExclamation, ui::kIdCaption, string_id);
     return false;
   };
   controller_.SetWaitCursor(true);
@@ -49,8 +49,9 @@ bool Cbrowse_doc::OnOpenDocument(std::string_view name) {
     const StemCorpus corpus = CorpusOfStem(file_stem_);
     corpus_kind_ = corpus.kind;
     script_ = corpus.script;
-    author_ = std::make_shared<text::Cauthor>(author_name_, file_stem_, corpus_kind_, 0, 0, script_,
-                                              &controller_, controller_.profile(), -1, -1);
+    author_ =
+        std::make_shared<text::Cauthor>(author_name_, file_stem_, corpus_kind_, 0, 0, script_,
+                                        controller_.text_services(), controller_.profile(), -1, -1);
     if (author_->Error() != 0) return fail(ui::kIdFileNotFound);
     author_->OpenText(kPageLines, true);
     if (reference.WorkNumber() >= 0) {
@@ -58,7 +59,7 @@ bool Cbrowse_doc::OnOpenDocument(std::string_view name) {
       const int index = author_->WorkIndexOf(reference.WorkNumber());
       work = index >= 0 && index < author_->WorkCount() ? index : -1;
     }
-    if (std::unique_ptr<app::PendingPosition> pending = controller_.TakePendingPosition()) {
+    if (std::unique_ptr<text::PendingPosition> pending = controller_.TakePendingPosition()) {
       if (pending->work >= 0) work = pending->work;
       result = pending->result;
       if (pending->position != -1) position = pending->position;
@@ -71,7 +72,7 @@ bool Cbrowse_doc::OnOpenDocument(std::string_view name) {
   } catch (const text::FileError&) {
     return fail(ui::kIdFileNotFound);
   }
-  auto deposit = std::make_unique<app::PendingPosition>();
+  auto deposit = std::make_unique<text::PendingPosition>();
   deposit->author = author_;
   deposit->work = work;
   deposit->result = result;

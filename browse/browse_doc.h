@@ -11,9 +11,8 @@
 #include <string>
 #include <string_view>
 
-namespace kelidon::app {
-class Controller;
-}
+#include "browse/browse_host.h"
+
 namespace kelidon::text {
 class Cauthor;
 }
@@ -22,7 +21,7 @@ namespace kelidon::browse {
 
 class Cbrowse_doc {
  public:
-  explicit Cbrowse_doc(app::Controller& controller) : controller_(controller) {}
+  explicit Cbrowse_doc(BrowseHost& controller) : controller_(controller) {}
   ~Cbrowse_doc();
   Cbrowse_doc(const Cbrowse_doc&) = delete;
   Cbrowse_doc& operator=(const Cbrowse_doc&) = delete;
@@ -39,14 +38,14 @@ class Cbrowse_doc {
   int CorpusKind() const { return corpus_kind_; }
   int Script() const { return script_; }
   const std::shared_ptr<text::Cauthor>& Author() const { return author_; }
-  app::Controller& controller() const { return controller_; }
+  BrowseHost& controller() const { return controller_; }
 
   // The author's name in a reference: what follows the "]", without a ": title" that a
   // recent-text reference adds.
   static std::string NameOfReference(std::string_view name);
 
  private:
-  app::Controller& controller_;
+  BrowseHost& controller_;
   std::string file_stem_;
   std::string author_name_;
   int corpus_kind_ = 0;

@@ -315,14 +315,15 @@ void MainFrame::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
 }
 
-CommandTarget* MainFrame::ActiveTarget() const {
+ui::gui::CommandTarget* MainFrame::ActiveTarget() const {
   QMdiSubWindow* sub = mdi_->activeSubWindow();
-  return sub ? dynamic_cast<CommandTarget*>(sub->widget()) : nullptr;
+  return sub ? dynamic_cast<ui::gui::CommandTarget*>(sub->widget()) : nullptr;
 }
 
 void MainFrame::RunCommand(int command) {
   emit commandRun(command);
-  if (CommandTarget* target = ActiveTarget(); target && target->HandleCommand(command)) return;
+  if (ui::gui::CommandTarget* target = ActiveTarget(); target && target->HandleCommand(command))
+    return;
   HandleApplicationCommand(command);
   UpdateCommandStates();
 }
@@ -340,17 +341,17 @@ void MainFrame::UpdateRecentTexts() {
 
 void MainFrame::UpdateCommandStates() {
   UpdateRecentTexts();
-  CommandTarget* target = ActiveTarget();
+  ui::gui::CommandTarget* target = ActiveTarget();
   for (const auto& [command, action] : actions_) {
-    CommandState state;
+    ui::gui::CommandState state;
     if (!target || !target->QueryCommand(command, &state)) state = ApplicationCommandState(command);
     action->setEnabled(state.enabled);
     if (action->isCheckable()) action->setChecked(state.checked);
   }
 }
 
-CommandState MainFrame::ApplicationCommandState(int command) const {
-  CommandState state;
+ui::gui::CommandState MainFrame::ApplicationCommandState(int command) const {
+  ui::gui::CommandState state;
   state.enabled = IsApplicationCommand(command);
   config::UserProfile* profile = controller_ ? controller_->profile() : nullptr;
   const bool has_document = mdi_->activeSubWindow() != nullptr;
@@ -677,7 +678,7 @@ void MainFrame::ArrangeIcons() {
 
 void MainFrame::RepaintDocuments() {
   for (QMdiSubWindow* w : mdi_->subWindowList()) {
-    if (auto* target = dynamic_cast<CommandTarget*>(w->widget()))
+    if (auto* target = dynamic_cast<ui::gui::CommandTarget*>(w->widget()))
       target->RepaintDocument();
     else
       w->widget()->update();

@@ -7,8 +7,8 @@
 #include <map>
 #include <span>
 
-#include "app/gui/command_target.h"
 #include "export/gui/qt_application_launcher.h"
+#include "ui/gui/command_target.h"
 #include "ui/main_menu.h"
 
 class QAction;
@@ -67,8 +67,8 @@ class MainFrame : public QMainWindow {
   void BuildStatusBar();
   QAction* Action(int command);
   bool HandleApplicationCommand(int command);
-  CommandState ApplicationCommandState(int command) const;
-  CommandTarget* ActiveTarget() const;
+  ui::gui::CommandState ApplicationCommandState(int command) const;
+  ui::gui::CommandTarget* ActiveTarget() const;
   void ChooseCorpus(int command);
   void UpdateRecentTexts();
   void SetConversion(int command);

@@ -5,14 +5,13 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "app/controller.h"
-#include "app/pending_position.h"
+#include "browse/browse_host.h"
 #include "browse/gui/browse_view.h"
+#include "text/pending_position.h"
 
 namespace kelidon::browse::gui {
 
-Cbrowse_frame* Cbrowse_frame::Open(app::Controller& controller, QMdiArea* area,
-                                   std::string_view name) {
+Cbrowse_frame* Cbrowse_frame::Open(BrowseHost& controller, QMdiArea* area, std::string_view name) {
   auto document = std::make_unique<Cbrowse_doc>(controller);
   if (!document->OnOpenDocument(name)) return nullptr;
   auto* frame = new Cbrowse_frame(controller, std::move(document));
@@ -27,7 +26,7 @@ Cbrowse_frame* Cbrowse_frame::Open(app::Controller& controller, QMdiArea* area,
   return frame;
 }
 
-Cbrowse_frame::Cbrowse_frame(app::Controller& controller, std::unique_ptr<Cbrowse_doc> document)
+Cbrowse_frame::Cbrowse_frame(BrowseHost& controller, std::unique_ptr<Cbrowse_doc> document)
     : document_(std::move(document)), view_(new Cbrowse_view(controller)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWidget(view_);

@@ -8,10 +8,6 @@
 
 #include "browse/browse_doc.h"
 
-namespace kelidon::app {
-class Controller;
-}
-
 namespace kelidon::browse::gui {
 
 class Cbrowse_view;
@@ -21,15 +17,14 @@ class Cbrowse_frame : public QMdiSubWindow {
  public:
   // Opens the reference; null when the document cannot be opened (the message has been
   // shown). The window is added to the MDI area and shown.
-  static Cbrowse_frame* Open(app::Controller& controller, class QMdiArea* area,
-                             std::string_view name);
+  static Cbrowse_frame* Open(BrowseHost& controller, class QMdiArea* area, std::string_view name);
   ~Cbrowse_frame() override;
 
   Cbrowse_view* view() const { return view_; }
   Cbrowse_doc& document() { return *document_; }
 
  private:
-  Cbrowse_frame(app::Controller& controller, std::unique_ptr<Cbrowse_doc> document);
+  Cbrowse_frame(BrowseHost& controller, std::unique_ptr<Cbrowse_doc> document);
 
   std::unique_ptr<Cbrowse_doc> document_;
   Cbrowse_view* view_;

@@ -14,16 +14,16 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/controller.h"
-#include "app/desktop.h"
-#include "app/pending_position.h"
 #include "betacode/font_table.h"
+#include "browse/browse_host.h"
 #include "browse/gui/browse_painter.h"
 #include "config/user_profile.h"
 #include "export/gui/shared_printer.h"
 #include "text/cauthor.h"
+#include "text/pending_position.h"
 #include "text/text_errors.h"
 #include "ui/commands.h"
+#include "ui/message_box.h"
 #include "ui/string_table.h"
 
 namespace kelidon::browse::gui {
@@ -39,14 +39,15 @@ constexpr int kWheelNotch = 120;  // QWheelEvent's angle delta of one notch
 
 }  // namespace
 
-Cbrowse_view::Cbrowse_view(app::Controller& controller, QWidget* parent)
+Cbrowse_view::Cbrowse_view(BrowseHost& controller, QWidget* parent)
     : QAbstractScrollArea(parent), controller_(controller), settings_(controller.profile()) {
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setMouseTracking(false);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  painter_ = std::make_unique<BrowsePainter>(this, controller.font_table(), &controller);
+  painter_ =
+      std::make_unique<BrowsePainter>(this, controller.font_table(), controller.export_services());
   painter_->SetCaptionTarget([this](const QString& caption) { emit titleChanged(caption); });
   painter_->SetHitMarks(
       [this](int row, std::string_view beta) { return HitMarksOfRow(row, beta); });
@@ -94,7 +95,7 @@ void Cbrowse_view::SetReady() {
 }
 
 void Cbrowse_view::FirstPaint() {
-  std::unique_ptr<app::PendingPosition> pending =
+  std::unique_ptr<text::PendingPosition> pending =
       pending_ ? std::move(pending_) : controller_.TakePendingPosition();
   if (!pending || !pending->author) return;
   author_ = pending->author;
@@ -391,7 +392,7 @@ void Cbrowse_view::VerticalAction(int action) {
 
 // ---- Commands. ----
 
-bool Cbrowse_view::QueryCommand(int command, app::gui::CommandState* state) {
+bool Cbrowse_view::QueryCommand(int command, ui::gui::CommandState* state) {
   const bool text_view = TextViewActive();
   const bool has_author = author_ != nullptr;
   switch (command) {
@@ -451,7 +452,7 @@ bool Cbrowse_view::QueryCommand(int command, app::gui::CommandState* state) {
 }
 
 bool Cbrowse_view::HandleCommand(int command) {
-  app::gui::CommandState state;
+  ui::gui::CommandState state;
   if (!QueryCommand(command, &state)) return false;
   if (!state.enabled || !author_) return true;
   switch (command) {
@@ -541,11 +542,11 @@ void Cbrowse_view::Find() {
     found = author_->SearchCurrentWork(pattern, nullptr, kIdBytesSearched, mode, 0, 0, kFindLimit);
   } catch (const text::FileError&) {
     controller_.SetWaitCursor(false);
-    controller_.ShowMessage(app::kIconExclamation, kIdCaption, kIdFileNotFound);
+    controller_.ShowMessage(ui::kIconExclamation, kIdCaption, kIdFileNotFound);
     return;
   } catch (const text::MemoryError&) {
     controller_.SetWaitCursor(false);
-    controller_.ShowMessage(app::kIconExclamation, kIdCaption, kIdOutOfMemory);
+    controller_.ShowMessage(ui::kIconExclamation, kIdCaption, kIdOutOfMemory);
     return;
   }
   // The page stays drawn behind the count, its hits marked.
@@ -556,7 +557,7 @@ void Cbrowse_view::Find() {
   viewport()->update();
   controller_.SetWaitCursor(false);
   const bool limited = found >= kFindLimit;
-  controller_.ShowMessageNumber(limited ? app::kIconExclamation : app::kIconInformation,
+  controller_.ShowMessageNumber(limited ? ui::kIconExclamation : ui::kIconInformation,
                                 limited ? kIdMaximumSearchCount : kIdCaption, kIdOccurrencesFound,
                                 found);
   const int count = author_->ResultCount(current_work_);

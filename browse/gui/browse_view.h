@@ -10,17 +10,19 @@
 #include <memory>
 #include <string>
 
-#include "app/gui/command_target.h"
 #include "browse/gui/browse_painter.h"
 #include "browse/print_pages.h"
 #include "text/find_marks.h"
+#include "ui/gui/command_target.h"
 
 class QPrinter;
 
-namespace kelidon::app {
-class Controller;
+namespace kelidon::browse {
+class BrowseHost;
+}
+namespace kelidon::text {
 struct PendingPosition;
-}  // namespace kelidon::app
+}
 namespace kelidon::config {
 class UserProfile;
 }
@@ -33,15 +35,15 @@ class JumpDialog;
 
 namespace kelidon::browse::gui {
 
-class Cbrowse_view : public QAbstractScrollArea, public app::gui::CommandTarget {
+class Cbrowse_view : public QAbstractScrollArea, public ui::gui::CommandTarget {
   Q_OBJECT
  public:
-  Cbrowse_view(app::Controller& controller, QWidget* parent = nullptr);
+  Cbrowse_view(BrowseHost& controller, QWidget* parent = nullptr);
   ~Cbrowse_view() override;
 
   // The position the document deposited for this window, taken as the window is made
   // (a second window opened before this one is ready deposits its own).
-  void TakePendingPosition(std::unique_ptr<app::PendingPosition> pending) {
+  void TakePendingPosition(std::unique_ptr<text::PendingPosition> pending) {
     pending_ = std::move(pending);
   }
   // The frame has finished its creation: the first paint shows the pending position.
@@ -55,7 +57,7 @@ class Cbrowse_view : public QAbstractScrollArea, public app::gui::CommandTarget 
 
   // ---- CommandTarget ----
   bool HandleCommand(int command) override;
-  bool QueryCommand(int command, app::gui::CommandState* state) override;
+  bool QueryCommand(int command, ui::gui::CommandState* state) override;
   void RepaintDocument() override;
 
   // Prints on a printer that is set up (File > Print and Print Preview ask for one): the
@@ -132,11 +134,11 @@ class Cbrowse_view : public QAbstractScrollArea, public app::gui::CommandTarget 
   bool raw() const;
   char LanguageLetter() const;
 
-  app::Controller& controller_;
+  BrowseHost& controller_;
   config::UserProfile* settings_;
   std::unique_ptr<BrowsePainter> painter_;
   std::shared_ptr<text::Cauthor> author_;
-  std::unique_ptr<app::PendingPosition> pending_;
+  std::unique_ptr<text::PendingPosition> pending_;
   classic::gui::JumpDialog* jump_ = nullptr;  // a child of the view
   QTimer auto_scroll_;
   int auto_scroll_direction_ = 0;  // 1 down, -1 up

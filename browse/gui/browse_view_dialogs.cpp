@@ -1,7 +1,7 @@
 // The dialogs the browse window's commands ask.
 #include <QDialog>
 
-#include "app/controller.h"
+#include "browse/browse_host.h"
 #include "browse/gui/browse_view.h"
 #include "browse/gui/go_to_offset_dialog.h"
 #include "browse/gui/search_string_dialog.h"
@@ -48,7 +48,8 @@ void Cbrowse_view::ShowConcordanceExplanation() {
 }
 
 void Cbrowse_view::ShowBibliography(int author_number, int work_number) {
-  canon::gui::BibliographyDialog dialog(settings_, &controller_, author_number, work_number, this);
+  canon::gui::BibliographyDialog dialog(settings_, controller_.text_services(), author_number,
+                                        work_number, this);
   dialog.exec();
 }
 

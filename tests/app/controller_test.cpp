@@ -266,10 +266,10 @@ TEST(ControllerCorpus, FailedCheckEndsSearchCommandsWithItsResult) {
 TEST(ControllerPendingPosition, ANewDepositReplacesTheOld) {
   TempDir dir;
   Controller c(nullptr, config::ProfileFiles(dir.path()));
-  auto first = std::make_unique<PendingPosition>();
+  auto first = std::make_unique<text::PendingPosition>();
   first->position = 100;
   c.DepositPendingPosition(std::move(first));
-  auto second = std::make_unique<PendingPosition>();
+  auto second = std::make_unique<text::PendingPosition>();
   second->work = 3;
   c.DepositPendingPosition(std::move(second));
   auto taken = c.TakePendingPosition();

@@ -1,4 +1,4 @@
-#include "app/text_reference.h"
+#include "text/text_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 
 namespace kelidon::app {
 namespace {
+
+using text::TextReference;
 
 TEST(TextReference, ParsesTheReferenceForms) {
   struct {

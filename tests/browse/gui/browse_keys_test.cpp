@@ -61,6 +61,7 @@ struct Keyboard {
   Library library;
   std::vector<int> ran;  // the commands run since the last key
   std::int64_t mark = -1;
+  std::uint64_t layout = 0;  // the windows' geometry, hashed (wrapping is fine)
 
   Keyboard() {
     QObject::connect(&library.frame, &app::gui::MainFrame::commandRun,
@@ -125,15 +126,15 @@ std::vector<KeyStep> Steps() {
     return !QApplication::clipboard()->text().isEmpty() && !k.view()->author()->HasSelection();
   };
   const auto geometry_marked = [](Keyboard& k) {
-    k.mark = 0;
+    k.layout = 0;
     for (QMdiSubWindow* w : k.library.frame.mdi_area()->subWindowList())
-      k.mark = k.mark * 131 + qHash(w->geometry());
+      k.layout = k.layout * 131 + qHash(w->geometry());
   };
   const auto geometry_changed = [](Keyboard& k) {
-    std::int64_t now = 0;
+    std::uint64_t now = 0;
     for (QMdiSubWindow* w : k.library.frame.mdi_area()->subWindowList())
       now = now * 131 + qHash(w->geometry());
-    return now != k.mark;
+    return now != k.layout;
   };
   return {
       {"Ctrl+Shift+C", ID_CONCORDANCE_VIEW, nullptr, {}, in_concordance},

@@ -5,17 +5,15 @@
 #include <memory>
 
 namespace kelidon::text {
-class Cauthor;
-}
 
-namespace kelidon::app {
+class Cauthor;
 
 struct PendingPosition {
   // Shared, so that the author outlives a depositing window that closes first.
   std::shared_ptr<text::Cauthor> author;
-  int work = -1;              // work index, -1 for none
-  int result = -1;            // result index, -1 for none
-  std::int64_t position = -1; // text position, -1 for none
+  int work = -1;               // work index, -1 for none
+  int result = -1;             // result index, -1 for none
+  std::int64_t position = -1;  // text position, -1 for none
 };
 
-}  // namespace kelidon::app
+}  // namespace kelidon::text

@@ -1,11 +1,11 @@
-#include "app/text_reference.h"
+#include "text/text_reference.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
 
-namespace kelidon::app {
+namespace kelidon::text {
 
 namespace {
 
@@ -67,4 +67,4 @@ void TextReference::Parse(std::string_view text) {
   }
 }
 
-}  // namespace kelidon::app
+}  // namespace kelidon::text

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace kelidon::app {
+namespace kelidon::text {
 
 class TextReference {
  public:
@@ -42,4 +42,4 @@ class TextReference {
   std::int32_t position_ = -1;
 };
 
-}  // namespace kelidon::app
+}  // namespace kelidon::text

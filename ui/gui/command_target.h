@@ -2,7 +2,7 @@
 // A document window's side of command routing: the main window offers every command to the
 // active document window first, then handles the application's own.
 
-namespace kelidon::app::gui {
+namespace kelidon::ui::gui {
 
 struct CommandState {
   bool enabled = true;
@@ -22,4 +22,4 @@ class CommandTarget {
   virtual void RepaintDocument() = 0;
 };
 
-}  // namespace kelidon::app::gui
+}  // namespace kelidon::ui::gui
