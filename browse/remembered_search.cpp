@@ -1,4 +1,5 @@
 #include "browse/remembered_search.h"
+#include "ui/ascii_case.h"
 
 #include <cctype>
 
@@ -6,7 +7,7 @@ namespace kelidon::browse {
 namespace {
 
 char Folded(char letter) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  return ui::AsciiLower(letter);
 }
 
 }  // namespace

@@ -170,15 +170,6 @@ std::string CutToBuffer(std::string_view s, std::size_t buffer_size) {
 
 }  // namespace
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 ProfileFiles::ProfileFiles(std::filesystem::path settings_dir) : dir_(std::move(settings_dir)) {}
 
 std::filesystem::path ProfileFiles::Resolve(std::string_view file_name) const {

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/ascii_case.h"
+
 namespace kelidon::config {
 
 class ProfileFiles {
@@ -76,7 +78,7 @@ std::filesystem::path ChooseSettingsDirectory(std::string_view option_value,
 std::optional<std::filesystem::path> OpenSettingsDirectory(std::string_view option_value,
                                                            std::string* error);
 
-// Case-insensitive comparison of ASCII texts, as settings names are compared.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+// Settings names are compared without regard to ASCII case.
+using ui::EqualsIgnoringCase;
 
 }  // namespace kelidon::config

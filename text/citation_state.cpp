@@ -1,4 +1,5 @@
 #include "text/citation_state.h"
+#include "ui/ascii_case.h"
 
 #include <algorithm>
 #include <climits>
@@ -37,7 +38,7 @@ bool IsDigit(char c) {
 }
 
 char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return ui::AsciiLower(c);
 }
 
 std::int32_t ParseClamped(std::string_view digits) {

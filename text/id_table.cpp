@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "corpus/display_name.h"
 #include "text/citation_state.h"
 #include "text/citation_target.h"
 #include "text/id_table_format.h"
-#include "corpus/display_name.h"
+#include "ui/ascii_case.h"
 
 namespace kelidon::text {
 
@@ -88,8 +89,7 @@ bool StartsWithCiv(std::string_view name) {
   const std::size_t slash = name.find_last_of("/\\");
   if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
   if (name.size() < 3) return false;
-  const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-  return up(name[0]) == 'C' && up(name[1]) == 'I' && up(name[2]) == 'V';
+  return ui::EqualsIgnoringCase(name.substr(0, 3), "CIV");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "betacode/collation.h"
 #include "corpus/corpus_kind.h"
+#include "ui/ascii_case.h"
 
 namespace kelidon::text {
 
@@ -54,8 +55,7 @@ int LastBucket(IndexOrder order) {
 std::string NormaliseKey(std::string_view key, IndexOrder order) {
   std::string out(key);
   for (char& c : out) {
-    if (order == IndexOrder::kLatin && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (order == IndexOrder::kGreek && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = order == IndexOrder::kLatin ? ui::AsciiLower(c) : ui::AsciiUpper(c);
   }
   while (out.size() < 2) out += ' ';
   return out;

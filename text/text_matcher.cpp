@@ -1,4 +1,5 @@
 #include "text/text_matcher.h"
+#include "ui/ascii_case.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,11 +16,11 @@ namespace {
 constexpr unsigned char kEndOfBlockByte = 0xFE;
 
 char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return ui::AsciiUpper(c);
 }
 
 unsigned char Lower(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+  return static_cast<unsigned char>(ui::AsciiLower(static_cast<char>(c)));
 }
 
 // Digits, Beta Code marks and punctuation pass unnoticed inside a word; the blank, the

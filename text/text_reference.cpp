@@ -1,4 +1,5 @@
 #include "text/text_reference.h"
+#include "ui/ascii_case.h"
 
 #include <algorithm>
 #include <charconv>
@@ -48,8 +49,7 @@ void TextReference::Parse(std::string_view text) {
 
   const std::size_t key_end = has_work ? dash : close;
   key_ = std::string(text.substr(open + 1, key_end - open - 1));
-  std::transform(key_.begin(), key_.end(), key_.begin(),
-                 [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; });
+  std::transform(key_.begin(), key_.end(), key_.begin(), ui::AsciiUpper);
   std::size_t letters = 0;
   while (letters < key_.size() && key_[letters] >= 'A' && key_[letters] <= 'Z') ++letters;
   prefix_ = key_.substr(0, letters);

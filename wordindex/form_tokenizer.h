@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "text/index_order.h"
+#include "ui/ascii_case.h"
 
 namespace kelidon::wordindex {
 
@@ -47,7 +48,7 @@ using Classes = std::array<CharClass, 256>;
 constexpr Classes MakeClasses(text::IndexOrder order) {
   Classes classes{};
   for (int c = 'A'; c <= 'Z'; ++c) {
-    const char upper = static_cast<char>(c), lower = static_cast<char>(c - 'A' + 'a');
+    const char upper = static_cast<char>(c), lower = ui::AsciiLower(upper);
     const char letter = order == text::IndexOrder::kLatin ? lower : upper;
     classes[static_cast<unsigned char>(upper)] = {kLetter, letter};
     classes[static_cast<unsigned char>(lower)] = {kLetter, letter};

@@ -9,13 +9,14 @@
 
 #include "app/controller.h"
 #include "config/user_profile.h"
+#include "ui/gui/qt_text.h"
 #include "ui/string_table.h"
 
 namespace kelidon::app::gui {
 namespace {
 
 QLabel* Line(std::string_view text, QWidget* parent, const char* name = nullptr) {
-  auto* label = new QLabel(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), parent);
+  auto* label = new QLabel(ui::gui::FromUtf8(text), parent);
   label->setAlignment(Qt::AlignCenter);
   if (name) label->setObjectName(name);
   return label;

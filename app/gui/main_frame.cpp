@@ -26,6 +26,7 @@
 #include "export/gui/shared_printer.h"
 #include "export/word_processor.h"
 #include "ui/commands.h"
+#include "ui/gui/qt_text.h"
 #include "ui/main_menu.h"
 #include "ui/string_table.h"
 #include "wordindex/gui/concordance_explanation.h"
@@ -35,9 +36,7 @@ namespace {
 
 using namespace kelidon::ui;
 
-QString Text(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+using ui::gui::FromUtf8;
 
 QIcon ToolbarIcon(QStyle* style, int command) {
   struct Icon {
@@ -164,7 +163,7 @@ QAction* MainFrame::Action(int command) {
   auto* action = new QAction(this);
   action->setData(command);
   // "Prompt\nTip": the status-bar prompt, then the tool tip of toolbar commands.
-  const QString prompt = Text(LoadString(command));
+  const QString prompt = FromUtf8(LoadString(command));
   const auto parts = prompt.split('\n');
   action->setStatusTip(parts.value(0));
   if (parts.size() > 1) action->setToolTip(parts.value(1));
@@ -181,7 +180,8 @@ QAction* MainFrame::action(int command) const {
 
 void MainFrame::BuildActions() {
   std::map<int, QList<QKeySequence>> keys;
-  for (const Accelerator& a : Accelerators()) keys[a.command].append(QKeySequence(Text(a.keys)));
+  for (const Accelerator& a : Accelerators())
+    keys[a.command].append(QKeySequence(FromUtf8(a.keys)));
   for (const auto& [command, sequences] : keys) {
     QAction* action = Action(command);
     action->setShortcuts(sequences);
@@ -212,13 +212,13 @@ void MainFrame::ShowMenuOfActiveWindow() {
 
 void MainFrame::BuildMenus(std::span<const Menu> menus) {
   for (const Menu& menu : menus) {
-    QMenu* qmenu = menuBar()->addMenu(Text(menu.title));
+    QMenu* qmenu = menuBar()->addMenu(FromUtf8(menu.title));
     connect(qmenu, &QMenu::aboutToShow, this, &MainFrame::UpdateCommandStates);
     std::function<void(QMenu*, std::span<const MenuItem>)> fill =
         [&](QMenu* into, std::span<const MenuItem> items) {
           for (const MenuItem& item : items) {
             if (!item.submenu.empty()) {
-              QMenu* sub = into->addMenu(Text(item.text));
+              QMenu* sub = into->addMenu(FromUtf8(item.text));
               fill(sub, item.submenu);
             } else if (item.command == 0) {
               into->addSeparator();
@@ -233,7 +233,7 @@ void MainFrame::BuildMenus(std::span<const Menu> menus) {
             } else {
               QAction* action = Action(item.command);
               // "&Open...\tF8": Qt shows the text after the TAB as the key.
-              action->setText(Text(item.text));
+              action->setText(FromUtf8(item.text));
               into->addAction(action);
             }
           }
@@ -261,7 +261,7 @@ void MainFrame::BuildToolbar() {
 }
 
 void MainFrame::BuildStatusBar() {
-  statusBar()->showMessage(Text(LoadString(kIdReady)));
+  statusBar()->showMessage(FromUtf8(LoadString(kIdReady)));
   const char* names[3] = {"CAP", "NUM", "SCRL"};
   for (int i = 0; i < 3; ++i) {
     indicators_[i] = new QLabel(names[i], this);
@@ -651,7 +651,7 @@ void MainFrame::FillWindowList(QMenu* menu) {
     const QString number = i < 9 ? QString("&%1").arg(i + 1) : QString::number(i + 1);
     auto* action = new QAction(number + " " + windows[i]->windowTitle(), menu);
     action->setProperty("windowList", true);
-    action->setStatusTip(Text(LoadString(ID_WINDOW_LIST_FIRST)));
+    action->setStatusTip(FromUtf8(LoadString(ID_WINDOW_LIST_FIRST)));
     action->setCheckable(true);
     action->setChecked(windows[i] == mdi_->activeSubWindow());
     const int command = ID_WINDOW_LIST_FIRST + static_cast<int>(i);

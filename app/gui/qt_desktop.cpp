@@ -1,4 +1,5 @@
 #include "app/gui/qt_desktop.h"
+#include "ui/gui/qt_text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,9 +12,7 @@
 namespace kelidon::app::gui {
 namespace {
 
-QString FromUtf8(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+using ui::gui::FromUtf8;
 
 QMessageBox::StandardButtons ButtonsFor(unsigned type) {
   switch (type & 0xF) {

@@ -12,6 +12,7 @@
 #include <QScreen>
 
 #include "betacode/gui/display_font.h"
+#include "ui/gui/qt_text.h"
 #include "ui/message_box.h"
 #include "ui/string_table.h"
 
@@ -22,9 +23,7 @@ namespace {
 constexpr std::string_view kWriteFailedMessage = "Could not write the font list to BETACONV.INI.";
 constexpr std::string_view kWriteFailedCaption = "Font File Error";
 
-QString Text(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+using ui::gui::FromUtf8;
 
 QPushButton* Button(const char* text, int id, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
@@ -49,7 +48,7 @@ int QtMessage(QWidget* parent, std::string_view text, std::string_view caption, 
     default:
       break;
   }
-  QMessageBox box(icon, Text(caption), Text(text),
+  QMessageBox box(icon, FromUtf8(caption), FromUtf8(text),
                   yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
   const int answer = box.exec();
   if (!yes_no) return ui::kButtonOk;
@@ -125,7 +124,7 @@ void ChooseFontsDialog::Fill() {
   const auto& descriptions = model_.descriptions();
   for (std::size_t i = 0; i < names.size(); ++i) {
     // A file without a "Description" is listed by its name rather than as a blank line.
-    list_->addItem(Text(descriptions[i].empty() ? names[i] : descriptions[i]));
+    list_->addItem(FromUtf8(descriptions[i].empty() ? names[i] : descriptions[i]));
   }
   if (model_.selected() >= 0)
     list_->setCurrentRow(model_.selected(), QItemSelectionModel::ClearAndSelect);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "betacode/gui/display_font.h"
+#include "ui/gui/qt_text.h"
 
 namespace kelidon::betacode::gui {
 
@@ -76,7 +77,7 @@ std::vector<DisplayTextPainter::Run> DisplayTextPainter::Measure(const DisplayDr
   for (const DisplayRun& r : drawing.runs) {
     Run run;
     run.font = RunFont(r, current, drawing.point_size);
-    run.text = QString::fromUtf8(r.text.data(), static_cast<qsizetype>(r.text.size()));
+    run.text = ui::gui::FromUtf8(r.text);
     run.width = TabbedWidth(run.text, QFontMetricsF(run.font, device));
     runs.push_back(std::move(run));
   }

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "betacode/gui/display_font.h"
+#include "ui/gui/qt_text.h"
 
 namespace kelidon::betacode::gui {
 
@@ -11,9 +12,7 @@ namespace {
 constexpr std::string_view kOrderAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZS";
 constexpr qsizetype kFinalSigmaPlace = 26;
 
-QString FromUtf8(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+using ui::gui::FromUtf8;
 
 // Beta Code for the combining marks of a decomposed Greek letter.
 char MarkCode(char16_t mark) {

@@ -14,6 +14,7 @@
 
 #include "browse/remembered_search.h"
 #include "config/user_profile.h"
+#include "ui/gui/qt_text.h"
 #include "ui/string_table.h"
 
 namespace kelidon::browse::gui {
@@ -21,9 +22,7 @@ namespace {
 
 using Script = betacode::gui::GreekEdit::Script;
 
-QString Text(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+using ui::gui::FromUtf8;
 
 struct ModeButton {
   int control;
@@ -106,8 +105,8 @@ void SearchStringDialog::ChooseMode(int mode) {
 
 void SearchStringDialog::accept() {
   if (edit_->text().isEmpty()) {
-    QMessageBox::critical(this, Text(ui::LoadString(ui::kIdCaption)),
-                          Text(ui::LoadString(ui::kIdNoSearchText)));
+    QMessageBox::critical(this, FromUtf8(ui::LoadString(ui::kIdCaption)),
+                          FromUtf8(ui::LoadString(ui::kIdNoSearchText)));
     edit_->setFocus();
     return;
   }

@@ -12,6 +12,7 @@
 #include "canon/bibliography_entries.h"
 #include "config/user_profile.h"
 #include "text/text_services.h"
+#include "ui/gui/qt_text.h"
 
 namespace kelidon::canon::gui {
 namespace {
@@ -27,8 +28,7 @@ QPlainTextEdit* EntryEdit(const char* name, QWidget* parent) {
 
 QString Joined(const std::vector<std::string>& lines) {
   QStringList list;
-  for (const std::string& line : lines)
-    list << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+  for (const std::string& line : lines) list << ui::gui::FromUtf8(line);
   return list.join('\n');
 }
 

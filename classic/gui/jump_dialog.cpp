@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "ui/commands.h"
+#include "ui/gui/qt_text.h"
 #include "ui/string_table.h"
 
 namespace kelidon::classic::gui {
@@ -22,9 +23,7 @@ constexpr int kEditIds[] = {111, 115, 118, 121, 124};
 constexpr int kStartIds[] = {191, 194, 197, 200, 204};
 constexpr int kEndIds[] = {208, 211, 214, 216, 218};
 
-QString Text(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+using ui::gui::FromUtf8;
 
 QLabel* Static(QWidget* parent, int id) {
   auto* label = new QLabel(parent);
@@ -99,10 +98,10 @@ void JumpDialog::ShowRows() {
   for (int i = 0; i < form_.rows(); ++i) {
     const JumpForm::Row& row = form_.row(i);
     RowWidgets& widgets = rows_[static_cast<std::size_t>(i)];
-    widgets.label->setText(Text(row.label));
-    widgets.current->setText(Text(row.current));
-    widgets.start->setText(Text(row.start));
-    widgets.end->setText(Text(row.end));
+    widgets.label->setText(FromUtf8(row.label));
+    widgets.current->setText(FromUtf8(row.current));
+    widgets.start->setText(FromUtf8(row.start));
+    widgets.end->setText(FromUtf8(row.end));
     // In n mode only the first row stands for a level.
     widgets.current->setEnabled(!form_.n_mode() || i == 0);
   }
@@ -114,7 +113,7 @@ void JumpDialog::Edited(int row, const QString& text) {
   if (!form_.Change(row, text.toUtf8().toStdString())) return;
   filling_ = true;
   for (int i = row + 1; i < form_.rows(); ++i)
-    rows_[static_cast<std::size_t>(i)].current->setText(Text(form_.row(i).current));
+    rows_[static_cast<std::size_t>(i)].current->setText(FromUtf8(form_.row(i).current));
   filling_ = false;
 }
 
@@ -131,8 +130,8 @@ void JumpDialog::accept() {
     emit announced(command());
     return;
   }
-  QMessageBox box(QMessageBox::Critical, Text(ui::LoadString(ui::kIdCaption)),
-                  Text(ui::LoadString(ui::kIdLocationNotFound)),
+  QMessageBox box(QMessageBox::Critical, FromUtf8(ui::LoadString(ui::kIdCaption)),
+                  FromUtf8(ui::LoadString(ui::kIdLocationNotFound)),
                   QMessageBox::Ok | QMessageBox::Cancel, this);
   const int answer = box.exec();
   if (variant_ == Variant::kBrowse && answer == QMessageBox::Cancel) {

@@ -16,18 +16,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/gui/qt_text.h"
 #include "ui/string_table.h"
 
 namespace kelidon::config::gui {
 namespace {
 
-QString Text(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+using ui::gui::FromUtf8;
 
 void ShowError(QWidget* parent, int string_id) {
-  QMessageBox::critical(parent, Text(ui::LoadString(ui::kIdCaption)),
-                        Text(ui::LoadString(string_id)));
+  QMessageBox::critical(parent, FromUtf8(ui::LoadString(ui::kIdCaption)),
+                        FromUtf8(ui::LoadString(string_id)));
 }
 
 QDialogButtonBox* OkCancel(QDialog* dialog) {
@@ -180,11 +179,11 @@ LocationsDialog::LocationsDialog(UserProfile& profile, QWidget* parent)
     layout->addWidget(group);
   }
   for (int i = 0; i < 4; ++i) {
-    edits_[i]->setText(Text(profile.HardDisk(kStores[i])));
-    edits_[i + 4]->setText(Text(profile.CompactDisk(kStores[i])));
+    edits_[i]->setText(FromUtf8(profile.HardDisk(kStores[i])));
+    edits_[i + 4]->setText(FromUtf8(profile.CompactDisk(kStores[i])));
   }
-  edits_[8]->setText(Text(profile.AutoselectionLocation()));
-  edits_[9]->setText(Text(profile.OutputFilesPath()));
+  edits_[8]->setText(FromUtf8(profile.AutoselectionLocation()));
+  edits_[9]->setText(FromUtf8(profile.OutputFilesPath()));
   layout->addWidget(OkCancel(this));
 }
 
@@ -216,7 +215,7 @@ PreferencesDialog::PreferencesDialog(UserProfile& profile, QWidget* parent)
     processors_[i]->setObjectName(QString("radio%1").arg(251 + i));
     inner->addWidget(processors_[i]);
     connect(processors_[i], &QRadioButton::clicked, this,
-            [this, i] { path_->setText(Text(DefaultWordProcessorPath(i))); });
+            [this, i] { path_->setText(FromUtf8(DefaultWordProcessorPath(i))); });
   }
   inner->addWidget(new QLabel("Installed in directory:", group));
   path_ = new QLineEdit(group);
@@ -228,7 +227,7 @@ PreferencesDialog::PreferencesDialog(UserProfile& profile, QWidget* parent)
   layout->addWidget(group);
   const int chosen = profile.WordProcessorValue();
   if (chosen >= 0 && chosen < 4) processors_[chosen]->setChecked(true);
-  path_->setText(Text(profile.WordProcessorPath()));
+  path_->setText(FromUtf8(profile.WordProcessorPath()));
   layout->addWidget(OkCancel(this));
 }
 

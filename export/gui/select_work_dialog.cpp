@@ -16,26 +16,25 @@
 #include "text/cauthor.h"
 #include "text/cccattext.h"
 #include "ui/commands.h"
+#include "ui/gui/qt_text.h"
 #include "ui/string_table.h"
 
 namespace kelidon::exporting::gui {
 namespace {
 
-QString Text(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+using ui::gui::FromUtf8;
 
 void ShowError(QWidget* parent, int string_id) {
-  QMessageBox::critical(parent, Text(ui::LoadString(ui::kIdCaption)),
-                        Text(ui::LoadString(string_id)));
+  QMessageBox::critical(parent, FromUtf8(ui::LoadString(ui::kIdCaption)),
+                        FromUtf8(ui::LoadString(string_id)));
 }
 
 // Titles in the ID tables are written in Latin Beta Code, with "$" around Greek.
 QString DisplayTitle(std::string_view title, bool raw) {
-  if (raw) return Text(title);
+  if (raw) return FromUtf8(title);
   betacode::BetaConverter converter;
   converter.SetStartAlphabet(betacode::kLatin);
-  return Text(converter.ConvertToUnicode(title));
+  return FromUtf8(converter.ConvertToUnicode(title));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cctype>
 
 #include "config/user_profile.h"
+#include "ui/gui/qt_text.h"
 #include "ui/string_table.h"
 #include "wordindex/remembered_concordance_word.h"
 
@@ -17,9 +18,7 @@ namespace {
 
 using Script = betacode::gui::GreekEdit::Script;
 
-QString FromUtf8(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+using ui::gui::FromUtf8;
 
 }  // namespace
 
