@@ -39,11 +39,14 @@ struct Cwork {
   int first_block = 0;
   std::int64_t start = -1;  // the work's first line, -1 while not located
   std::int64_t end = -1;
+  std::string extra = {};  // kept from a loaded search document; this system writes none
 };
 
 struct Cresult {
   std::int64_t position = 0;
   int work = -1;
+  std::string first_extra = {};  // kept from a loaded search document; this system writes none
+  std::string second_extra = {};
 };
 
 class Cauthor {
@@ -82,6 +85,17 @@ class Cauthor {
   int LastResultWork() const { return last_result_work_; }
   // 0 when the other has the same corpus kind and file stem, 1 otherwise (also for null).
   int Differs(const Cauthor* other) const;
+
+  // ---- What a search document stores and loads besides the above. ----
+  std::int32_t FirstInteger() const { return first_; }
+  std::int32_t SecondInteger() const { return second_; }
+  std::int32_t FurtherInteger() const { return further_; }
+  void SetFurtherInteger(std::int32_t value) { further_ = value; }
+  void SetSearchStatus(int status) { search_status_ = status; }
+  void SetTargetPosition(std::int64_t position) { target_position_ = position; }
+  // Appends as loaded, without the limit and work lookup of AddWork and AddResult.
+  void AppendLoadedWork(Cwork work) { works_.push_back(std::move(work)); }
+  void AppendLoadedResult(Cresult result) { results_.push_back(std::move(result)); }
 
   // ---- The opened text. ----
   // 0; raises FileError (ID table or text missing) or MemoryError.
