@@ -1,5 +1,5 @@
-// search: a pattern over the authors of a corpus, in corpus order, with the in-text
-// matcher; every hit is printed as it is found, and Ctrl+C stops the run there.
+// search: a pattern over the authors of a corpus with the in-text matcher, the authors
+// searched on all cores and every hit printed in corpus order; Ctrl+C stops the run.
 
 #include <unistd.h>
 
@@ -14,10 +14,8 @@
 #include "cli/cli.h"
 #include "cli/corpus_access.h"
 #include "corpus/author_table.h"
-#include "text/cauthor.h"
+#include "search/corpus_search.h"
 #include "text/id_table.h"
-#include "text/search_observer.h"
-#include "text/text_errors.h"
 #include "text/text_file.h"
 #include "text/text_matcher.h"
 
@@ -47,34 +45,45 @@ std::string PatternProblem(int status) {
   return "status " + std::to_string(status);
 }
 
-// Every hit of the run as it is found, as a record KEY WORK OFFSET CITATION LINE while
-// the run's limit allows; a hit beyond it is only noted. Counting alone has no limit.
-class HitPrinter : public text::HitSink {
+// Every hit of the run, in corpus order, as a record KEY WORK OFFSET CITATION LINE while
+// the run's limit allows; the first hit beyond it ends the run. Counting alone has no
+// limit.
+class HitPrinter : public search::CorpusSearchSink {
  public:
   // The limit that counts the hits without printing them.
   static constexpr std::int64_t kCountOnly = -1;
 
-  HitPrinter(Context& context, const config::UserProfile& profile, int kind, std::int64_t limit)
-      : context_(context), profile_(profile), kind_(kind), limit_(limit) {}
+  HitPrinter(Context& context, const config::UserProfile& profile, int kind, std::int64_t limit,
+             const std::vector<search::SearchTarget>& targets)
+      : context_(context), profile_(profile), kind_(kind), limit_(limit), targets_(targets) {}
 
-  void StartAuthor(const std::string& key, bool greek) {
-    key_ = key;
-    greek_ = greek;
-    selected_number_ = -1;
+  bool CountsOnly() const override { return limit_ == kCountOnly; }
+
+  void AuthorStarted(std::size_t index) override {
+    if (progress_)
+      context_.err << "\rsearching " << targets_[index].key << " (" << index + 1 << "/"
+                   << targets_.size() << ")  " << std::flush;
     if (limit_ == kCountOnly) return;
-    file_ = std::make_unique<text::TextFile>(profile_, key + ".TXT", kind_);
-    table_ = std::make_unique<text::IdTable>(profile_, key + ".IDT", kind_);
+    key_ = targets_[index].key;
+    greek_ = !targets_[index].latin;
+    selected_number_ = -1;
+    file_ = std::make_unique<text::TextFile>(profile_, key_ + ".TXT", kind_);
+    table_ = std::make_unique<text::IdTable>(profile_, key_ + ".IDT", kind_);
   }
 
-  void Take(std::int64_t offset) override {
-    ++found_;
-    if (limit_ == kCountOnly) return;
-    if (found_ > limit_) {
+  bool Counted(std::size_t, std::int64_t hits) override {
+    found_ += hits;
+    return true;
+  }
+
+  bool Hit(std::size_t, std::int64_t offset) override {
+    if (found_ >= limit_) {
       limit_passed_ = true;
-      return;
+      return false;
     }
+    ++found_;
     text::CitationState state;
-    if (file_->StateAt(offset, state) != corpus::kUsable) return;
+    if (file_->StateAt(offset, state) != corpus::kUsable) return true;
     const int number = state.NumberOf('b');
     if (number != selected_number_) {
       table_->SelectWork(table_->WorkIndexOf(number));
@@ -84,10 +93,21 @@ class HitPrinter : public text::HitSink {
     context_.out << key_ << '\t' << number << '\t' << offset << '\t'
                  << Field(text::TextFile::LevelPart(state, *table_)) << '\t'
                  << context_.Text(line, greek_) << '\n';
+    return true;
   }
 
+  bool AuthorFailed(std::size_t, std::string_view message, bool out_of_memory) override {
+    // An author the table lists without files: the rest of the corpus is still searched.
+    if (progress_) context_.err << '\n';
+    context_.err << "kelidon-cli search: " << message << '\n';
+    failed_ = true;
+    return !out_of_memory;
+  }
+
+  void ShowProgress(bool on) { progress_ = on; }
   std::int64_t Found() const { return found_; }
-  // True once a hit beyond the limit was found: the run need go no further.
+  bool Failed() const { return failed_; }
+  // True once a hit beyond the limit was found.
   bool LimitPassed() const { return limit_passed_; }
 
  private:
@@ -95,8 +115,11 @@ class HitPrinter : public text::HitSink {
   const config::UserProfile& profile_;
   int kind_;
   std::int64_t limit_;
+  const std::vector<search::SearchTarget>& targets_;
+  bool progress_ = false;
   std::int64_t found_ = 0;
   bool limit_passed_ = false;
+  bool failed_ = false;
   std::string key_;
   bool greek_ = false;
   int selected_number_ = -1;
@@ -104,20 +127,11 @@ class HitPrinter : public text::HitSink {
   std::unique_ptr<text::IdTable> table_;
 };
 
-// Polled between chunks of a text: Ctrl+C, or a hit beyond the limit.
-class RunStop : public text::StopSignal {
- public:
-  explicit RunStop(const HitPrinter& printer) : printer_(printer) {}
-  bool StopRequested() override { return interrupted.load() || printer_.LimitPassed(); }
-
- private:
-  const HitPrinter& printer_;
-};
-
 int RunSearch(Context& context, Arguments& args) {
   const auto authors_option = args.TakeOption("--authors");
   const auto mode_option = args.TakeOption("--mode");
   const auto limit_option = args.TakeOption("--limit");
+  const auto jobs_option = args.TakeOption("--jobs");
   const bool count_only = args.TakeFlag("--count");
   const auto positionals = args.Positionals();
   if (positionals.size() != 1) throw UsageError{"search takes one PATTERN"};
@@ -131,11 +145,13 @@ int RunSearch(Context& context, Arguments& args) {
     limit = std::stoll(*limit_option);
   }
   if (count_only) limit = HitPrinter::kCountOnly;  // whatever --limit says
-  {
-    text::TextMatcher check(0);
-    check.Compile(pattern, mode);
-    if (check.Status() != 0)
-      throw UsageError{"the pattern '" + pattern + "' has " + PatternProblem(check.Status())};
+  int jobs = 0;
+  if (jobs_option) {
+    if (jobs_option->empty() || jobs_option->size() > 4 ||
+        jobs_option->find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(*jobs_option) < 1)
+      throw UsageError{"--jobs must be a number from 1, not '" + *jobs_option + "'"};
+    jobs = std::stoi(*jobs_option);
   }
 
   const auto profile = context.LoadProfile();
@@ -167,41 +183,31 @@ int RunSearch(Context& context, Arguments& args) {
       if (!authors->entry_key(i).starts_with("*")) entries.push_back(i);
   }
 
+  std::vector<search::SearchTarget> targets;
+  targets.reserve(entries.size());
+  for (const int entry : entries)
+    targets.push_back({authors->entry_key(entry), authors->language_code(entry) != 'g'});
+
+  search::CorpusSearch run(*profile, kind, pattern, mode);
+  if (run.PatternStatus() != 0)
+    throw UsageError{"the pattern '" + pattern + "' has " + PatternProblem(run.PatternStatus())};
+
   interrupted = false;
   const auto previous = std::signal(SIGINT, OnInterrupt);
-  HitPrinter printer(context, *profile, kind, limit);
-  RunStop stop(printer);
+  HitPrinter printer(context, *profile, kind, limit, targets);
   const bool progress = isatty(STDERR_FILENO) != 0;
-  int code = kExitOk;
-  for (std::size_t n = 0; n < entries.size() && !printer.LimitPassed() && !interrupted; ++n) {
-    const int entry = entries[n];
-    const std::string key = authors->entry_key(entry);
-    const bool greek = authors->language_code(entry) == 'g';
-    if (progress)
-      context.err << "\rsearching " << key << " (" << n + 1 << "/" << entries.size() << ")  "
-                  << std::flush;
-    text::Cauthor author("", key, kind, 0, 0, greek ? 0 : 1, nullptr, profile.get());
-    printer.StartAuthor(key, greek);
-    try {
-      author.SearchAuthor(*profile, pattern, mode, nullptr, text::kBytesSearchedString, 0, 1, 0,
-                          &stop, &printer);
-    } catch (const text::FileError& e) {
-      // An author the table lists without files: the rest of the corpus is still searched.
-      if (progress) context.err << '\n';
-      context.err << "kelidon-cli search: " << e.what() << '\n';
-      code = kExitFileProblem;
-      continue;
-    } catch (const text::MemoryError& e) {
-      context.err << "kelidon-cli search: " << e.what() << '\n';
-      return kExitFileProblem;
-    }
-  }
+  printer.ShowProgress(progress);
+  const auto ending = run.Run(targets, printer, jobs, [] { return interrupted.load(); });
   std::signal(SIGINT, previous);
   if (progress) context.err << "\r\033[K" << std::flush;
-  if (interrupted) context.err << "kelidon-cli search: interrupted\n";
+  if (ending == search::CorpusSearch::Ending::kInterrupted)
+    context.err << "kelidon-cli search: interrupted\n";
   if (printer.LimitPassed())
     context.err << "kelidon-cli search: limit of " << limit
                 << " hits reached; later hits not shown\n";
+  if (ending == search::CorpusSearch::Ending::kStoppedBySink && !printer.LimitPassed())
+    return kExitFileProblem;  // a shortage of memory ended the run
+  const int code = printer.Failed() ? kExitFileProblem : kExitOk;
   if (count_only) context.out << "hits\t" << printer.Found() << '\n';
   return code;
 }
@@ -209,12 +215,13 @@ int RunSearch(Context& context, Arguments& args) {
 const CommandRegistration kSearch{
     {70, "search",
      "PATTERN [--authors KEY,KEY...] [--mode any | prefix | suffix | exact] [--limit N] "
-     "[--count]\n"
+     "[--count] [--jobs N]\n"
      "  PATTERN: Beta Code; && near, &! not near, &< followed by, || or, #N distance,\n"
      "  \\< \\> word start and end, [..] one of, ? any character. Prints KEY WORK OFFSET\n"
      "  CITATION LINE per hit in corpus order, every hit up to N in the whole run (default\n"
      "  50000; standard error tells when later hits were left out); --count prints hits N,\n"
-     "  the number of every hit, which no --limit bounds.",
+     "  the number of every hit, which no --limit bounds. --jobs N searches N authors at\n"
+     "  once (default: one per core); the output is the same whatever N.",
      "search the authors of the corpus for a pattern", RunSearch}};
 
 }  // namespace

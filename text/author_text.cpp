@@ -279,7 +279,14 @@ int AuthorText::Search(std::string_view pattern, int mode, Csearch_observer* obs
     throw MemoryError("no memory for the search of " + stem_);
   }
   if (matcher_->Status() != 0) throw MemoryError("no memory for the search of " + stem_);
-  HitList& results = matcher_->Compile(pattern, mode);
+  matcher_->Compile(pattern, mode);
+  return Search(*matcher_, observer, sink);
+}
+
+int AuthorText::Search(TextMatcher& matcher, Csearch_observer* observer, HitSink* sink) {
+  if (error_ != kNoError || !file_) throw FileError(stem_ + ".TXT cannot be read");
+  matcher.Restart();
+  HitList& results = matcher.Results();
   results.SetCursor(0);
 
   std::optional<CountingSink> counted;
@@ -292,7 +299,7 @@ int AuthorText::Search(std::string_view pattern, int mode, Csearch_observer* obs
   int last_count = 0;
   // A damaged or unbounded file still ends: chunk offsets stay within 32-bit hits.
   const std::int64_t max_chunks = std::numeric_limits<std::int32_t>::max() / kChunk;
-  for (std::int64_t k = 0; k < max_chunks && matcher_->Status() == 0; ++k) {
+  for (std::int64_t k = 0; k < max_chunks && matcher.Status() == 0; ++k) {
     const std::int64_t offset = k * kChunk;
     if (observer) {
       if (observer->past_upper_bound(offset)) break;
@@ -308,9 +315,9 @@ int AuthorText::Search(std::string_view pattern, int mode, Csearch_observer* obs
       const std::size_t n = std::min(corpus::kBlockSize, loaded - b);
       const std::span<const unsigned char> block(records.data() + b, n);
       if (counted) {
-        matcher_->Scan(block, offset + static_cast<std::int64_t>(b), *counted);
+        matcher.Scan(block, offset + static_cast<std::int64_t>(b), *counted);
       } else {
-        matcher_->Scan(block, offset + static_cast<std::int64_t>(b));
+        matcher.Scan(block, offset + static_cast<std::int64_t>(b));
       }
     }
     total += static_cast<std::int64_t>(loaded);

@@ -55,6 +55,9 @@ class AuthorText : public TextSource {
   // (which holds at most 4095); the result is then the number of hits the sink took.
   int Search(std::string_view pattern, int mode, Csearch_observer* observer,
              HitSink* sink = nullptr);
+  // The same with a matcher compiled by the caller (restarted here), so that a search of
+  // many texts compiles its pattern once.
+  int Search(TextMatcher& matcher, Csearch_observer* observer, HitSink* sink = nullptr);
   TextMatcher* Matcher() { return matcher_.get(); }
 
   TextFile* File() { return file_.get(); }

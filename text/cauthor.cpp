@@ -352,10 +352,10 @@ int Cauthor::CopyResultsOf(const Cauthor& other, int work) {
 
 // ---- Searches. ----
 
-int Cauthor::RunSearch(AuthorText& text, std::string_view pattern, int mode,
-                       Csearch_observer& observer, HitSink* sink) {
+int Cauthor::RunSearch(AuthorText& text, const AuthorSearch& search, Csearch_observer& observer) {
   try {
-    return text.Search(pattern, mode, &observer, sink);
+    if (search.matcher) return text.Search(*search.matcher, &observer, search.sink);
+    return text.Search(search.pattern, search.mode, &observer, search.sink);
   } catch (const FileError&) {
     error_ = kFileError;
     throw;
@@ -391,17 +391,18 @@ int Cauthor::SearchCurrentWork(std::string_view pattern, StopSignal* view, int p
   setup.status_text = true;
   setup.services = owner_;
   Csearch_observer observer(*this, setup);
-  RunSearch(*text_, pattern, mode, observer);
+  AuthorSearch search;
+  search.pattern = pattern;
+  search.mode = mode;
+  RunSearch(*text_, search, observer);
   observer.finish();
   current_work_ = work;
   return static_cast<int>(results_.size());
 }
 
-int Cauthor::SearchAuthor(const config::UserProfile& settings, std::string_view pattern, int mode,
-                          SearchNotifier* document, int progress_string_id, int detail,
-                          int stop_flag, int maximum, StopSignal* polled, HitSink* sink) {
-  (void)progress_string_id;
-  result_limit_ = maximum;
+int Cauthor::SearchAuthor(const config::UserProfile& settings, const AuthorSearch& search) {
+  const int detail = search.detail;
+  result_limit_ = search.allowance;
   error_ = 0;
   search_status_ = 0;
   if (detail > 2 && !AllWorksLocated()) ClearWorks();
@@ -426,14 +427,14 @@ int Cauthor::SearchAuthor(const config::UserProfile& settings, std::string_view 
   if (rebuild) BuildWorkList(*text);
 
   Csearch_observer::Setup setup;
-  setup.document = document;
+  setup.document = search.document;
   setup.detail = detail;
-  setup.interruptible = stop_flag != 0;
+  setup.interruptible = search.interruptible;
   setup.record_work_starts = rebuild;
-  setup.polled = polled;
+  setup.polled = search.polled;
   setup.services = owner_;
   Csearch_observer observer(*this, setup);
-  const int hits = RunSearch(*text, pattern, mode, observer, sink);
+  const int hits = RunSearch(*text, search, observer);
   if (hits < 0) error_ = kSearchFailed;
   observer.finish();
   return hits;

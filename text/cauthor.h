@@ -49,6 +49,23 @@ struct Cresult {
   std::string second_extra = {};
 };
 
+// A search of one author's whole text file: what to look for and where its hits go. The
+// author's own result list is the sink unless another is given, and then `allowance`
+// is that list's cap (12 becomes the author's status when it is reached).
+struct AuthorSearch {
+  std::string_view pattern;
+  int mode = 0;
+  // Compiled for pattern and mode and the author's script, restarted for this text; null:
+  // the author compiles its own.
+  TextMatcher* matcher = nullptr;
+  SearchNotifier* document = nullptr;
+  int detail = 0;
+  bool interruptible = false;
+  int allowance = 0x7FFFFFFF;
+  StopSignal* polled = nullptr;  // asked between chunks, besides the document
+  HitSink* sink = nullptr;       // takes every hit, in text order, instead of the results
+};
+
 class Cauthor {
  public:
   // Error codes.
@@ -145,9 +162,7 @@ class Cauthor {
   // The whole text file with a temporary author text; hits or -1 when stopped. With a
   // sink, every hit goes to the sink as it is found (none becomes a result), however many
   // there are.
-  int SearchAuthor(const config::UserProfile& settings, std::string_view pattern, int mode,
-                   SearchNotifier* document, int progress_string_id, int detail, int stop_flag,
-                   int maximum, StopSignal* polled = nullptr, HitSink* sink = nullptr);
+  int SearchAuthor(const config::UserProfile& settings, const AuthorSearch& search);
 
   // ---- Texts for windows. ----
   // "[TLG0012-001] Homerus: Ilias", handed to the owner's recent texts.
@@ -242,8 +257,7 @@ class Cauthor {
   TextSource* ConcordanceSource();
   LinePage* ConcordanceSourcePage();
   int SelectorLetter(int selector);
-  int RunSearch(AuthorText& text, std::string_view pattern, int mode, Csearch_observer& observer,
-                HitSink* sink = nullptr);
+  int RunSearch(AuthorText& text, const AuthorSearch& search, Csearch_observer& observer);
 
   // Persistent.
   std::string author_name_;

@@ -226,12 +226,11 @@ int Cccattext::ListWorks(const std::function<void(std::string_view title, std::i
   return count;
 }
 
-void Cccattext::SelectWorkAt(std::int64_t entry_offset) {
-  if (!files_found_) return;
-  if (FindWork(0, entry_offset)) {
-    LocateWork();
-    current_position_ = work_start_;
-  }
+bool Cccattext::SelectWorkAt(std::int64_t entry_offset) {
+  if (!files_found_ || !FindWork(0, entry_offset)) return false;
+  LocateWork();
+  current_position_ = work_start_;
+  return found_ != 0;
 }
 
 // ---- The text. ----
@@ -560,7 +559,8 @@ int Cccattext::FindFirst(std::string_view pattern, std::int64_t from, std::int64
     matcher_.reset();
     return 0;
   }
-  hits_ = &matcher_->Compile(pattern, mode);
+  matcher_->Compile(pattern, mode);
+  hits_ = &pending_;
   if (matcher_->Status() != 0) {
     if (error) error("Error initializing search object.");
     matcher_.reset();
@@ -570,8 +570,8 @@ int Cccattext::FindFirst(std::string_view pattern, std::int64_t from, std::int64
   if (from == 0) from = work_start_;
   if (to == 0) to = work_end_;
   const std::int64_t block = from - from % static_cast<std::int64_t>(kBlock);
-  if (Load(block, kBlock))
-    matcher_->Scan(std::span<const unsigned char>(text_.data(), buffer_length_), buffer_offset_);
+  pending_.Clear();
+  if (Load(block, kBlock)) ScanBuffer();
   scanned_to_ = block + static_cast<std::int64_t>(kBlock);
   current_hit_ = from;
   return FindNext(pattern, from, to, mode);
@@ -595,7 +595,7 @@ int Cccattext::FindNext(std::string_view, std::int64_t from, std::int64_t to, in
   const std::int64_t end = to == 0 ? work_end_ : std::min(to, work_end_);
   const std::int64_t low = from == 0 ? current_hit_ : from;
   for (int blocks = 0;; ++blocks) {
-    std::int32_t hit;
+    std::int64_t hit;
     while ((hit = hits_->Peek()) > 0 && hit < low) hits_->Next();
     if (hit > 0) {
       if (hit > end) return 0;  // left in the list for a later call
@@ -603,14 +603,20 @@ int Cccattext::FindNext(std::string_view, std::int64_t from, std::int64_t to, in
       StoreHit(hit);
       return 1;
     }
+    hits_->Clear();
     // The list is exhausted: the next block not scanned yet, when it holds the lower
     // limit or lies before the end (one further block a call).
     const std::int64_t next = std::max(scanned_to_, low - low % static_cast<std::int64_t>(kBlock));
     if (next > work_end_ || next > end || blocks > 0) return 0;
     if (!Load(next, kBlock)) return 0;
-    matcher_->Scan(std::span<const unsigned char>(text_.data(), buffer_length_), buffer_offset_);
+    ScanBuffer();
     scanned_to_ = next + static_cast<std::int64_t>(kBlock);
   }
+}
+
+void Cccattext::ScanBuffer() {
+  matcher_->Scan(std::span<const unsigned char>(text_.data(), buffer_length_), buffer_offset_,
+                 pending_);
 }
 
 int Cccattext::PreviousHit() {

@@ -17,6 +17,7 @@
 
 #include "corpus/located_file.h"
 #include "text/citation_state.h"
+#include "text/hit_sink.h"
 #include "text/text_matcher.h"
 
 namespace kelidon::config {
@@ -65,8 +66,9 @@ class Cccattext {
                             std::string_view x, std::string_view y, std::string_view z);
   // add(title, entry offset) per work; the number of works.
   int ListWorks(const std::function<void(std::string_view title, std::int64_t key)>& add);
-  // The work whose entry precedes the offset becomes current and located.
-  void SelectWorkAt(std::int64_t entry_offset);
+  // The work whose entry precedes the offset becomes current and located; false when no
+  // work could be found there.
+  bool SelectWorkAt(std::int64_t entry_offset);
 
   std::int64_t CurrentPosition() const { return current_position_; }
   void SetCurrentPosition(std::int64_t p) { current_position_ = p; }
@@ -153,8 +155,28 @@ class Cccattext {
   int occurrence_index_ = 0;
   int occurrence_count_ = 0;
   std::int64_t last_stored_hit_ = 0;
+  // The hits of the blocks scanned and not yet passed, as many as a block holds: a work
+  // of any number of hits is found to its end.
+  class PendingHits : public HitSink {
+   public:
+    void Take(std::int64_t offset) override { hits_.push_back(offset); }
+    std::int64_t Peek() const { return next_ < hits_.size() ? hits_[next_] : -1; }
+    void Next() { ++next_; }
+    void Clear() {
+      hits_.clear();
+      next_ = 0;
+    }
+
+   private:
+    std::vector<std::int64_t> hits_;
+    std::size_t next_ = 0;
+  };
+  // The loaded buffer through the matcher into the pending hits.
+  void ScanBuffer();
+
   std::unique_ptr<TextMatcher> matcher_;
-  HitList* hits_ = nullptr;
+  PendingHits pending_;
+  PendingHits* hits_ = nullptr;
   std::int64_t scanned_to_ = 0;  // the blocks below were scanned by the matcher
 };
 

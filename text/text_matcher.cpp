@@ -245,6 +245,18 @@ bool TextMatcher::BuildTables(int t) {
   return true;
 }
 
+void TextMatcher::Restart() {
+  for (int t = 0; t < term_count_; ++t) {
+    auto list = std::make_unique<HitList>(HitList::kCapacity);
+    if (list->Status() != HitList::kOk) status_ |= kNoTermList;
+    terms_[Slot(t)].hits = std::move(list);
+  }
+  results_ = HitList(HitList::kCapacity);
+  if (results_.Status() != HitList::kOk) status_ |= kNoTermList;
+  for (std::vector<std::int64_t>& hits : block_hits_) hits.clear();
+  earlier_second_ = -1;
+}
+
 HitList& TextMatcher::Compile(std::string_view pattern, int mode, int type) {
   type_ = type;
   if (type != 0) status_ |= kBadType;

@@ -70,6 +70,9 @@ class TextMatcher {
   // 2 suffix, 3 exact word) and builds the tables. Returns the result list. A status
   // other than 0 afterwards means no tables were built: nothing will be found.
   HitList& Compile(std::string_view pattern, int mode, int type = 0);
+  // Forgets the hits and the state carried between blocks, keeping the compiled tables:
+  // one compiled pattern then scans text after text.
+  void Restart();
   // Scans one block (its bytes up to the first 0 or 0xFE byte) whose first byte lies at
   // file offset `offset`; appends the hits to the term lists and combines the new ones
   // into the result list.

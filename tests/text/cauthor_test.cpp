@@ -149,8 +149,8 @@ TEST_F(CauthorTest, SearchAuthorFindsEveryHitWithItsCitation) {
   };
   for (const auto& c : cases) {
     Cauthor author = Author(c.stem, c.script);
-    const int found = author.SearchAuthor(corpus_.profile, c.pattern, c.mode, nullptr,
-                                          kBytesSearchedString, 0, 0, 50000);
+    const int found = author.SearchAuthor(
+        corpus_.profile, {.pattern = c.pattern, .mode = c.mode, .allowance = 50000});
     EXPECT_EQ(found, static_cast<int>(c.hits.size())) << c.pattern;
     EXPECT_EQ(Hits(author), c.hits) << c.pattern;
     if (!c.hits.empty()) {
@@ -161,7 +161,9 @@ TEST_F(CauthorTest, SearchAuthorFindsEveryHitWithItsCitation) {
 
 TEST_F(CauthorTest, SearchAuthorKeepsTheLimitAndRecordsWorkStarts) {
   Cauthor author = Author("TLG0001");
-  EXPECT_GT(author.SearchAuthor(corpus_.profile, "KAI", 3, nullptr, 277, 4, 0, 10), 1000);
+  EXPECT_GT(author.SearchAuthor(corpus_.profile,
+                                {.pattern = "KAI", .mode = 3, .detail = 4, .allowance = 10}),
+            1000);
   EXPECT_EQ(author.Results().size(), 10u);
   EXPECT_EQ(author.SearchStatus(), Cauthor::kResultLimitReached);
   // With detail above 2 the works are listed and their starts recorded.
@@ -183,8 +185,9 @@ TEST(CauthorSearchAll, SinkTakesEveryHitOfTheMatcherWorkByWork) {
     std::vector<std::int64_t> hits;
   } sink;
   Cauthor author("", "TLG0003", WrittenCorpus::kKind, 0, 0, 0, nullptr, &corpus.profile);
-  const int found = author.SearchAuthor(corpus.profile, "KAI", 3, nullptr, kBytesSearchedString, 0,
-                                        1, 0, nullptr, &sink);
+  const int found = author.SearchAuthor(
+      corpus.profile,
+      {.pattern = "KAI", .mode = 3, .interruptible = true, .allowance = 0, .sink = &sink});
   EXPECT_EQ(found, static_cast<int>(sink.hits.size()));
   EXPECT_TRUE(author.Results().empty());
 
@@ -237,7 +240,12 @@ TEST_F(CauthorTest, StopsWhenAskedAndNotifiesTheDocument) {
     std::vector<int> updates;
   } document;
   Cauthor author = Author("TLG0001");
-  EXPECT_EQ(author.SearchAuthor(corpus_.profile, "KAI", 0, &document, 277, 1, 1, 100), -1);
+  EXPECT_EQ(author.SearchAuthor(corpus_.profile, {.pattern = "KAI",
+                                                  .document = &document,
+                                                  .detail = 1,
+                                                  .interruptible = true,
+                                                  .allowance = 100}),
+            -1);
   EXPECT_EQ(author.Error(), Cauthor::kSearchFailed);
   ASSERT_GE(document.updates.size(), 3u);
   EXPECT_EQ(document.updates.front(), kAuthorStarted);
@@ -276,7 +284,7 @@ TEST_F(CauthorTest, WorkAtPositionAndResultIndexAt) {
 
 TEST_F(CauthorTest, DescribesAndShowsAResult) {
   Cauthor author = Author("TLG0001");
-  author.SearchAuthor(corpus_.profile, "A)NHR", 3, nullptr, 277, 0, 0, 100);
+  author.SearchAuthor(corpus_.profile, {.pattern = "A)NHR", .mode = 3, .allowance = 100});
   ASSERT_EQ(author.Results().size(), 2u);
   author.OpenText(32, true);
   std::string label, context;

@@ -1,0 +1,68 @@
+#pragma once
+// A search of many authors of one corpus on all cores. The roles stay apart: each worker
+// reads its author's text chunk by chunk (AuthorText), its own TextMatcher, compiled once
+// for the run, decides, and the sink receives the hits. The sink hears of every author
+// and hit in corpus order on the calling thread, exactly as from a one-worker run; limits
+// belong to the sink, which ends the run by answering false.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelidon::config {
+class UserProfile;
+}
+
+namespace kelidon::search {
+
+// One author of the run: the stem of its text files and its script.
+struct SearchTarget {
+  std::string key;
+  bool latin = false;
+};
+
+class CorpusSearchSink {
+ public:
+  virtual ~CorpusSearchSink() = default;
+  // Answer true to receive each author's hit count instead of its offsets.
+  virtual bool CountsOnly() const { return false; }
+  // Author `index` of the targets begins.
+  virtual void AuthorStarted(std::size_t /*index*/) {}
+  // One hit, in text order. False ends the run here.
+  virtual bool Hit(std::size_t index, std::int64_t offset) = 0;
+  // With CountsOnly(): the author's hits. False ends the run.
+  virtual bool Counted(std::size_t /*index*/, std::int64_t /*hits*/) { return true; }
+  // The author's text could not be searched (the hits before the failure were
+  // delivered). False ends the run; by default a shortage of memory does.
+  virtual bool AuthorFailed(std::size_t /*index*/, std::string_view /*message*/,
+                            bool out_of_memory) {
+    return !out_of_memory;
+  }
+  virtual void AuthorFinished(std::size_t /*index*/) {}
+};
+
+class CorpusSearch {
+ public:
+  enum class Ending { kCompleted, kStoppedBySink, kInterrupted };
+
+  CorpusSearch(const config::UserProfile& settings, int corpus_kind, std::string pattern, int mode);
+
+  // 0 when the pattern compiles, else the matcher's status bits (nothing would be found).
+  int PatternStatus() const { return pattern_status_; }
+
+  // Searches the targets with `jobs` workers (below 1: one per core). `interrupted` is
+  // asked on the calling thread while it waits (Ctrl+C, Esc).
+  Ending Run(const std::vector<SearchTarget>& targets, CorpusSearchSink& sink, int jobs,
+             const std::function<bool()>& interrupted = {});
+
+ private:
+  const config::UserProfile& settings_;
+  int corpus_kind_;
+  std::string pattern_;
+  int mode_;
+  int pattern_status_ = 0;
+};
+
+}  // namespace kelidon::search
