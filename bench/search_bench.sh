@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Search throughput: kelidon-cli search --count against ripgrep on the same synthetic
-# corpus, warm in the page cache. Prints MB/s of both and their ratio (ours / rg; the
-# goal is 1 or more, and 1000 MB/s or more for one term) and our peak memory.
+# corpus of many authors, warm in the page cache, on one core (--jobs 1, rg -j1) and on
+# all cores. Prints MB/s of each, the ratios (ours / rg; the goals: 1.5 or more on all
+# cores, and 1000 MB/s or more on one core for a frequent word as for a rare one) and
+# our peak memory, which stays flat as the corpus grows.
 #
 #   bench/search_bench.sh [SIZE] [WORK_DIR]      SIZE defaults to 320M
 #
@@ -54,36 +56,41 @@ best_of_three() {
   echo "$best"
 }
 
-rg_count() { rg -a --no-filename --count-matches "$1" "$CORPUS" -g '*.TXT' | awk '{s += $1} END {print s + 0}'; }
+# rg_count [RG OPTIONS...] RE: the matches of RE in every text file, summed.
+rg_count() { rg -a --no-filename --count-matches "$@" "$CORPUS" -g '*.TXT' | awk '{s += $1} END {print s + 0}'; }
 
+mbs() { echo "$BYTES / 1048576 / $1" | bc -l; }
+# report NAME OURS_S RG_S OURS_HITS RG_HITS
 report() {
-  local name=$1 ours_s=$2 rg_s=$3 ours_hits=$4 rg_hits=$5
-  local ours_mbs rg_mbs
-  ours_mbs=$(echo "$BYTES / 1048576 / $ours_s" | bc -l)
-  rg_mbs=$(echo "$BYTES / 1048576 / $rg_s" | bc -l)
-  printf '%-28s kelidon %7.0f MB/s (%s hits)   rg %7.0f MB/s (%s hits)   ratio %.2f\n' \
-    "$name" "$ours_mbs" "$ours_hits" "$rg_mbs" "$rg_hits" "$(echo "$ours_mbs / $rg_mbs" | bc -l)"
+  printf '%-34s kelidon %6.0f MB/s (%s hits)   rg %6.0f MB/s (%s hits)   ratio %.2f\n' \
+    "$1" "$(mbs "$2")" "$4" "$(mbs "$3")" "$5" "$(echo "$3 / $2" | bc -l)"
 }
 
-WORD=QEA
-ONE=$(word_re "$WORD")
-ONE_RE="(?-u)$ONE"
+CORES=$(nproc)
+echo "corpus: $((BYTES / 1048576)) MB of text in $(ls "$CORPUS"/*.TXT | wc -l) authors; $CORES cores"
+
+# bench NAME PATTERN MODE RE
+bench() {
+  local name=$1 pattern=$2 mode=$3 re=$4 t_ours t_rg hits_ours
+  t_ours=$(best_of_three "$CLI" --corpus "$CORPUS" search "$pattern" --mode "$mode" --count --jobs 1)
+  hits_ours=$(cut -f2 /tmp/kelidon-bench-out)
+  t_rg=$(best_of_three rg_count -j1 "$re")
+  report "$name, one core" "$t_ours" "$t_rg" "$hits_ours" "$(cat /tmp/kelidon-bench-out)"
+  t_ours=$(best_of_three "$CLI" --corpus "$CORPUS" search "$pattern" --mode "$mode" --count)
+  hits_ours=$(cut -f2 /tmp/kelidon-bench-out)
+  t_rg=$(best_of_three rg_count "$re")
+  report "$name, $CORES cores" "$t_ours" "$t_rg" "$hits_ours" "$(cat /tmp/kelidon-bench-out)"
+}
+
+FREQUENT=KAI
+RARE=XRISTOS
 OTHER=$(word_re PROS)
-NEAR_RE="(?-u)(?s)$ONE.{0,100}$OTHER|$OTHER.{0,100}$ONE"
-
-echo "corpus: $((BYTES / 1048576)) MB of text in $(ls "$CORPUS"/*.TXT | wc -l) authors"
-
-t_ours=$(best_of_three "$CLI" --corpus "$CORPUS" search "$WORD" --mode exact --count)
-hits_ours=$(cut -f2 /tmp/kelidon-bench-out)
-t_rg=$(best_of_three rg_count "$ONE_RE")
-report "one word, exact ($WORD)" "$t_ours" "$t_rg" "$hits_ours" "$(cat /tmp/kelidon-bench-out)"
-
-t_ours=$(best_of_three "$CLI" --corpus "$CORPUS" search "#100$WORD&&PROS" --mode exact --count)
-hits_ours=$(cut -f2 /tmp/kelidon-bench-out)
-t_rg=$(best_of_three rg_count "$NEAR_RE")
-report "two words, near ($WORD, PROS)" "$t_ours" "$t_rg" "$hits_ours" "$(cat /tmp/kelidon-bench-out)"
+bench "frequent word, exact ($FREQUENT)" "$FREQUENT" exact "(?-u)$(word_re $FREQUENT)"
+bench "rare word, exact ($RARE)" "$RARE" exact "(?-u)$(word_re $RARE)"
+ONE=$(word_re QEA)
+bench "two words, near (QEA, PROS)" "#100QEA&&PROS" exact "(?-u)(?s)$ONE.{0,100}$OTHER|$OTHER.{0,100}$ONE"
 
 if command -v /usr/bin/time >/dev/null; then
   /usr/bin/time -f 'kelidon search peak memory: %M KB' \
-    "$CLI" --corpus "$CORPUS" search "$WORD" --mode exact --count >/dev/null
+    "$CLI" --corpus "$CORPUS" search "$FREQUENT" --mode exact --count >/dev/null
 fi

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <set>
@@ -14,7 +15,12 @@
 #include "cli/cli.h"
 #include "cli/corpus_access.h"
 #include "corpus/author_table.h"
+#include "corpus/display_name.h"
+#include "search/archive.h"
 #include "search/corpus_search.h"
+#include "search/document_run.h"
+#include "search/search_doc.h"
+#include "text/cauthor.h"
 #include "text/id_table.h"
 #include "text/text_file.h"
 #include "text/text_matcher.h"
@@ -45,30 +51,77 @@ std::string PatternProblem(int status) {
   return "status " + std::to_string(status);
 }
 
+// The record of one hit, KEY WORK OFFSET CITATION LINE, read from the author's files.
+class HitLines {
+ public:
+  HitLines(Context& context, const config::UserProfile& profile, int kind)
+      : context_(context), profile_(profile), kind_(kind) {}
+
+  void StartAuthor(const std::string& key, bool greek) {
+    key_ = key;
+    greek_ = greek;
+    selected_number_ = -1;
+    file_ = std::make_unique<text::TextFile>(profile_, key + ".TXT", kind_);
+    table_ = std::make_unique<text::IdTable>(profile_, key + ".IDT", kind_);
+  }
+
+  // The work number and index of the hit (-1, -1 when its line cannot be read); the
+  // record is printed when `print`.
+  std::pair<int, int> Write(std::int64_t offset, bool print) {
+    text::CitationState state;
+    if (!file_ || file_->StateAt(offset, state) != corpus::kUsable) return {-1, -1};
+    const int number = state.NumberOf('b');
+    if (number != selected_number_) {
+      selected_index_ = table_->WorkIndexOf(number);
+      table_->SelectWork(selected_index_);
+      selected_number_ = number;
+    }
+    if (print) {
+      const std::string line = file_->Records().text(offset);
+      context_.out << key_ << '\t' << number << '\t' << offset << '\t'
+                   << Field(text::TextFile::LevelPart(state, *table_)) << '\t'
+                   << context_.Text(line, greek_) << '\n';
+    }
+    return {number, selected_index_};
+  }
+
+ private:
+  Context& context_;
+  const config::UserProfile& profile_;
+  int kind_;
+  std::string key_;
+  bool greek_ = false;
+  int selected_number_ = -1;
+  int selected_index_ = -1;
+  std::unique_ptr<text::TextFile> file_;
+  std::unique_ptr<text::IdTable> table_;
+};
+
 // Every hit of the run, in corpus order, as a record KEY WORK OFFSET CITATION LINE while
 // the run's limit allows; the first hit beyond it ends the run. Counting alone has no
-// limit.
+// limit. With a search document, the hits also go to its authors, as many as a document
+// keeps.
 class HitPrinter : public search::CorpusSearchSink {
  public:
   // The limit that counts the hits without printing them.
   static constexpr std::int64_t kCountOnly = -1;
 
   HitPrinter(Context& context, const config::UserProfile& profile, int kind, std::int64_t limit,
-             const std::vector<search::SearchTarget>& targets)
-      : context_(context), profile_(profile), kind_(kind), limit_(limit), targets_(targets) {}
+             const std::vector<search::SearchTarget>& targets, search::Csearch_doc* document)
+      : context_(context),
+        lines_(context, profile, kind),
+        limit_(limit),
+        targets_(targets),
+        document_(document) {}
 
-  bool CountsOnly() const override { return limit_ == kCountOnly; }
+  bool CountsOnly() const override { return limit_ == kCountOnly && !document_; }
 
   void AuthorStarted(std::size_t index) override {
     if (progress_)
       context_.err << "\rsearching " << targets_[index].key << " (" << index + 1 << "/"
                    << targets_.size() << ")  " << std::flush;
-    if (limit_ == kCountOnly) return;
-    key_ = targets_[index].key;
-    greek_ = !targets_[index].latin;
-    selected_number_ = -1;
-    file_ = std::make_unique<text::TextFile>(profile_, key_ + ".TXT", kind_);
-    table_ = std::make_unique<text::IdTable>(profile_, key_ + ".IDT", kind_);
+    if (CountsOnly()) return;
+    lines_.StartAuthor(targets_[index].key, !targets_[index].latin);
   }
 
   bool Counted(std::size_t, std::int64_t hits) override {
@@ -76,23 +129,20 @@ class HitPrinter : public search::CorpusSearchSink {
     return true;
   }
 
-  bool Hit(std::size_t, std::int64_t offset) override {
-    if (found_ >= limit_) {
+  bool Hit(std::size_t index, std::int64_t offset) override {
+    const bool print = limit_ != kCountOnly;
+    if (print && found_ >= limit_) {
       limit_passed_ = true;
       return false;
     }
     ++found_;
-    text::CitationState state;
-    if (file_->StateAt(offset, state) != corpus::kUsable) return true;
-    const int number = state.NumberOf('b');
-    if (number != selected_number_) {
-      table_->SelectWork(table_->WorkIndexOf(number));
-      selected_number_ = number;
+    const auto [number, work] = lines_.Write(offset, print);
+    if (document_ && kept_ < search::kMaxDocumentHits) {
+      text::Cauthor& author = *document_->Results()[index];
+      author.AddResultInWork(offset, work);
+      if (++kept_ == search::kMaxDocumentHits)
+        author.SetSearchStatus(text::Cauthor::kResultLimitReached);
     }
-    const std::string line = file_->Records().text(offset);
-    context_.out << key_ << '\t' << number << '\t' << offset << '\t'
-                 << Field(text::TextFile::LevelPart(state, *table_)) << '\t'
-                 << context_.Text(line, greek_) << '\n';
     return true;
   }
 
@@ -112,26 +162,45 @@ class HitPrinter : public search::CorpusSearchSink {
 
  private:
   Context& context_;
-  const config::UserProfile& profile_;
-  int kind_;
+  HitLines lines_;
   std::int64_t limit_;
   const std::vector<search::SearchTarget>& targets_;
+  search::Csearch_doc* document_;
   bool progress_ = false;
   std::int64_t found_ = 0;
+  int kept_ = 0;
   bool limit_passed_ = false;
   bool failed_ = false;
-  std::string key_;
-  bool greek_ = false;
-  int selected_number_ = -1;
-  std::unique_ptr<text::TextFile> file_;
-  std::unique_ptr<text::IdTable> table_;
 };
+
+// The run as a search document: the authors with their works and the hits it keeps.
+int SaveDocument(Context& context, search::Csearch_doc& document, const std::string& path,
+                 bool completed) {
+  for (const auto& author : document.Results()) {
+    if (author->Results().empty()) continue;
+    try {
+      author->OpenText(1, true);  // lists its works
+      author->CloseText();
+    } catch (const std::exception&) {
+      // Its hits stay without work titles.
+    }
+  }
+  document.SetCompleted(completed);
+  document.SetEndTime(static_cast<std::uint32_t>(std::time(nullptr)));
+  document.SetSearchPending(false);
+  if (document.SaveFile(path) != 0) {
+    context.err << "kelidon-cli search: cannot write " << path << '\n';
+    return kExitFileProblem;
+  }
+  return kExitOk;
+}
 
 int RunSearch(Context& context, Arguments& args) {
   const auto authors_option = args.TakeOption("--authors");
   const auto mode_option = args.TakeOption("--mode");
   const auto limit_option = args.TakeOption("--limit");
   const auto jobs_option = args.TakeOption("--jobs");
+  const auto save_option = args.TakeOption("--save");
   const bool count_only = args.TakeFlag("--count");
   const auto positionals = args.Positionals();
   if (positionals.size() != 1) throw UsageError{"search takes one PATTERN"};
@@ -192,9 +261,27 @@ int RunSearch(Context& context, Arguments& args) {
   if (run.PatternStatus() != 0)
     throw UsageError{"the pattern '" + pattern + "' has " + PatternProblem(run.PatternStatus())};
 
+  std::unique_ptr<search::Csearch_doc> document;
+  if (save_option) {
+    if (targets.size() > static_cast<std::size_t>(search::kMaxDocumentAuthors))
+      throw UsageError{"--save keeps at most " + std::to_string(search::kMaxDocumentAuthors) +
+                       " authors; name them with --authors"};
+    document = std::make_unique<search::Csearch_doc>(nullptr, profile.get());
+    // Set before the authors: the document keeps the pattern as it was searched, without
+    // the letter swap of what is typed into the search window.
+    document->set_spec(pattern, mode);
+    for (const int entry : entries)
+      document->add_spec_author(corpus::AuthorDisplayName(authors->entry_name(entry)),
+                                authors->entry_key(entry), kind,
+                                authors->language_code(entry) != 'g' ? 1 : 0);
+    document->SetDetailLevel(search::DetailLevelFor(document->SpecAuthorCount()));
+    document->Results() = std::move(document->Spec());
+    document->Spec().clear();
+  }
+
   interrupted = false;
   const auto previous = std::signal(SIGINT, OnInterrupt);
-  HitPrinter printer(context, *profile, kind, limit, targets);
+  HitPrinter printer(context, *profile, kind, limit, targets, document.get());
   const bool progress = isatty(STDERR_FILENO) != 0;
   printer.ShowProgress(progress);
   const auto ending = run.Run(targets, printer, jobs, [] { return interrupted.load(); });
@@ -207,22 +294,66 @@ int RunSearch(Context& context, Arguments& args) {
                 << " hits reached; later hits not shown\n";
   if (ending == search::CorpusSearch::Ending::kStoppedBySink && !printer.LimitPassed())
     return kExitFileProblem;  // a shortage of memory ended the run
-  const int code = printer.Failed() ? kExitFileProblem : kExitOk;
+  int code = printer.Failed() ? kExitFileProblem : kExitOk;
   if (count_only) context.out << "hits\t" << printer.Found() << '\n';
+  if (document) {
+    const bool completed = ending == search::CorpusSearch::Ending::kCompleted &&
+                           printer.Found() <= search::kMaxDocumentHits && !printer.Failed();
+    if (SaveDocument(context, *document, *save_option, completed) != kExitOk)
+      code = kExitFileProblem;
+  }
   return code;
+}
+
+// results: a search document's specification and hits, each hit read from the corpus.
+int RunResults(Context& context, Arguments& args) {
+  const auto positionals = args.Positionals();
+  if (positionals.size() != 1) throw UsageError{"results takes one FILE.SCH"};
+  const auto profile = context.LoadProfile();
+  const int kind = CorpusKind(context, *profile);
+  profile->SetCurrentCorpusKind(kind);
+  search::Csearch_doc document(nullptr, profile.get());
+  const int status = document.LoadFile(positionals[0]);
+  if (status != 0) {
+    context.err << "kelidon-cli results: " << positionals[0]
+                << (status == search::kArchiveDamaged ? ": not a search document, or a damaged one"
+                                                      : ": cannot be read")
+                << '\n';
+    return kExitFileProblem;
+  }
+  context.out << "spec\t" << Field(document.SearchString()) << '\t' << document.Mode() << '\t'
+              << (document.Completed() ? 1 : 0) << '\t' << document.TotalHits() << '\n';
+  HitLines lines(context, *profile, kind);
+  for (const auto& author : document.Results()) {
+    if (author->Results().empty()) continue;
+    lines.StartAuthor(author->FileStem(), author->Script() == 0);
+    for (const text::Cresult& hit : author->Results())
+      if (lines.Write(hit.position, true).first < 0)
+        context.out << author->FileStem() << "\t\t" << hit.position << "\t\t\n";
+  }
+  return kExitOk;
 }
 
 const CommandRegistration kSearch{
     {70, "search",
      "PATTERN [--authors KEY,KEY...] [--mode any | prefix | suffix | exact] [--limit N] "
-     "[--count] [--jobs N]\n"
+     "[--count] [--jobs N] [--save FILE.SCH]\n"
      "  PATTERN: Beta Code; && near, &! not near, &< followed by, || or, #N distance,\n"
      "  \\< \\> word start and end, [..] one of, ? any character. Prints KEY WORK OFFSET\n"
      "  CITATION LINE per hit in corpus order, every hit up to N in the whole run (default\n"
      "  50000; standard error tells when later hits were left out); --count prints hits N,\n"
      "  the number of every hit, which no --limit bounds. --jobs N searches N authors at\n"
-     "  once (default: one per core); the output is the same whatever N.",
+     "  once (default: one per core); the output is the same whatever N. --save writes the\n"
+     "  run as a search document (the first 4000 hits, as the search window keeps them).",
      "search the authors of the corpus for a pattern", RunSearch}};
+
+const CommandRegistration kResults{
+    {71, "results",
+     "FILE.SCH\n"
+     "  Prints spec STRING MODE COMPLETED HITS, then KEY WORK OFFSET CITATION LINE per hit\n"
+     "  of the search document in its order, read from the corpus (--corpus or the\n"
+     "  profile's).",
+     "print the hits of a saved search document", RunResults}};
 
 }  // namespace
 }  // namespace kelidon::cli

@@ -435,7 +435,8 @@ int Cauthor::SearchAuthor(const config::UserProfile& settings, const AuthorSearc
   setup.services = owner_;
   Csearch_observer observer(*this, setup);
   const int hits = RunSearch(*text, search, observer);
-  if (hits < 0) error_ = kSearchFailed;
+  // Interrupted: the run that called reads the status to end there.
+  if (hits < 0) error_ = search_status_ = kSearchFailed;
   observer.finish();
   return hits;
 }

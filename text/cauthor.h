@@ -152,6 +152,11 @@ class Cauthor {
   std::int64_t ResultPosition(int work, int n) const;
   std::uint16_t ResultWork(int n) const;
   int CopyResultsOf(const Cauthor& other, int work);
+  // Keeps the first n results (a run that has fewer hits left than the author found).
+  void KeepFirstResults(int n) {
+    if (n >= 0 && static_cast<std::size_t>(n) < results_.size())
+      results_.resize(static_cast<std::size_t>(n));
+  }
   const std::vector<Cresult>& Results() const { return results_; }
 
   // ---- Searches. ----

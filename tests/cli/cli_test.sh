@@ -170,5 +170,26 @@ expect_file 0 "the limit counts over the run" -- "$cli" "${m[@]}" search KAI --m
 [ "$(hit_count)" -eq 52305 ] || { echo "FAIL: --limit 52305: $(hit_count) hits"; failures=$((failures + 1)); }
 contains "limit message" "$err" "limit of 52305 hits reached; later hits not shown"
 
+# --jobs: the same output whatever the number of workers.
+expect_file 0 "search on one worker" -- "$cli" "${m[@]}" search "LO/GOS||A)NHR" --jobs 1 --limit 60000
+mv "$work/out" "$work/one"
+expect_file 0 "search on three workers" -- "$cli" "${m[@]}" search "LO/GOS||A)NHR" --jobs 3 --limit 60000
+cmp -s "$work/one" "$work/out" || { echo "FAIL: --jobs 3 differs from --jobs 1"; failures=$((failures + 1)); }
+expect 2 "--jobs 0" -- "$cli" "${m[@]}" search KAI --jobs 0
+
+# --save and results: the run as a search document, printed back hit by hit.
+expect_file 0 "search --save" -- "$cli" "${m[@]}" search "A)NHR" --mode exact --save "$work/run.SCH"
+mv "$work/out" "$work/searched"
+expect_file 0 "results of the saved run" -- "$cli" "${m[@]}" results "$work/run.SCH"
+[ "$(head -1 "$work/out")" = "spec	A)NHR	3	1	300" ] || { echo "FAIL: results spec line: $(head -1 "$work/out")"; failures=$((failures + 1)); }
+tail -n +2 "$work/out" | cmp -s - "$work/searched" || { echo "FAIL: results differ from the search's hits"; failures=$((failures + 1)); }
+expect_file 0 "search --save past the document's 4000" -- "$cli" "${m[@]}" search KAI --mode exact --count --save "$work/kai.SCH"
+expect_file 0 "results of a cut run" -- "$cli" "${m[@]}" results "$work/kai.SCH"
+[ "$(head -1 "$work/out")" = "spec	KAI	3	0	4000" ] || { echo "FAIL: cut run spec line: $(head -1 "$work/out")"; failures=$((failures + 1)); }
+head -c 100 "$work/run.SCH" > "$work/short.SCH"
+expect 3 "results of a damaged document" -- "$cli" "${m[@]}" results "$work/short.SCH"
+contains "damaged document message" "$err" "not a search document, or a damaged one"
+expect 3 "results of a missing document" -- "$cli" "${m[@]}" results "$work/none.SCH"
+
 if [ "$failures" -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
 echo "all kelidon-cli checks passed"

@@ -247,6 +247,7 @@ TEST_F(CauthorTest, StopsWhenAskedAndNotifiesTheDocument) {
                                                   .allowance = 100}),
             -1);
   EXPECT_EQ(author.Error(), Cauthor::kSearchFailed);
+  EXPECT_EQ(author.SearchStatus(), Cauthor::kSearchFailed);
   ASSERT_GE(document.updates.size(), 3u);
   EXPECT_EQ(document.updates.front(), kAuthorStarted);
   EXPECT_EQ(document.updates[1], kHitInWork);
