@@ -119,6 +119,18 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
     got=$(echo "$out" | head -1 | cut -f3)
     [ "$got" = "$want" ] || { echo "FAIL: word $form: frequency '$got', the sources hold $want"; failures=$((failures + 1)); }
   done
+  # search: the sample's corpora give the same hits, in the same order, on one worker and
+  # on several.
+  for c in tlg:KAI phi5:ET phi6:KAI; do
+    expect_file 0 "search the sample's ${c%%:*} on one worker" -- "$cli" --settings-dir "$s" \
+      --corpus "$sample/${c%%:*}" search "${c#*:}" --mode exact --jobs 1
+    mv "$work/out" "$work/one"
+    [ -s "$work/one" ] || { echo "FAIL: no ${c#*:} in the sample's ${c%%:*}"; failures=$((failures + 1)); }
+    expect_file 0 "search the sample's ${c%%:*} on four workers" -- "$cli" --settings-dir "$s" \
+      --corpus "$sample/${c%%:*}" search "${c#*:}" --mode exact --jobs 4
+    cmp -s "$work/one" "$work/out" || {
+      echo "FAIL: the sample's ${c%%:*}: --jobs 4 differs from --jobs 1"; failures=$((failures + 1)); }
+  done
 else
   echo "note: no sample library at '$sample'; its checks were skipped"
 fi
