@@ -183,6 +183,17 @@ std::string Controller::AuthorReference(int entry) const {
          corpus::AuthorDisplayName(author_table_->entry_name(entry));
 }
 
+corpus::AuthorTable* Controller::CheckedAuthorTable(int* status) {
+  const int check = CheckCorpus(corpus::kCurrentSelection);
+  if (status) *status = check == kDone ? 0 : author_table_ ? author_table_->table_status() : check;
+  return author_table_.get();
+}
+
+search::Csresults& Controller::ResultSet() {
+  if (!result_set_) result_set_ = std::make_unique<search::Csresults>(ProfileFiles());
+  return *result_set_;
+}
+
 std::string Controller::OutputFolder() const {
   return profile_ ? profile_->OutputFilesPath() : std::string();
 }

@@ -13,6 +13,8 @@
 #include "browse/browse_host.h"
 #include "config/user_profile.h"
 #include "corpus/author_table.h"
+#include "search/search_host.h"
+#include "search/sresults.h"
 #include "text/pending_position.h"
 
 namespace kelidon::app {
@@ -61,7 +63,7 @@ class ControllerWindows {
   virtual bool OpenTextByName(std::string_view name) = 0;
 };
 
-class Controller : public AppServices, public browse::BrowseHost {
+class Controller : public AppServices, public browse::BrowseHost, public search::SearchHost {
  public:
   Controller(Desktop* desktop, config::ProfileFiles files, ControllerWindows* windows = nullptr);
   ~Controller() override;
@@ -80,11 +82,6 @@ class Controller : public AppServices, public browse::BrowseHost {
   corpus::AuthorTable* author_table() { return author_table_.get(); }
   // Opens recent text i by name in a new text window.
   void OpenRecentText(int index);
-  // Opens a text reference or file name in a new text window (the window layer reports
-  // a name that cannot be opened); false without windows.
-  bool OpenTextByName(std::string_view name) {
-    return windows_ && windows_->OpenTextByName(name);
-  }
   // The name that opens an author of the table: "[TLG0012] Homerus"; empty for a bad index.
   std::string AuthorReference(int entry) const;
   // The profile's output folder, where the export save dialog opens.
@@ -123,6 +120,21 @@ class Controller : public AppServices, public browse::BrowseHost {
     return AppServices::ShowMessageNumber(type, caption_id, text_id, number);
   }
 
+  // ---- What the search windows take. ----
+  corpus::AuthorTable* CheckedAuthorTable(int* status) override;
+  search::Csresults& ResultSet() override;
+  void SetStatusText(std::string_view text) override { AppServices::SetStatusText(text); }
+  void PrependStatusText(std::string_view text) override { AppServices::PrependStatusText(text); }
+  void Beep() override {
+    if (desktop()) desktop()->Beep();
+  }
+  // Opens a text reference or file name in a new text window (the window layer reports
+  // a name that cannot be opened); false without windows.
+  bool OpenTextByName(std::string_view name) override {
+    return windows_ && windows_->OpenTextByName(name);
+  }
+  void FocusMainWindow() override { AppServices::FocusMainWindow(); }
+
  private:
   int Start();
   int CreateTools();
@@ -140,6 +152,7 @@ class Controller : public AppServices, public browse::BrowseHost {
   bool identification_started_ = false;
   bool identification_done_ = false;
   std::unique_ptr<text::PendingPosition> pending_;
+  std::unique_ptr<search::Csresults> result_set_;
 };
 
 }  // namespace kelidon::app
