@@ -6,6 +6,11 @@
 
 namespace kelidon::app {
 
+static_assert(search::kRetryCorpusMessage == CM_RETRY_CORPUS &&
+              search::kFullWindowMessage == CM_FULL_WINDOW &&
+              search::kWrongCorpusMessage == CM_WRONG_CORPUS &&
+              search::kMessageNotHandled == kNotHandled);
+
 Controller::Controller(Desktop* desktop, config::ProfileFiles files, ControllerWindows* windows)
     : AppServices(desktop, std::move(files)), windows_(windows) {}
 

@@ -40,7 +40,7 @@ namespace kelidon::search {
 inline constexpr int kResultsDiscarded = 0x10010;
 
 // The pages of the search window.
-inline constexpr int kAuthorPage = 0;
+inline constexpr int kAuthorListPage = 0;
 inline constexpr int kStringPage = 1;
 inline constexpr int kResultsPage = 2;
 inline constexpr int kPageCount = 3;
@@ -158,7 +158,7 @@ class Csearch_doc {
   std::int32_t mode_ = 0;
   std::int32_t reserved_ = 0;
   std::int32_t completed_ = 0;
-  int current_page_ = kAuthorPage;
+  int current_page_ = kAuthorListPage;
   std::uint32_t start_time_;
   std::uint32_t end_time_;
   bool search_pending_ = false;

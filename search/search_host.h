@@ -29,6 +29,13 @@ namespace kelidon::search {
 
 class Csresults;
 
+// The Controller messages the pages send (the Controller's own numbers).
+inline constexpr int kRetryCorpusMessage = 2076;
+inline constexpr int kFullWindowMessage = 2077;
+inline constexpr int kWrongCorpusMessage = 2102;
+// The Controller's answer to a message it does not act on.
+inline constexpr int kMessageNotHandled = 6;
+
 class SearchHost {
  public:
   virtual ~SearchHost() = default;

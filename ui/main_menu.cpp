@@ -10,6 +10,8 @@ constexpr MenuItem kFile[] = {
     {ID_CD_AUTO, "&Auto-Select"},
     {0, ""},
     {ID_FILE_OPEN, "&Open...\tF8"},
+    {ID_NEW_SEARCH, "New &Search"},
+    {ID_OPEN_SEARCH, "Open Searc&h..."},
     {0, ""},
     {ID_GREEK_WORD_INDEX, "Greek (TLG-E) Word Index...\tF12"},
     {ID_LATIN_WORD_INDEX, "Latin (PHI 5.3) Word Index...\tShft+F12"},
@@ -71,6 +73,8 @@ constexpr MenuItem kBrowseFile[] = {
     {ID_CD_AUTO, "&Auto-Select"},
     {0, ""},
     {ID_FILE_OPEN, "&Open...\tF8"},
+    {ID_NEW_SEARCH, "New &Search"},
+    {ID_OPEN_SEARCH, "Open Searc&h..."},
     {ID_FILE_CLOSE, "&Close"},
     {0, ""},
     {ID_EXPORT, "&Export to..."},
@@ -124,6 +128,38 @@ constexpr Menu kBrowseMenu[] = {
     {"&File", kBrowseFile},     {"&Edit", kBrowseEdit}, {"&View", kBrowseView},
     {"Fo&rmat", kFormat},       {"&Search", kSearch},   {"&Options", kOptions},
     {"&Window", kBrowseWindow}, {"&Help", kHelp},
+};
+
+// The menu bar of a search window: the application's commands and the document's own.
+constexpr MenuItem kSearchWindowFile[] = {
+    {ID_CD_PHI5, "CD ROM:  &PHI 5"},
+    {ID_CD_PHI6, "CD ROM:  P&HI 6 / PHI 7"},
+    {ID_CD_TLG, "CD ROM:  &TLG"},
+    {ID_CD_AUTO, "&Auto-Select"},
+    {0, ""},
+    {ID_FILE_OPEN, "&Open...\tF8"},
+    {ID_NEW_SEARCH, "New &Search"},
+    {ID_OPEN_SEARCH, "Open Searc&h..."},
+    {ID_FILE_CLOSE, "&Close"},
+    {0, ""},
+    {ID_FILE_SAVE, "&Save\tCtrl+S"},
+    {ID_FILE_SAVE_AS, "Save &As..."},
+    {0, ""},
+    {ID_FILE_PRINT_SETUP, "P&rint Setup..."},
+    {0, ""},
+    {kRecentTextsPlaceholder, ""},
+    {0, ""},
+    {ID_APP_EXIT, "E&xit"},
+};
+
+constexpr Menu kSearchWindowMenu[] = {
+    {"&File", kSearchWindowFile},
+    {"&Edit", kEdit},
+    {"Fo&rmat", kFormat},
+    {"&Search", kSearch},
+    {"&Options", kOptions},
+    {"&Window", kBrowseWindow},
+    {"&Help", kHelp},
 };
 
 constexpr int kToolbar[] = {
@@ -209,6 +245,9 @@ std::span<const Menu> MainMenu() {
 }
 std::span<const Menu> BrowseMenu() {
   return kBrowseMenu;
+}
+std::span<const Menu> SearchWindowMenu() {
+  return kSearchWindowMenu;
 }
 std::span<const int> MainToolbar() {
   return kToolbar;

@@ -29,6 +29,8 @@ struct Menu {
 std::span<const Menu> MainMenu();
 // The menu bar while a browse window is active.
 std::span<const Menu> BrowseMenu();
+// The menu bar while a search window is active.
+std::span<const Menu> SearchWindowMenu();
 
 // Toolbar buttons in order; 0 is a separator.
 std::span<const int> MainToolbar();

@@ -139,7 +139,7 @@ TEST(SearchDocFileTest, FilesAndStreams) {
   Csearch_doc missing(nullptr, nullptr, 0);
   EXPECT_EQ(missing.LoadFile(dir / "NONE.SCH"), kArchiveFileError);
   EXPECT_EQ(missing.Open(dir / "NONE.SCH"), kArchiveFileError);
-  EXPECT_EQ(missing.CurrentPage(), kAuthorPage);
+  EXPECT_EQ(missing.CurrentPage(), kAuthorListPage);
 
   // Too large to be a search document: refused before it is read.
   const std::filesystem::path huge = dir / "HUGE.SCH";
@@ -264,7 +264,7 @@ TEST(SearchDocRunTest, NewDocumentTimesAreItsCreation) {
   Csearch_doc doc(nullptr, nullptr, 123456);
   EXPECT_EQ(doc.StartTime(), 123456u);
   EXPECT_EQ(doc.EndTime(), 123456u);
-  EXPECT_EQ(doc.CurrentPage(), kAuthorPage);
+  EXPECT_EQ(doc.CurrentPage(), kAuthorListPage);
   EXPECT_EQ(doc.LatinFlag(), -1);
 }
 
@@ -277,11 +277,11 @@ TEST(SearchDocPageTest, PagesStayWithinTheThree) {
   EXPECT_TRUE(doc.next_page());
   EXPECT_FALSE(doc.next_page());
   EXPECT_EQ(doc.CurrentPage(), kResultsPage);
-  EXPECT_TRUE(doc.go_to_page(kAuthorPage));
+  EXPECT_TRUE(doc.go_to_page(kAuthorListPage));
   EXPECT_FALSE(doc.go_to_page(3));
   EXPECT_FALSE(doc.go_to_page(-1));
   EXPECT_EQ(frame.shown, (std::vector<int>{1, 2, 0}));
-  EXPECT_EQ(doc.CurrentPage(), kAuthorPage);
+  EXPECT_EQ(doc.CurrentPage(), kAuthorListPage);
 }
 
 }  // namespace

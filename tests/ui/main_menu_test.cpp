@@ -17,6 +17,7 @@ TEST(MainMenu, EveryCommandHasAPromptAndEveryButtonATip) {
   std::set<int> commands;
   std::vector<Menu> menus(MainMenu().begin(), MainMenu().end());
   menus.insert(menus.end(), BrowseMenu().begin(), BrowseMenu().end());
+  menus.insert(menus.end(), SearchWindowMenu().begin(), SearchWindowMenu().end());
   for (const Menu& menu : menus) {
     for (const MenuItem& item : menu.items) {
       if (item.command > 0 && item.command != kRecentTextsPlaceholder)
@@ -54,6 +55,7 @@ TEST(MainMenu, MenuKeyNamesMatchTheAccelerators) {
                                        {"F4", "F4"},
                                        {"Shift + F4", "Shift+F4"},
                                        {"Ctrl+P", "Ctrl+P"},
+                                       {"Ctrl+S", "Ctrl+S"},
                                        {"Ctrl+Shift+C", "Ctrl+Shift+C"},
                                        {"Ctrl+Shift+T", "Ctrl+Shift+T"},
                                        {"Ctrl+Shift+R", "Ctrl+Shift+R"},
@@ -68,6 +70,7 @@ TEST(MainMenu, MenuKeyNamesMatchTheAccelerators) {
   const std::set<std::string_view> view_keys = {"HOME", "END"};
   std::vector<Menu> menus(MainMenu().begin(), MainMenu().end());
   menus.insert(menus.end(), BrowseMenu().begin(), BrowseMenu().end());
+  menus.insert(menus.end(), SearchWindowMenu().begin(), SearchWindowMenu().end());
   for (const Menu& menu : menus) {
     for (const MenuItem& item : menu.items) {
       const auto tab = item.text.find('\t');
