@@ -8,6 +8,7 @@
 #include "browse/gui/browse_frame.h"
 #include "config/gui/profile_dialogs.h"
 #include "config/identification.h"
+#include "search/gui/search_frame.h"
 #include "ui/string_table.h"
 
 namespace kelidon::app::gui {
@@ -52,6 +53,9 @@ std::unique_ptr<ToolWindow> DesktopWindows::CreateTool(Tool tool, Controller& co
 
 bool DesktopWindows::OpenTextByName(std::string_view name) {
   if (!frame_ || !frame_->controller()) return false;
+  // A .SCH file (named at start-up or dropped on the main window) is a search document.
+  if (search::gui::Csearch_frame::IsSearchFileName(name))
+    return frame_->OpenSearchFile(std::filesystem::path(std::string(name)));
   return browse::gui::Cbrowse_frame::Open(*frame_->controller(), frame_->mdi_area(), name) !=
          nullptr;
 }

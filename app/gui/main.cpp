@@ -13,6 +13,7 @@
 #include "app/gui/qt_desktop.h"
 #include "betacode/default_font_files.h"
 #include "config/profile_file.h"
+#include "search/gui/search_frame.h"
 
 int main(int argc, char** argv) {
   using namespace kelidon;
@@ -50,7 +51,13 @@ int main(int argc, char** argv) {
   controller->HandleMessage(app::CM_INIT, 0);
   controller->HandleMessage(app::CM_INIT_DONE, 0);
   const QStringList documents = parser.positionalArguments();
-  if (!documents.isEmpty()) {
+  if (!documents.isEmpty() &&
+      search::gui::Csearch_frame::IsSearchFileName(documents.front().toStdString())) {
+    // A search document reads its authors with the user's settings: the user is
+    // identified first.
+    controller->HandleMessage(app::CM_START, 0);
+    if (frame.isVisible()) windows.OpenTextByName(documents.front().toStdString());
+  } else if (!documents.isEmpty()) {
     // A document named at start-up opens without identifying the user; New does that later.
     frame.show();
     windows.OpenTextByName(documents.front().toStdString());

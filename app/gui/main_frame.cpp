@@ -25,6 +25,7 @@
 #include "corpus/corpus_kind.h"
 #include "export/gui/shared_printer.h"
 #include "export/word_processor.h"
+#include "search/gui/search_frame.h"
 #include "ui/commands.h"
 #include "ui/gui/qt_text.h"
 #include "ui/main_menu.h"
@@ -111,6 +112,8 @@ bool IsApplicationCommand(int command) {
     case ID_CHOOSE_FONTS:
     case ID_EXPLAIN_CONCORDANCE:
     case ID_FILE_PRINT_SETUP:
+    case ID_NEW_SEARCH:
+    case ID_OPEN_SEARCH:
       return true;
     default:
       return (command >= ID_RECENT_FIRST && command <= ID_RECENT_LAST) ||
@@ -203,11 +206,16 @@ void MainFrame::ActivateWordProcessor() {
 }
 
 void MainFrame::ShowMenuOfActiveWindow() {
-  const bool document = ActiveTarget() != nullptr;
-  if (document == document_menu_ && !menuBar()->actions().isEmpty()) return;
-  document_menu_ = document;
+  QMdiSubWindow* sub = mdi_->activeSubWindow();
+  const DocumentMenu menu = qobject_cast<search::gui::Csearch_frame*>(sub) ? DocumentMenu::kSearch
+                            : ActiveTarget()                               ? DocumentMenu::kBrowse
+                                                                           : DocumentMenu::kNone;
+  if (menu == document_menu_ && !menuBar()->actions().isEmpty()) return;
+  document_menu_ = menu;
   menuBar()->clear();
-  BuildMenus(document ? BrowseMenu() : MainMenu());
+  BuildMenus(menu == DocumentMenu::kSearch   ? SearchWindowMenu()
+             : menu == DocumentMenu::kBrowse ? BrowseMenu()
+                                             : MainMenu());
 }
 
 void MainFrame::BuildMenus(std::span<const Menu> menus) {
@@ -315,6 +323,11 @@ void MainFrame::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
 }
 
+bool MainFrame::OpenSearchFile(const std::filesystem::path& path) {
+  if (!controller_ || !controller_->profile()) return false;
+  return search::gui::Csearch_frame::Open(*controller_, mdi_, path) != nullptr;
+}
+
 ui::gui::CommandTarget* MainFrame::ActiveTarget() const {
   QMdiSubWindow* sub = mdi_->activeSubWindow();
   return sub ? dynamic_cast<ui::gui::CommandTarget*>(sub->widget()) : nullptr;
@@ -400,6 +413,11 @@ ui::gui::CommandState MainFrame::ApplicationCommandState(int command) const {
     case ID_FILE_NEW:
       state.enabled = controller_ && !controller_->started();
       break;
+    case ID_NEW_SEARCH:
+    case ID_OPEN_SEARCH:
+      // A search document reads and keeps its settings in the user's profile.
+      state.enabled = profile != nullptr;
+      break;
     case ID_CANON_LISTS:
     case ID_SEARCH_SPEC:
     case ID_SEARCH_RESULTS:
@@ -438,6 +456,12 @@ bool MainFrame::HandleApplicationCommand(int command) {
       return true;
     case ID_APP_ABOUT:
       controller_->HandleMessage(CM_ABOUT, 0);
+      return true;
+    case ID_NEW_SEARCH:
+      if (profile) search::gui::Csearch_frame::New(*controller_, mdi_);
+      return true;
+    case ID_OPEN_SEARCH:
+      if (profile) search::gui::Csearch_frame::OpenWithDialog(*controller_, mdi_);
       return true;
     case ID_APP_EXIT:
       close();

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <filesystem>
 #include <map>
 #include <span>
 
@@ -42,6 +43,9 @@ class MainFrame : public QMainWindow {
   void RunCommand(int command);
   // Check marks and enable states, as before a menu is shown.
   void UpdateCommandStates();
+  // Opens a .SCH file in a search window on its results page; false when there is no
+  // profile yet or the file cannot be read (a message box has said why).
+  bool OpenSearchFile(const std::filesystem::path& path);
 
  signals:
   // A command is about to run, from its menu item, toolbar button or key.
@@ -59,7 +63,7 @@ class MainFrame : public QMainWindow {
  private:
   void BuildActions();
   void BuildMenus(std::span<const ui::Menu> menus);
-  // The browse window's menu bar while a document window is active, else the main one.
+  // The menu bar of the active document window's kind, else the main one.
   void ShowMenuOfActiveWindow();
   // Brings the user's word processor up, starting it from its command when needed.
   void ActivateWordProcessor();
@@ -92,7 +96,8 @@ class MainFrame : public QMainWindow {
   QToolBar* toolbar_ = nullptr;
   std::map<int, QAction*> actions_;
   QLabel* indicators_[3] = {};
-  bool document_menu_ = false;
+  enum class DocumentMenu { kNone, kBrowse, kSearch };
+  DocumentMenu document_menu_ = DocumentMenu::kNone;
   QTimer state_timer_;
   exporting::gui::QtApplicationLauncher launcher_;
 };

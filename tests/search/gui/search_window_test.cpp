@@ -1,0 +1,323 @@
+// The search window on the sample library, used as a user does: File > New Search, the
+// authors chosen by typing and clicking, the string typed, OK; the run fills the results
+// page; Show Text, Next, Full Window; Save As and File > Open Search; Esc and Stop during
+// a run; a damaged file; closing before the run starts.
+
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "betacode/gui/display_text_field.h"
+#include "betacode/gui/greek_edit.h"
+#include "corpus/corpus_kind.h"
+#include "search/gui/search_frame.h"
+#include "search/gui/search_view.h"
+#include "search/gui/spec0view.h"
+#include "search/gui/spec1view.h"
+#include "search/search_doc.h"
+#include "support/gui/modal_script.h"
+#include "support/gui/sample_library.h"
+#include "text/cauthor.h"
+#include "text/search_observer.h"
+#include "ui/commands.h"
+
+namespace kelidon::search::gui {
+namespace {
+
+using browse::gui::Cbrowse_view;
+using testing::gui::Library;
+using testing::gui::ModalScript;
+using testing::gui::Press;
+using testing::gui::WaitFor;
+
+void Click(QWidget* widget) {
+  ASSERT_TRUE(widget);
+  ASSERT_TRUE(widget->isEnabled()) << widget->objectName().toStdString();
+  QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+QPushButton* ButtonOf(QWidget* page, const char* name) {
+  return page->findChild<QPushButton*>(name);
+}
+
+std::vector<std::string> Lines(QListWidget* list) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < list->count(); ++i) lines.push_back(list->item(i)->text().toStdString());
+  return lines;
+}
+
+std::string StatusBar(Library& library) {
+  return library.frame.statusBar()->currentMessage().toStdString();
+}
+
+// Answers a file dialog with the path, as a user types it and presses Enter.
+ModalScript::Step ChooseFile(const QString& title, const std::filesystem::path& path) {
+  return {title, [path](QWidget* w) {
+            // The name typed into the dialog's field, then Enter.
+            auto* name = w->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_TRUE(name);
+            name->setFocus();
+            name->setText(QString::fromStdString(path.string()));
+            QTest::keyClick(name, Qt::Key_Return);
+          }};
+}
+
+// A search window, driven as a user drives it.
+struct SearchWindow {
+  Library& library;
+  Csearch_frame* frame = nullptr;
+
+  // File > New Search: the window on its author page, the authors listed.
+  static SearchWindow New(Library& library) {
+    SearchWindow window{library};
+    library.Run(ui::ID_NEW_SEARCH);
+    window.frame = qobject_cast<Csearch_frame*>(library.frame.mdi_area()->activeSubWindow());
+    if (window.frame) WaitFor([&] { return window.frame->author_page()->choices()->count() > 0; });
+    return window;
+  }
+
+  // Types the beginning of an author's name into the combo box and clicks "&Add >>".
+  void AddAuthor(const QString& typed) {
+    QWidget* edit = QApplication::focusWidget();
+    ASSERT_TRUE(edit);
+    ASSERT_EQ(edit->objectName(), "combo172");
+    QTest::keyClicks(edit, typed);
+    Click(ButtonOf(frame->author_page(), "button263"));
+  }
+  void Continue() { Click(ButtonOf(frame->author_page(), "button1")); }
+  // Types the string on the search-string page and clicks OK; the run follows.
+  void Search(const QString& typed) {
+    ASSERT_EQ(frame->current_page(), kStringPage);
+    QWidget* edit = QApplication::focusWidget();
+    ASSERT_EQ(edit, frame->string_page()->edit());
+    QTest::keyClicks(edit, typed);
+    Click(ButtonOf(frame->string_page(), "button1"));
+  }
+  bool WaitForRun() {
+    return WaitFor([&] {
+      return frame->current_page() == kResultsPage && !frame->document().SearchPending() &&
+             !frame->running();
+    });
+  }
+  Csearch_view* results() const { return frame->results_page(); }
+  // Clicks the Found: line and "Show &Text".
+  void ShowText(int line) {
+    QListWidget* found = results()->found();
+    QListWidgetItem* item = found->item(line);
+    ASSERT_TRUE(item);
+    QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, found->visualItemRect(item).center());
+    Click(results()->button(148));
+  }
+};
+
+// A new search over two Greek authors: the run fills both lists, Show Text shows a hit,
+// Save As writes a .SCH, and opening it again shows the same results without a search.
+TEST(SearchWindow, SearchesTwoAuthorsShowsAHitAndReopensFromItsFile) {
+  Library library;
+  SearchWindow window = SearchWindow::New(library);
+  ASSERT_TRUE(window.frame);
+  EXPECT_EQ(window.frame->current_page(), kAuthorListPage);
+  window.AddAuthor("Hom");
+  window.AddAuthor("Pla");
+  EXPECT_EQ(Lines(window.frame->author_page()->list()),
+            (std::vector<std::string>{"Homerus", "Plato"}));
+  window.Continue();
+  window.Search("kai");
+  ASSERT_TRUE(window.WaitForRun());
+
+  Csearch_view* results = window.results();
+  EXPECT_EQ(Lines(results->works()),
+            (std::vector<std::string>{"TLG0012: Homerus", "TLG0059: Plato"}));
+  const std::vector<std::string> found = Lines(results->found());
+  ASSERT_GE(found.size(), 2u);
+  // Two authors: a line per work with hits, its count first.
+  EXPECT_NE(found.front().find("\tHomerus, "), std::string::npos) << found.front();
+  EXPECT_NE(found.back().find("\tPlato, "), std::string::npos) << found.back();
+  EXPECT_EQ(StatusBar(library).rfind("Search complete.  Search time:  ", 0), 0u)
+      << StatusBar(library);
+  EXPECT_NE(StatusBar(library).find("Bytes Searched"), std::string::npos);
+  EXPECT_EQ(window.frame->document().SearchString(), "KAI");
+
+  window.ShowText(0);
+  EXPECT_TRUE(results->hit_shown());
+  const std::string first_hit = results->status_line()->text().toStdString();
+  EXPECT_NE(first_hit.find("Occurrence:"), std::string::npos) << first_hit;
+  EXPECT_FALSE(results->context()->display_text().empty());
+  EXPECT_TRUE(results->button(156)->isEnabled()) << "the line has more than one hit";
+  EXPECT_FALSE(results->button(151)->isEnabled());
+  Click(results->button(156));
+  EXPECT_NE(results->status_line()->text().toStdString(), first_hit);
+  EXPECT_TRUE(results->button(151)->isEnabled());
+
+  // Save As (Ctrl+S asks for a name the first time).
+  const std::filesystem::path file = library.dir / "KAI.SCH";
+  {
+    ModalScript script({ChooseFile("Save As", file)});
+    ASSERT_TRUE(Press(QKeySequence("Ctrl+S")));
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(file); }));
+  }
+  const std::vector<std::string> works = Lines(results->works());
+  Click(results->button(2));  // &Close
+  ASSERT_TRUE(WaitFor([&] { return library.frame.mdi_area()->subWindowList().isEmpty(); }));
+
+  // File > Open Search: the same lines, and nothing searched.
+  library.frame.statusBar()->showMessage("before opening");
+  {
+    ModalScript script({ChooseFile("Open Search", file)});
+    library.Run(ui::ID_OPEN_SEARCH);
+  }
+  auto* opened = qobject_cast<Csearch_frame*>(library.frame.mdi_area()->activeSubWindow());
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->current_page(), kResultsPage);
+  WaitFor([] { return false; }, 100);  // a search would have started by now
+  EXPECT_EQ(Lines(opened->results_page()->works()), works);
+  EXPECT_EQ(Lines(opened->results_page()->found()), found);
+  EXPECT_EQ(StatusBar(library), "before opening");
+  EXPECT_EQ(opened->windowTitle(), "Search - KAI.SCH");
+  SearchWindow again{library, opened};
+  again.ShowText(static_cast<int>(found.size()) - 1);
+  EXPECT_TRUE(opened->results_page()->hit_shown());
+}
+
+// A line whose author has a single hit can only be opened in full; Full Window opens a
+// text window on that work.
+TEST(SearchWindow, ASingleHitLeavesNextAndPrevDisabledAndOpensInFull) {
+  Library library;
+  SearchWindow window = SearchWindow::New(library);
+  ASSERT_TRUE(window.frame);
+  window.AddAuthor("Hom");
+  window.AddAuthor("Pla");
+  window.Continue();
+  window.Search("kathgo");
+  ASSERT_TRUE(window.WaitForRun());
+  Csearch_view* results = window.results();
+  ASSERT_EQ(Lines(results->found()).size(), 1u);
+  EXPECT_EQ(Lines(results->found()).front().rfind("1\tPlato, ", 0), 0u);
+  window.ShowText(0);
+  EXPECT_TRUE(results->hit_shown());
+  EXPECT_FALSE(results->button(156)->isEnabled());
+  EXPECT_FALSE(results->button(151)->isEnabled());
+  EXPECT_TRUE(results->button(153)->isEnabled());
+
+  Click(results->button(153));
+  Cbrowse_view* view = library.NewWindow(1);
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->author()->FileStem(), "TLG0059");
+}
+
+// Esc and "&Stop" during a run over every author end it where it is, keeping what it
+// found, and the status bar says so.
+TEST(SearchWindow, EscOrStopDuringARunInterruptsIt) {
+  struct Case {
+    const char* name;
+    bool escape;
+  };
+  for (const Case& c : {Case{"Esc", true}, Case{"Stop", false}}) {
+    SCOPED_TRACE(c.name);
+    Library library;
+    SearchWindow window = SearchWindow::New(library);
+    ASSERT_TRUE(window.frame);
+    Click(ButtonOf(window.frame->author_page(), "button265"));  // Add All >>
+    ASSERT_EQ(window.frame->author_page()->list()->count(), 4);
+    window.Continue();
+
+    // The user stops as soon as the first author's line is there.
+    struct StopAfterFirst : SearchDocListener {
+      Csearch_view* page;
+      bool escape;
+      bool sent = false;
+      void Update(int value, text::Cauthor*) override {
+        if (value != text::kAuthorFinished || sent) return;
+        sent = true;
+        if (escape) {
+          Press(QKeySequence(Qt::Key_Escape));
+        } else {
+          QTest::mouseClick(ButtonOf(page, "buttonStop"), Qt::LeftButton);
+        }
+      }
+    } stopper;
+    stopper.page = window.results();
+    stopper.escape = c.escape;
+    window.frame->document().AddListener(&stopper);
+    window.Search("kai");
+    ASSERT_TRUE(window.WaitForRun());
+    window.frame->document().RemoveListener(&stopper);
+
+    EXPECT_TRUE(stopper.sent);
+    // The author in hand when the stop came keeps what it found; the ones after it are
+    // never searched.
+    EXPECT_EQ(Lines(window.results()->works()),
+              (std::vector<std::string>{"TLG0003: Thucydides", "TLG0012: Homerus"}));
+    EXPECT_EQ(StatusBar(library).rfind("Search interrupted.  ", 0), 0u) << StatusBar(library);
+    EXPECT_FALSE(window.frame->document().Completed());
+  }
+}
+
+// A damaged file gives a message and no window.
+TEST(SearchWindow, ADamagedFileGivesAMessageAndNoWindow) {
+  Library library;
+  const std::filesystem::path file = library.dir / "BROKEN.SCH";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "\x05LOG";  // a string of 5 characters that stops after 3
+  }
+  ModalScript script({ChooseFile("Open Search", file), {"Kelidon 2002", testing::gui::Ok}});
+  library.Run(ui::ID_OPEN_SEARCH);
+  ASSERT_EQ(script.seen.size(), 2u);
+  EXPECT_EQ(script.seen.back(), "Kelidon 2002");
+  EXPECT_TRUE(library.frame.mdi_area()->subWindowList().isEmpty());
+}
+
+// A saved document's results come back as their run showed them: one "Works Searched:"
+// line per author, cut to 64 characters.
+TEST(SearchWindow, AStoredAuthorWithALongNameIsCutTo64Characters) {
+  Library library;
+  const std::string long_name(70, 'N');
+  const std::filesystem::path file = library.dir / "LONG.SCH";
+  {
+    Csearch_doc document(nullptr, nullptr, 0);
+    document.Results().push_back(std::make_unique<text::Cauthor>(long_name, "TLG0012", corpus::kTlg,
+                                                                 0, 0, 0, nullptr, nullptr));
+    document.Results().back()->AppendLoadedResult({100, -1});
+    document.Results().back()->AppendLoadedResult({200, -1});
+    document.SetDetailLevel(0);
+    ASSERT_EQ(document.SaveFile(file), kArchiveOk);
+  }
+  library.frame.show();
+  ASSERT_TRUE(library.controller->OpenTextByName(file.string()));  // as a dropped file
+  auto* frame = qobject_cast<Csearch_frame*>(library.frame.mdi_area()->activeSubWindow());
+  ASSERT_TRUE(frame);
+  const std::vector<std::string> works = Lines(frame->results_page()->works());
+  ASSERT_EQ(works.size(), 1u);
+  EXPECT_EQ(works.front(), ("TLG0012: " + long_name).substr(0, 64));
+  EXPECT_EQ(Lines(frame->results_page()->found()), (std::vector<std::string>{"2\t" + long_name}));
+}
+
+// Closing the window in the moment between OK and the start of the run searches nothing.
+TEST(SearchWindow, ClosingBeforeTheRunStartsSearchesNothing) {
+  Library library;
+  SearchWindow window = SearchWindow::New(library);
+  ASSERT_TRUE(window.frame);
+  window.AddAuthor("Hom");
+  window.Continue();
+  library.frame.statusBar()->showMessage("before the run");
+  window.Search("kai");
+  ASSERT_TRUE(Press(QKeySequence("F7")));  // File > Close
+  ASSERT_TRUE(WaitFor([&] { return library.frame.mdi_area()->subWindowList().isEmpty(); }));
+  WaitFor([] { return false; }, 100);
+  EXPECT_EQ(StatusBar(library), "before the run");
+}
+
+}  // namespace
+}  // namespace kelidon::search::gui
