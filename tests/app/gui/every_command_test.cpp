@@ -1,7 +1,8 @@
-// Every enabled item of the main window's menus and of a text window's menus, chosen with
-// the mouse on the sample library, does something the user can see: a window or dialog
-// opens, a window closes or moves, the text or a check mark changes, something is copied
-// or saved. A command whose window does not exist yet is disabled instead.
+// Every enabled item of the main window's menus and of a text window's and a search
+// window's menus, chosen with the mouse on the sample library, does something the user can
+// see: a window or dialog opens, a window closes or moves, the text or a check mark
+// changes, something is copied or saved. A command whose window does not exist yet is disabled
+// instead.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "search/gui/search_frame.h"
 #include "support/gui/modal_script.h"
 #include "support/gui/sample_library.h"
 #include "text/cauthor.h"
@@ -195,12 +197,26 @@ TEST(EveryCommand, EachEnabledMenuItemOfBothMenuBarsDoesSomethingObservable) {
     if (frame && !frame->view()->author()->HasSelection()) ShiftDown(frame->view(), 2);
   }, false);
   const std::size_t in_text_window = walk.done.size();
+  // A search window on its author page, over a text window: its own menu bar.
+  walk.AllItems(
+      [&] {
+        if (area->subWindowList().size() < 2 ||
+            !qobject_cast<search::gui::Csearch_frame*>(area->activeSubWindow())) {
+          area->closeAllSubWindows();
+          QApplication::processEvents();
+          ASSERT_NE(walk.library.Open("[TLG0059-002] Plato"), nullptr);
+          walk.library.Run(ui::ID_NEW_SEARCH);
+        }
+      },
+      false);
+  const std::size_t in_search_window = walk.done.size() - in_text_window;
   walk.AllItems([&] {
     area->closeAllSubWindows();
     QApplication::processEvents();
   }, true);
   EXPECT_GT(in_text_window, 30u);
-  EXPECT_GT(walk.done.size() - in_text_window, 10u);
+  EXPECT_GT(in_search_window, 10u);
+  EXPECT_GT(walk.done.size() - in_text_window - in_search_window, 10u);
   EXPECT_FALSE(walk.library.frame.isVisible()) << "Exit, chosen last, closes the program";
 }
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -99,8 +100,10 @@ struct SearchWindow {
   // Types the string on the search-string page and clicks OK; the run follows.
   void Search(const QString& typed) {
     ASSERT_EQ(frame->current_page(), kStringPage);
-    QWidget* edit = QApplication::focusWidget();
-    ASSERT_EQ(edit, frame->string_page()->edit());
+    // After a message box the keyboard comes back once the event loop turns.
+    QWidget* edit = frame->string_page()->edit();
+    WaitFor([&] { return QApplication::focusWidget() == edit; }, 1000);
+    ASSERT_EQ(QApplication::focusWidget(), edit);
     QTest::keyClicks(edit, typed);
     Click(ButtonOf(frame->string_page(), "button1"));
   }
@@ -262,6 +265,99 @@ TEST(SearchWindow, EscOrStopDuringARunInterruptsIt) {
     EXPECT_EQ(StatusBar(library).rfind("Search interrupted.  ", 0), 0u) << StatusBar(library);
     EXPECT_FALSE(window.frame->document().Completed());
   }
+}
+
+// A box's button clicked, its text kept.
+ModalScript::Step Answer(QMessageBox::StandardButton button, QString* text) {
+  return {"Kelidon 2002", [button, text](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            *text = box->text();
+            box->button(button)->click();
+          }};
+}
+
+// OK on the search-string page: an empty string is refused while there are no results;
+// with results, the same search shows them again without asking, another one asks first,
+// and only Yes searches the same authors again.
+TEST(SearchWindow, OkOnTheStringPageAsksBeforeThrowingResultsAway) {
+  Library library;
+  SearchWindow window = SearchWindow::New(library);
+  ASSERT_TRUE(window.frame);
+  window.AddAuthor("Pla");
+  window.Continue();
+  QWidget* ok = ButtonOf(window.frame->string_page(), "button1");
+  QWidget* back = window.results()->button(292);
+  QString text;
+  {
+    ModalScript script({Answer(QMessageBox::Ok, &text)});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);  // the string, selected
+    Click(ok);
+    EXPECT_EQ(text.toStdString(), "No search string has been specified.  Please enter one.");
+    EXPECT_EQ(window.frame->current_page(), kStringPage);
+  }
+  window.Search("kathgo");
+  ASSERT_TRUE(window.WaitForRun());
+  const std::vector<std::string> found = Lines(window.results()->found());
+  ASSERT_EQ(found.size(), 1u);
+
+  struct Step {
+    const char* name;
+    QString typed;                       // empty: the string shown is kept
+    QMessageBox::StandardButton answer;  // NoButton: no question expected
+    bool searched;
+  };
+  const Step steps[] = {
+      {"the same search", "", QMessageBox::NoButton, false},
+      {"another string, No", "kai", QMessageBox::No, false},
+      {"another string, Yes", "kai", QMessageBox::Yes, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    Click(back);
+    ASSERT_EQ(window.frame->current_page(), kStringPage);
+    library.frame.statusBar()->showMessage("unchanged");
+    text.clear();
+    std::vector<ModalScript::Step> answers;
+    if (step.answer != QMessageBox::NoButton) answers.push_back(Answer(step.answer, &text));
+    ModalScript script(answers);
+    if (!step.typed.isEmpty()) {
+      ASSERT_EQ(QApplication::focusWidget(), window.frame->string_page()->edit());
+      QTest::keyClicks(QApplication::focusWidget(), step.typed);
+    }
+    Click(ok);
+    ASSERT_TRUE(window.WaitForRun());
+    WaitFor([] { return false; }, 50);
+    EXPECT_EQ(text.toStdString(), step.answer == QMessageBox::NoButton
+                                      ? ""
+                                      : "Delete existing results and redo search?");
+    EXPECT_EQ(StatusBar(library) != "unchanged", step.searched) << StatusBar(library);
+    EXPECT_EQ(Lines(window.results()->works()), (std::vector<std::string>{"TLG0059: Plato"}));
+    EXPECT_EQ(Lines(window.results()->found()) != found, step.searched);
+  }
+  EXPECT_EQ(window.frame->document().SearchString(), "KAI");
+}
+
+// A favourite list whose authors the corpus lacks leaves the list empty but lets the user
+// go on; OK then warns that no authors were specified, and the run searches nothing.
+TEST(SearchWindow, NoAuthorsAreWarnedAboutAndSearchNothing) {
+  Library library;
+  {
+    std::ofstream ini(library.dir / "KELsys.INI", std::ios::app);
+    ini << "\n[TLGFavoriteAuthors]\nAuthorCount=1\nA0=Nobody\n";
+  }
+  SearchWindow window = SearchWindow::New(library);
+  ASSERT_TRUE(window.frame);
+  EXPECT_EQ(window.frame->author_page()->list()->count(), 0);
+  window.Continue();
+  QString text;
+  ModalScript script({Answer(QMessageBox::Ok, &text)});
+  window.Search("kai");
+  ASSERT_TRUE(window.WaitForRun());
+  EXPECT_EQ(text.toStdString(),
+            "No authors have been specified.  Please go back to the preceding screen and specify "
+            "which authors to search");
+  EXPECT_EQ(window.results()->works()->count(), 0);
+  EXPECT_EQ(StatusBar(library), "0 Bytes Searched");
 }
 
 // A damaged file gives a message and no window.
