@@ -107,8 +107,6 @@ constexpr std::pair<int, std::string_view> kStrings[] = {
     {32829, "Show another work of this author.\nDifferent Work"},
     {32833, "Set up a multi-document search.\nMulti-Document Search"},
     {32837, "Open another browse window\nNew Author"},
-    {32870, "Choose authors and a string for a new multi-document search.\nNew Search"},
-    {32871, "Open a saved multi-document search.\nOpen Search"},
     {32844, "Show Typeface"},
     {32848, "Return to the text without moving.\nText View"},
     {32849, "Show the concordance of this author.\nConcordance View"},
@@ -119,6 +117,8 @@ constexpr std::pair<int, std::string_view> kStrings[] = {
     {32862, "Search texts using Latin (PHI 5.3) Word Index.\nLatin (PHI 5.3) Word Index"},
     {32863, "Search texts using Greek (TLG-E) Word Index.\nGreek Word Index"},
     {32864, "Explain Latin Word Index...\nExplain Latin Word Index"},
+    {32870, "Choose authors and a string for a new multi-document search.\nNew Search"},
+    {32871, "Open a saved multi-document search.\nOpen Search"},
     {49424, "Open this document"},
     {49425, "Open this document"},
     {49426, "Open this document"},
@@ -148,6 +148,10 @@ constexpr std::pair<int, std::string_view> kStrings[] = {
     {59392, "Show or hide the toolbar\nToggle ToolBar"},
     {59393, "Show or hide the status bar\nToggle StatusBar"},
 };
+
+// Find looks ids up by halving: an id out of order would be missed.
+static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
+                             [](const auto& a, const auto& b) { return a.first < b.first; }));
 
 const std::pair<int, std::string_view>* Find(int id) {
   const auto* end = std::end(kStrings);

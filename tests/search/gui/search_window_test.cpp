@@ -135,9 +135,14 @@ TEST(SearchWindow, SearchesTwoAuthorsShowsAHitAndReopensFromItsFile) {
   window.AddAuthor("Pla");
   EXPECT_EQ(Lines(window.frame->author_page()->list()),
             (std::vector<std::string>{"Homerus", "Plato"}));
+  // The window takes the size of each page in turn.
+  const QSize author_page = window.frame->size();
   window.Continue();
+  const QSize string_page = window.frame->size();
+  EXPECT_LT(string_page.height(), author_page.height());
   window.Search("kai");
   ASSERT_TRUE(window.WaitForRun());
+  EXPECT_GT(window.frame->size().height(), string_page.height());
 
   Csearch_view* results = window.results();
   EXPECT_EQ(Lines(results->works()),
