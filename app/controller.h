@@ -133,7 +133,7 @@ class Controller : public AppServices, public browse::BrowseHost, public search:
   bool OpenTextByName(std::string_view name) override {
     return windows_ && windows_->OpenTextByName(name);
   }
-  void FocusMainWindow() override { AppServices::FocusMainWindow(); }
+  int FocusMainWindow() override { return AppServices::FocusMainWindow(); }
 
  private:
   int Start();
