@@ -194,6 +194,12 @@ corpus::AuthorTable* Controller::CheckedAuthorTable(int* status) {
   return author_table_.get();
 }
 
+void Controller::ShowSearchResults() {
+  for (Tool t : {Tool::kTlgIndexOld, Tool::kSearchSpec})
+    if (ToolWindow* w = tool(t)) w->HideTool();
+  if (ToolWindow* w = tool(Tool::kSearchResults)) w->ShowTool(0);
+}
+
 search::Csresults& Controller::ResultSet() {
   if (!result_set_) result_set_ = std::make_unique<search::Csresults>(ProfileFiles());
   return *result_set_;

@@ -133,7 +133,8 @@ class Controller : public AppServices, public browse::BrowseHost, public search:
   bool OpenTextByName(std::string_view name) override {
     return windows_ && windows_->OpenTextByName(name);
   }
-  void FocusMainWindow() override { AppServices::FocusMainWindow(); }
+  int FocusMainWindow() override { return AppServices::FocusMainWindow(); }
+  void ShowSearchResults() override;
 
  private:
   int Start();
@@ -146,13 +147,14 @@ class Controller : public AppServices, public browse::BrowseHost, public search:
   std::unique_ptr<config::UserProfile> profile_;
   std::unique_ptr<corpus::AuthorTable> author_table_;
   bool multi_user_ = false;
+  // Before the tools: the results window leaves the set's listeners as it goes.
+  std::unique_ptr<search::Csresults> result_set_;
   std::array<std::unique_ptr<ToolWindow>, static_cast<std::size_t>(Tool::kCount)> tools_;
   bool splash_done_ = false;
   bool splash_shown_ = false;
   bool identification_started_ = false;
   bool identification_done_ = false;
   std::unique_ptr<text::PendingPosition> pending_;
-  std::unique_ptr<search::Csresults> result_set_;
 };
 
 }  // namespace kelidon::app

@@ -64,8 +64,10 @@ class SearchHost {
   virtual void DepositPendingPosition(std::unique_ptr<text::PendingPosition> position) = 0;
   // A Controller message (CM_RETRY_CORPUS, CM_WRONG_CORPUS, CM_FULL_WINDOW...).
   virtual int HandleMessage(int message, std::intptr_t argument, std::intptr_t extra = 0) = 0;
-  // Gives the keyboard focus back to the main window.
-  virtual void FocusMainWindow() = 0;
+  // Hides the other tool windows and shows "Search Results".
+  virtual void ShowSearchResults() = 0;
+  // Gives the keyboard focus back to the main window: 0, or why it could not.
+  virtual int FocusMainWindow() = 0;
 };
 
 }  // namespace kelidon::search

@@ -86,6 +86,9 @@ class Cccattext {
   int HasMoreStored() const { return occurrence_index_ < occurrence_count_ ? 1 : 0; }
   void RestoreHistory(int count, int index, const std::vector<std::int64_t>& offsets);
   std::int64_t CurrentHit() const { return current_hit_; }
+  // Shows a hit found elsewhere (a result set's): its offset and its number from 0.
+  void SetCurrentHit(std::int64_t hit) { current_hit_ = hit; }
+  void SetOccurrenceIndex(int index) { occurrence_index_ = index; }
   int OccurrenceIndex() const { return occurrence_index_; }
   int OccurrenceCount() const { return occurrence_count_; }
 

@@ -9,9 +9,40 @@
 #include "config/gui/profile_dialogs.h"
 #include "config/identification.h"
 #include "search/gui/search_frame.h"
+#include "search/gui/search_results_dialog.h"
+#include "search/gui/search_spec_dialog.h"
 #include "ui/string_table.h"
 
 namespace kelidon::app::gui {
+namespace {
+
+// A search tool window as the Controller drives it; the window itself belongs to the main
+// window, which may close first.
+template <typename Dialog>
+class SearchTool : public ToolWindow {
+ public:
+  explicit SearchTool(Dialog* dialog) : dialog_(dialog) {}
+  ~SearchTool() override { delete dialog_.data(); }
+  void ShowTool(int flag) override;
+  void HideTool() override {
+    if (dialog_) dialog_->hide();
+  }
+
+ private:
+  QPointer<Dialog> dialog_;
+};
+
+template <>
+void SearchTool<search::gui::Csearch_spec_dlg>::ShowTool(int flag) {
+  if (dialog_) dialog_->show_spec(flag == 1);
+}
+
+template <>
+void SearchTool<search::gui::Csearch_results_dlg>::ShowTool(int) {
+  if (dialog_) dialog_->show_results();
+}
+
+}  // namespace
 
 int DesktopWindows::IdentifyUser(Controller& controller) {
   config::gui::QtProfileDialogs dialogs(frame_);
@@ -46,6 +77,12 @@ std::unique_ptr<ToolWindow> DesktopWindows::CreateTool(Tool tool, Controller& co
   switch (tool) {
     case Tool::kAuthorSelection:
       return std::make_unique<app::gui::AuthorSelectionDialog>(controller, frame_);
+    case Tool::kSearchSpec:
+      return std::make_unique<SearchTool<search::gui::Csearch_spec_dlg>>(
+          new search::gui::Csearch_spec_dlg(controller, frame_));
+    case Tool::kSearchResults:
+      return std::make_unique<SearchTool<search::gui::Csearch_results_dlg>>(
+          new search::gui::Csearch_results_dlg(controller, frame_));
     default:
       return nullptr;  // the search and index windows arrive with their engines (HasTool)
   }

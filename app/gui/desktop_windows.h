@@ -17,7 +17,10 @@ class DesktopWindows : public ControllerWindows {
   void ShowAbout() override;
   void RunSplash(Controller& controller) override;
   std::unique_ptr<ToolWindow> CreateTool(Tool tool, Controller& controller) override;
-  bool HasTool(Tool tool) const override { return tool == Tool::kAuthorSelection; }
+  bool HasTool(Tool tool) const override {
+    return tool == Tool::kAuthorSelection || tool == Tool::kSearchSpec ||
+           tool == Tool::kSearchResults;
+  }
   bool OpenTextByName(std::string_view name) override;
 
   // How long the splash box stays up; tests shorten it.

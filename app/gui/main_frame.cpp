@@ -479,9 +479,7 @@ bool MainFrame::HandleApplicationCommand(int command) {
       controller_->HandleMessage(CM_GREEK_INDEX, 0);
       return true;
     case ID_SEARCH_RESULTS:
-      for (Tool t : {Tool::kTlgIndexOld, Tool::kSearchSpec})
-        if (ToolWindow* w = controller_->tool(t)) w->HideTool();
-      if (ToolWindow* w = controller_->tool(Tool::kSearchResults)) w->ShowTool(0);
+      controller_->ShowSearchResults();
       return true;
     case ID_TLG_WORD_INDEX_OLD:
       for (Tool t : {Tool::kSearchSpec, Tool::kSearchResults})

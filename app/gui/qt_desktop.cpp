@@ -108,7 +108,13 @@ void QtDesktop::ShowMainWindow(MainWindowShow mode) {
 void QtDesktop::FocusMainWindow() {
   if (!main_window_) return;
   main_window_->activateWindow();
-  main_window_->setFocus();
+  // The keyboard goes back where it was in the main window: the active text window's view.
+  QWidget* active = main_window_->focusWidget();
+  if (active && active != main_window_ && active->isVisible()) {
+    active->setFocus(Qt::ActiveWindowFocusReason);
+  } else {
+    main_window_->setFocus();
+  }
 }
 
 void QtDesktop::CloseMainWindow() {

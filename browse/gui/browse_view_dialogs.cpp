@@ -4,11 +4,11 @@
 #include "browse/browse_host.h"
 #include "browse/gui/browse_view.h"
 #include "browse/gui/go_to_offset_dialog.h"
-#include "browse/gui/search_string_dialog.h"
 #include "canon/gui/bibliography_dialog.h"
 #include "classic/author_jump_source.h"
 #include "classic/gui/jump_dialog.h"
 #include "export/gui/select_work_dialog.h"
+#include "search/gui/search_string_dialog.h"
 #include "text/cauthor.h"
 #include "ui/commands.h"
 #include "wordindex/gui/concordance_explanation.h"
@@ -18,8 +18,9 @@ namespace kelidon::browse::gui {
 
 bool Cbrowse_view::AskSearchString(std::string* pattern, int* mode) {
   if (!settings_) return false;
-  SearchStringDialog dialog(*settings_, controller_.font_table(), LanguageLetter(),
-                            SearchStringDialog::Variant::kBrowse, raw(), this);
+  search::gui::SearchStringDialog dialog(*settings_, controller_.font_table(), LanguageLetter(),
+                                         search::gui::SearchStringDialog::Variant::kBrowse, raw(),
+                                         this);
   if (dialog.exec() != QDialog::Accepted) return false;
   *pattern = dialog.SearchString();
   *mode = dialog.Mode();

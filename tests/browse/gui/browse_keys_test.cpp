@@ -109,6 +109,19 @@ void CloseAuthorList(Keyboard& k) {
       dynamic_cast<QWidget*>(k.library.controller->tool(app::Tool::kAuthorSelection))->isVisible());
 }
 
+// A search tool window is shown with the keyboard in it; its own key hides it again.
+bool ToolShown(const char* name) {
+  QWidget* focus = QApplication::focusWidget();
+  return focus && focus->window()->objectName() == name && focus->window()->isVisible();
+}
+
+void HideWithKey(const char* name, Qt::Key key) {
+  QWidget* tool = QApplication::focusWidget()->window();
+  ASSERT_EQ(tool->objectName(), name);
+  ASSERT_TRUE(Press(QKeySequence(key)));
+  EXPECT_FALSE(tool->isVisible());
+}
+
 bool AuthorListShown(Keyboard& k) {
   auto* list = dynamic_cast<QWidget*>(k.library.controller->tool(app::Tool::kAuthorSelection));
   return list && list->isVisible() && QApplication::focusWidget() &&
@@ -205,6 +218,18 @@ std::vector<KeyStep> Steps() {
       {"Ctrl+Alt+O", ID_BROWSE_CTRL_ALT_O},
       {"Alt+Shift+O", ID_BROWSE_ALT_SHIFT_O, nullptr, {{"Go to Offset", Dismiss}}},
       {"Ctrl+P", ID_FILE_PRINT, nullptr, {{"", Dismiss}}},
+      {"F9",
+       ID_SEARCH_SPEC,
+       nullptr,
+       {},
+       [](Keyboard&) { return ToolShown("searchSpecDialog"); },
+       [](Keyboard&) { HideWithKey("searchSpecDialog", Qt::Key_F9); }},
+      {"F11",
+       ID_SEARCH_RESULTS,
+       nullptr,
+       {},
+       [](Keyboard&) { return ToolShown("searchResultsDialog"); },
+       [](Keyboard&) { HideWithKey("searchResultsDialog", Qt::Key_F11); }},
       {"F8", ID_FILE_OPEN, nullptr, {}, AuthorListShown, CloseAuthorList},
       {"Ctrl+O", ID_FILE_OPEN, nullptr, {}, AuthorListShown, CloseAuthorList},
       {"Ctrl+B", ID_OPEN_BROWSE_WINDOW, nullptr, {}, AuthorListShown, CloseAuthorList},
@@ -242,8 +267,6 @@ std::vector<KeyStep> Steps() {
       // Commands whose windows come later, and the editing commands a text window has no
       // use for: their keys do nothing.
       Inactive("Ctrl+F9"),
-      Inactive("F9"),
-      Inactive("F11"),
       Inactive("F12"),
       Inactive("Shft+F12"),
       Inactive("Alt+F12"),

@@ -23,7 +23,7 @@ namespace kelidon::betacode {
 class FontTable;
 }
 
-namespace kelidon::browse::gui {
+namespace kelidon::search::gui {
 
 class SearchStringDialog : public QDialog {
   Q_OBJECT
@@ -59,4 +59,4 @@ class SearchStringDialog : public QDialog {
   int mode_;
 };
 
-}  // namespace kelidon::browse::gui
+}  // namespace kelidon::search::gui

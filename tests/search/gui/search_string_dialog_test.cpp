@@ -1,4 +1,4 @@
-#include "browse/gui/search_string_dialog.h"
+#include "search/gui/search_string_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "support/temp_dir.h"
 #include "tests/betacode/gui/gui_fixture.h"
 
-namespace kelidon::browse::gui {
+namespace kelidon::search::gui {
 namespace {
 
 using betacode::gui::TypeKeys;
@@ -145,4 +145,4 @@ TEST_F(SearchStringDialogTest, OkWithoutTextAsksForTextAndStaysOpen) {
 }
 
 }  // namespace
-}  // namespace kelidon::browse::gui
+}  // namespace kelidon::search::gui

@@ -1,10 +1,10 @@
-#include "browse/remembered_search.h"
+#include "search/remembered_search.h"
 
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
 
-namespace kelidon::browse {
+namespace kelidon::search {
 namespace {
 
 TEST(RememberedSearch, StartsFromTheLastSearchOfTheSameLanguageOnly) {
@@ -48,4 +48,4 @@ TEST(RememberedSearch, AnAcceptedSearchIsStoredAndSaved) {
 }
 
 }  // namespace
-}  // namespace kelidon::browse
+}  // namespace kelidon::search

@@ -1,4 +1,4 @@
-#include "browse/gui/search_string_dialog.h"
+#include "search/gui/search_string_dialog.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -12,12 +12,12 @@
 #include <QVBoxLayout>
 #include <cctype>
 
-#include "browse/remembered_search.h"
 #include "config/user_profile.h"
+#include "search/remembered_search.h"
 #include "ui/gui/qt_text.h"
 #include "ui/string_table.h"
 
-namespace kelidon::browse::gui {
+namespace kelidon::search::gui {
 namespace {
 
 using Script = betacode::gui::GreekEdit::Script;
@@ -119,4 +119,4 @@ void SearchStringDialog::accept() {
   QDialog::accept();
 }
 
-}  // namespace kelidon::browse::gui
+}  // namespace kelidon::search::gui

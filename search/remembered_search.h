@@ -12,7 +12,7 @@
 
 #include "config/user_profile.h"
 
-namespace kelidon::browse {
+namespace kelidon::search {
 
 // "g" or "G": the dialog takes Greek.
 bool IsGreekLetter(char language_letter);
@@ -31,4 +31,4 @@ RememberedSearch StartingSearch(const config::UserProfile& settings, char langua
 void RememberSearch(config::UserProfile& settings, std::string_view text, std::int32_t mode,
                     char language_letter);
 
-}  // namespace kelidon::browse
+}  // namespace kelidon::search

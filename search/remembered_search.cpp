@@ -1,9 +1,9 @@
-#include "browse/remembered_search.h"
+#include "search/remembered_search.h"
 #include "ui/ascii_case.h"
 
 #include <cctype>
 
-namespace kelidon::browse {
+namespace kelidon::search {
 namespace {
 
 char Folded(char letter) {
@@ -30,4 +30,4 @@ void RememberSearch(config::UserProfile& settings, std::string_view text, std::i
   settings.SaveSettings();
 }
 
-}  // namespace kelidon::browse
+}  // namespace kelidon::search
