@@ -13,6 +13,7 @@
 #include <cctype>
 
 #include "config/user_profile.h"
+#include "search/gui/mode_buttons.h"
 #include "search/remembered_search.h"
 #include "ui/gui/qt_text.h"
 #include "ui/string_table.h"
@@ -23,14 +24,6 @@ namespace {
 using Script = betacode::gui::GreekEdit::Script;
 
 using ui::gui::FromUtf8;
-
-struct ModeButton {
-  int control;
-  const char* label;
-};
-// In mode order: Any 0, Prefix 1, Suffix 2, Exact Word 3.
-constexpr ModeButton kModeButtons[4] = {
-    {234, "Any"}, {229, "Prefix"}, {232, "Suffix"}, {236, "Exact Word"}};
 
 std::string UpperAscii(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

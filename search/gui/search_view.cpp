@@ -19,6 +19,7 @@
 #include "betacode/gui/greek_edit.h"
 #include "config/user_profile.h"
 #include "search/document_run.h"
+#include "search/gui/mode_buttons.h"
 #include "search/search_host.h"
 #include "text/author_text.h"
 #include "text/cauthor.h"
@@ -37,9 +38,6 @@ using ui::gui::FromUtf8;
 
 constexpr std::uint16_t kAllWorks = 0xFFFF;
 constexpr int kItemData = Qt::UserRole;
-
-constexpr const char* kModeLabels[4] = {"Any", "Prefix", "Suffix", "Exact Word"};
-constexpr int kModeControls[4] = {234, 229, 232, 236};
 
 enum Control : int {
   kShowText = 148,
@@ -84,8 +82,8 @@ Csearch_view::Csearch_view(SearchHost& host, Csearch_doc& document, QWidget* par
   auto* group = new QGroupBox("Search Mode:", this);
   auto* modes = new QHBoxLayout(group);
   for (int i = 0; i < 4; ++i) {
-    radios_[i] = new QRadioButton(kModeLabels[i], group);
-    radios_[i]->setObjectName(QString("radio%1").arg(kModeControls[i]));
+    radios_[i] = new QRadioButton(kModeButtons[i].label, group);
+    radios_[i]->setObjectName(QString("radio%1").arg(kModeButtons[i].control));
     radios_[i]->setEnabled(false);
     modes->addWidget(radios_[i]);
   }

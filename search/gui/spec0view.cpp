@@ -36,6 +36,8 @@ constexpr Button kListButtons[] = {
 constexpr int kContinue = 1;
 constexpr int kCancel = 2;
 
+// The favourites live in the user's files; before a user is identified (the main window
+// offers no search then) an empty folder stands in.
 const config::ProfileFiles& FilesOf(SearchHost& host) {
   static const config::ProfileFiles kNone{std::filesystem::path()};
   return host.profile() ? host.profile()->files() : kNone;

@@ -6,13 +6,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <cctype>
 
 #include "betacode/gui/greek_edit.h"
 #include "config/user_profile.h"
+#include "search/gui/mode_buttons.h"
 #include "search/search_doc.h"
 #include "search/search_host.h"
 #include "search/search_spec.h"
+#include "ui/ascii_case.h"
 #include "ui/message_box.h"
 #include "ui/string_table.h"
 
@@ -21,16 +22,8 @@ namespace {
 
 using Script = betacode::gui::GreekEdit::Script;
 
-struct ModeButton {
-  int control;
-  const char* label;
-};
-// In mode order: Any 0, Prefix 1, Suffix 2, Exact Word 3.
-constexpr ModeButton kModeButtons[4] = {
-    {234, "Any"}, {229, "Prefix"}, {232, "Suffix"}, {236, "Exact Word"}};
-
 std::string UpperAscii(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : text) c = ui::AsciiUpper(c);
   return text;
 }
 

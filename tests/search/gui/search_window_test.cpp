@@ -10,9 +10,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QUrl>
 
 #include <filesystem>
 #include <fstream>
@@ -380,9 +382,9 @@ TEST(SearchWindow, ADamagedFileGivesAMessageAndNoWindow) {
   EXPECT_TRUE(library.frame.mdi_area()->subWindowList().isEmpty());
 }
 
-// A saved document's results come back as their run showed them: one "Works Searched:"
-// line per author, cut to 64 characters.
-TEST(SearchWindow, AStoredAuthorWithALongNameIsCutTo64Characters) {
+// A saved document dropped on the main window opens with its results as their run showed
+// them: one "Works Searched:" line per author, cut to 64 characters.
+TEST(SearchWindow, ADroppedFileShowsItsAuthorsWithLongNamesCutTo64Characters) {
   Library library;
   const std::string long_name(70, 'N');
   const std::filesystem::path file = library.dir / "LONG.SCH";
@@ -395,8 +397,15 @@ TEST(SearchWindow, AStoredAuthorWithALongNameIsCutTo64Characters) {
     document.SetDetailLevel(0);
     ASSERT_EQ(document.SaveFile(file), kArchiveOk);
   }
-  library.frame.show();
-  ASSERT_TRUE(library.controller->OpenTextByName(file.string()));  // as a dropped file
+  // The file dropped on the main window.
+  QMimeData dropped;
+  dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+  const QPoint at = library.frame.rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&library.frame, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&library.frame, &drop);
   auto* frame = qobject_cast<Csearch_frame*>(library.frame.mdi_area()->activeSubWindow());
   ASSERT_TRUE(frame);
   const std::vector<std::string> works = Lines(frame->results_page()->works());
