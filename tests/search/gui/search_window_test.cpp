@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -154,6 +155,12 @@ TEST(SearchWindow, SearchesTwoAuthorsShowsAHitAndReopensFromItsFile) {
   // Two authors: a line per work with hits, its count first.
   EXPECT_NE(found.front().find("\tHomerus, "), std::string::npos) << found.front();
   EXPECT_NE(found.back().find("\tPlato, "), std::string::npos) << found.back();
+  // Homer's hits lie in the Iliad and the Odyssey: a line for each.
+  EXPECT_EQ(std::count_if(found.begin(), found.end(),
+                          [](const std::string& line) {
+                            return line.find("\tHomerus, ") != std::string::npos;
+                          }),
+            2);
   EXPECT_EQ(StatusBar(library).rfind("Search complete.  Search time:  ", 0), 0u)
       << StatusBar(library);
   EXPECT_NE(StatusBar(library).find("Bytes Searched"), std::string::npos);
@@ -224,6 +231,9 @@ TEST(SearchWindow, ASingleHitLeavesNextAndPrevDisabledAndOpensInFull) {
   Cbrowse_view* view = library.NewWindow(1);
   ASSERT_TRUE(view);
   EXPECT_EQ(view->author()->FileStem(), "TLG0059");
+  // At the hit, in its work (the Apology, work 2), as the first of that work's hits.
+  EXPECT_EQ(view->author()->WorkNumber(view->current_work()), 2);
+  EXPECT_EQ(view->current_result(), 0);
 }
 
 // Esc and "&Stop" during a run over every author end it where it is, keeping what it
