@@ -98,10 +98,13 @@ Csearch_spec_dlg::Csearch_spec_dlg(SearchHost& host, QWidget* parent)
     editor_.SelectChoice(row);
     ShowModel();
   });
-  connect(combo_->list(), &QListWidget::itemDoubleClicked, this,
-          [this] { Edit([this] { editor_.Add(); }); });
-  connect(combo_->edit(), &QLineEdit::returnPressed, this,
-          [this] { Edit([this] { editor_.Add(); }); });
+  // Typing selects in the list without its signals: the choice is read after each edit.
+  connect(combo_->edit(), &QLineEdit::textEdited, this, [this] {
+    editor_.SelectChoice(combo_->list()->currentRow());
+    ShowModel();
+  });
+  connect(combo_->list(), &QListWidget::itemDoubleClicked, this, &Csearch_spec_dlg::AddSelected);
+  connect(combo_->edit(), &QLineEdit::returnPressed, this, &Csearch_spec_dlg::AddSelected);
   connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
     if (showing_model_) return;
     for (int row = 0; row < list_->count(); ++row)
@@ -110,7 +113,7 @@ Csearch_spec_dlg::Csearch_spec_dlg(SearchHost& host, QWidget* parent)
   });
   connect(list_, &QListWidget::itemDoubleClicked, this,
           [this] { Edit([this] { editor_.Remove(); }); });
-  connect(add_, &QPushButton::clicked, this, [this] { Edit([this] { editor_.Add(); }); });
+  connect(add_, &QPushButton::clicked, this, &Csearch_spec_dlg::AddSelected);
   connect(add_all_, &QPushButton::clicked, this, [this] {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Edit([this] { editor_.AddAll(); });
@@ -177,6 +180,13 @@ void Csearch_spec_dlg::Refill() {
   QApplication::restoreOverrideCursor();
   Retrieve();
   combo_->edit()->setFocus();
+}
+
+void Csearch_spec_dlg::AddSelected() {
+  const bool chosen = editor_.selected_choice() >= 0;
+  Edit([this] { editor_.Add(); });
+  // The field starts empty for the next author typed.
+  if (chosen) combo_->edit()->clear();
 }
 
 void Csearch_spec_dlg::Retrieve() {

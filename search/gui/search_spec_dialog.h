@@ -59,6 +59,7 @@ class Csearch_spec_dlg : public QDialog, public DialogRunView {
  private:
   void Refill();
   void Retrieve();
+  void AddSelected();
   // Runs an action of the model and shows what it left: the list, the buttons, a message.
   template <typename Action>
   void Edit(Action&& action);
