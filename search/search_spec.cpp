@@ -101,8 +101,11 @@ void AuthorListEditor::FillChoices(int corpus_kind, std::vector<AuthorChoice> ch
   selected_ = -1;
   list_.clear();
   filled_ = true;
+  // A fresh list: nothing to remove or search yet, every author there to add.
   buttons_.add = false;
   buttons_.deselect = false;
+  buttons_.remove = buttons_.remove_all = buttons_.start = false;
+  buttons_.add_all = !choices_.empty();
 }
 
 void AuthorListEditor::SetCanonMode(bool canon) {

@@ -164,7 +164,7 @@ TEST_F(AuthorListTest, RemoveWithNothingHighlightedDeletesNothing) {
     EXPECT_EQ(Names(editor), (std::vector<std::string>{"Homerus", "Aristoteles"}));
     // The dialog stops there; the page goes on to update its buttons.
     EXPECT_EQ(Enabled(editor.buttons()), front == Front::kDialog
-                                             ? "remove remove_all start"
+                                             ? "add_all remove remove_all start"
                                              : "add_all remove remove_all save retrieve start");
   }
 }
@@ -178,15 +178,16 @@ TEST_F(AuthorListTest, ButtonsFollowEachEdit) {
     std::string enabled;
     bool favorite_list;
   } cases[] = {
-      {"a combo author selected", Front::kDialog, [](auto& e) { e.SelectChoice(0); }, "add", false},
+      {"a combo author selected", Front::kDialog, [](auto& e) { e.SelectChoice(0); }, "add add_all",
+       false},
       {"selection cleared", Front::kDialog,
        [](auto& e) {
          e.SelectChoice(0);
          e.SelectChoice(-1);
        },
-       "", false},
+       "add_all", false},
       {"added", Front::kDialog, [](auto& e) { AddChoice(e, 0); },
-       "remove remove_all save retrieve start", false},
+       "add_all remove remove_all save retrieve start", false},
       {"added all", Front::kDialog, [](auto& e) { e.AddAll(); },
        "remove remove_all save retrieve start", false},
       {"highlighted", Front::kDialog,
@@ -242,8 +243,8 @@ TEST_F(AuthorListTest, ButtonsFollowEachEdit) {
          AddChoice(e, 0);
          e.SaveDefault();
        },
-       "remove remove_all start", true},
-      {"saved empty", Front::kDialog, [](auto& e) { e.SaveDefault(); }, "", false},
+       "add_all remove remove_all start", true},
+      {"saved empty", Front::kDialog, [](auto& e) { e.SaveDefault(); }, "add_all", false},
       {"retrieved", Front::kDialog,
        [](auto& e) {
          AddChoice(e, 0);

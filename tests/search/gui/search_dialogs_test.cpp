@@ -147,8 +147,11 @@ TEST_F(SearchDialogs, TerminateEndsARunBetweenTwoSteps) {
 }
 
 TEST_F(SearchDialogs, SearchWithoutAuthorsSaysSoAndRemoveAllEmptiesTheList) {
-  QWidget* dialog = Specify({"Hom"});
+  QWidget* dialog = Specify({});
   ASSERT_NE(dialog, nullptr);
+  // A first visit, no favourite list saved: every author can be added at once.
+  Click(dialog, "button244");  // Add All
+  EXPECT_EQ(dialog->findChild<QListWidget*>("list239")->count(), 4);
   Click(dialog, "button243");  // Remove All
   EXPECT_EQ(dialog->findChild<QListWidget*>("list239")->count(), 0);
   EXPECT_FALSE(dialog->findChild<QPushButton*>("button1")->isEnabled());
