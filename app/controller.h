@@ -36,7 +36,7 @@ enum class Tool : int {
 class ToolWindow {
  public:
   virtual ~ToolWindow() = default;
-  // `flag` is the window's mode (the search specification: 0 normal, 1 canon).
+  // `flag` is the window's mode (the Prepare Search dialog: 0 normal, 1 canon).
   virtual void ShowTool(int flag) = 0;
   virtual void HideTool() = 0;
 };

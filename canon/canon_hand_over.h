@@ -1,5 +1,5 @@
 #pragma once
-// The authors chosen in the canon lists, handed to the search specification through the
+// The authors chosen in the canon lists, handed to the Prepare Search dialog through the
 // settings file "KELCN" + user identifier (cut to 8 characters) + ".INI":
 //
 //   [TLGCanonListsAuthors]

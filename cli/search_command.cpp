@@ -305,7 +305,7 @@ int RunSearch(Context& context, Arguments& args) {
   return code;
 }
 
-// results: a search document's specification and hits, each hit read from the corpus.
+// results: a search document's chosen authors and hits, each hit read from the corpus.
 int RunResults(Context& context, Arguments& args) {
   const auto positionals = args.Positionals();
   if (positionals.size() != 1) throw UsageError{"results takes one FILE.SCH"};

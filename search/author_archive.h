@@ -39,7 +39,7 @@ inline constexpr std::string_view kWorkClass = "Cwork";
 inline constexpr std::string_view kResultClass = "Cresult";
 inline constexpr std::uint16_t kRecordSchema = 0;
 
-// The most authors a document's result or specification array holds.
+// The most authors a document's result or chosen-author array holds.
 inline constexpr std::size_t kMaxAuthors = 1024;
 // The most works and hits, together, one load may make: far above any run's (1024
 // authors of at most 999 works, 4000 hits), and it keeps references, which copy an

@@ -1,5 +1,5 @@
 #pragma once
-// The search run of the specification dialog, as a stepper: each call of RunStep does
+// The search run of the Prepare Search dialog, as a stepper: each call of RunStep does
 // the armed step and whatever follows it at once, searching at most one 8192-byte block
 // of text, then returns the next step it arms, so that a window can run one step per
 // turn of its event loop and stay usable. Hits go to the result set (Csresults).

@@ -1,5 +1,5 @@
 #pragma once
-// The search of a search document: every author of its specification, on all cores, the
+// The search of a search document: each of its chosen authors, on all cores, the
 // hits kept in each author's results (4000 over the whole run), the works they lie in as
 // the detail level allows, and the document's views told of each step in corpus order on
 // the calling thread, exactly as a one-worker run tells them.

@@ -23,7 +23,7 @@ struct RememberedSearch {
 };
 
 // The settings' string and mode when they were entered for the same language (the letter's
-// case does not matter: the search specification stores "G" where the find dialogs store
+// case does not matter: the Prepare Search dialog stores "G" where the find dialogs store
 // "g"); otherwise an empty string with Exact Word.
 RememberedSearch StartingSearch(const config::UserProfile& settings, char language_letter);
 

@@ -46,7 +46,7 @@ Csearch_doc::Csearch_doc(text::TextServices* owner, const config::UserProfile* s
                          std::uint32_t created)
     : owner_(owner), settings_(settings), start_time_(created), end_time_(created) {}
 
-// ---- The specification. ----
+// ---- The chosen authors. ----
 
 void Csearch_doc::set_spec(std::string_view search_string, int mode) {
   std::string text(search_string);

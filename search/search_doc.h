@@ -1,5 +1,5 @@
 #pragma once
-// The search document: a specification (authors, string, mode), the authors with the hits
+// The search document: its chosen authors, string and mode, the authors with the hits
 // of its last run, and the page its window shows. It is kept as a .SCH file:
 //
 //   05 "LOGOS"           search string
@@ -11,7 +11,7 @@
 //   01                   results follow (00: none, and the file ends here)
 //   ...                  the result authors as an object array (search/author_archive.h)
 //
-// The specification, the page and the pending flag are not kept.
+// The chosen authors, the page and the pending flag are not kept.
 
 #include <cstddef>
 #include <cstdint>
@@ -75,19 +75,19 @@ class Csearch_doc {
   text::TextServices* Owner() const { return owner_; }
   const config::UserProfile* Settings() const { return settings_; }
 
-  // ---- The specification. ----
+  // ---- The chosen authors. ----
   // Stores the string and the mode, clears the reserved value and the completed flag and
   // marks the search pending. For Greek authors (the first author of the results, else of
-  // the specification, has script 0) the Beta Code letters typed as their Latin look-alikes
+  // the chosen authors, has script 0) the Beta Code letters typed as their Latin look-alikes
   // are swapped: "C" and "X", "c" and "x" exchange, "J" and "j" become "S" and "s" ("xj"
   // becomes "cs"). Latin authors, or none, keep the string as typed.
   void set_spec(std::string_view search_string, int mode);
-  // Appends a new author to the specification; its index, or -1 when it holds kMaxAuthors.
+  // Appends a new author to the chosen authors; its index, or -1 when it holds kMaxAuthors.
   int add_spec_author(std::string_view display_name, std::string_view file_stem, int corpus_kind,
                       int latin);
   void clear_spec() { spec_.clear(); }
-  // With a specification the result authors are deleted; without one they lose their hits
-  // and become the specification, so that the same authors can be searched again. The
+  // With chosen authors the result authors are deleted; without them they lose their hits
+  // and become the chosen authors, so that the same authors can be searched again. The
   // views hear kResultsDiscarded either way. The number of hits removed.
   int discard_results();
 
@@ -104,10 +104,10 @@ class Csearch_doc {
   const AuthorArray& Spec() const { return spec_; }
   int ResultAuthorCount() const { return static_cast<int>(results_.size()); }
   int SpecAuthorCount() const { return static_cast<int>(spec_.size()); }
-  // True when results and specification hold the same authors in the same order.
+  // True when results and chosen authors hold the same authors in the same order.
   bool SameAuthors() const;
   int TotalHits() const;
-  // The script of the first author of the results, else of the specification (0 Greek);
+  // The script of the first author of the results, else of the chosen authors (0 Greek);
   // -1 when there is no author.
   int LatinFlag() const;
 
@@ -141,7 +141,7 @@ class Csearch_doc {
   int Save(std::ostream& out) const;
   int SaveFile(const std::filesystem::path& path) const;
   std::vector<std::uint8_t> SaveBytes() const;
-  // The file's fields and result authors replace the document's, and the specification
+  // The file's fields and result authors replace the document's, and the chosen authors
   // and the pending flag are cleared, only when the whole file loads: kArchiveOk. Else
   // the document stays as it was and the result is kArchiveDamaged (also for a file over
   // kMaxDocumentBytes), kArchiveFileError or kArchiveNoMemory.

@@ -286,7 +286,7 @@ std::vector<CapturedAuthor> AuthorListEditor::CaptureForRun() {
   return captured;
 }
 
-std::vector<SpecAuthor> AuthorListEditor::CaptureSpecification() const {
+std::vector<SpecAuthor> AuthorListEditor::CaptureDocumentAuthors() const {
   std::vector<SpecAuthor> spec;
   for (int p : PositionsToTake(kMaxPageAuthors)) {
     const AuthorChoice& a = list_[p].author;

@@ -1,5 +1,5 @@
 #pragma once
-// What a multi-author search looks for and where, as the search specification dialog and
+// What a multi-author search looks for and where, as the Prepare Search dialog and
 // the search document's author page build it: the authors of one corpus chosen into a list,
 // the favourite list of that corpus kept in the user's settings file, and the language.
 // The windows draw this model and forward clicks to it; it never shows anything itself but
@@ -93,7 +93,7 @@ struct CapturedAuthor {
   int number = 0;
 };
 
-// An author of the search document's specification.
+// An author of the search document's chosen authors.
 struct SpecAuthor {
   std::string display_name;
   std::string identifier;
@@ -145,8 +145,8 @@ class AuthorListEditor {
   // The authors of a dialog run: the highlighted positions, or all when none is, at most
   // 4096. An empty list gives message 159 and nothing.
   std::vector<CapturedAuthor> CaptureForRun();
-  // The author page's specification: the same rule, at most 1024.
-  std::vector<SpecAuthor> CaptureSpecification() const;
+  // The author page's chosen authors: the same rule, at most 1024.
+  std::vector<SpecAuthor> CaptureDocumentAuthors() const;
   // The author page's language on leaving it: the profile's when no table was read, else
   // the letter of author number 0, else 'G' for the TLG and PHI 6/7 and 'L' otherwise.
   char ListLanguage(char profile_language) const;

@@ -374,7 +374,7 @@ void Csearch_view::ClearContext() {
 
 void Csearch_view::ForgetOpenedAuthor() {
   if (!opened_) return;
-  // Still one of the document's authors (results handed back to the specification keep
+  // Still one of the document's authors (results handed back to the chosen authors keep
   // theirs): its text is closed; an author already deleted is only forgotten.
   for (const AuthorArray* authors : {&document_.Results(), &document_.Spec()}) {
     for (const auto& a : *authors)

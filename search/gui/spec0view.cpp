@@ -182,7 +182,7 @@ void Cspec0view::Leave() {
       profile->SaveSettings();
   }
   document_.clear_spec();
-  for (const SpecAuthor& a : editor_.CaptureSpecification())
+  for (const SpecAuthor& a : editor_.CaptureDocumentAuthors())
     document_.add_spec_author(a.display_name, a.identifier, a.corpus_kind, a.latin ? 1 : 0);
 }
 

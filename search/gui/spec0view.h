@@ -2,7 +2,7 @@
 // The author page of a search document: the authors of the chosen corpus in a combo box,
 // the list "SEARCH THESE AUTHORS:" and the buttons that edit it (the rules are the
 // AuthorListEditor's), the favourite list, and "&Continue >>", which hands the list (its
-// highlighted authors, or all) to the document as its specification.
+// highlighted authors, or all) to the document as its chosen authors.
 
 #include <QWidget>
 #include <map>

@@ -1,4 +1,4 @@
-// The dialog run, stepped as the specification dialog's timer steps it: what it records in
+// The dialog run, stepped as the Prepare Search dialog's timer steps it: what it records in
 // the result set, what it shows, and how it ends.
 
 #include "search/dialog_run.h"

@@ -16,7 +16,7 @@ TEST(RememberedSearch, StartsFromTheLastSearchOfTheSameLanguageOnly) {
     std::int32_t mode;
   } cases[] = {
       {'g', 'g', "LO/GOS", config::kPrefixMode},
-      {'g', 'G', "LO/GOS", config::kPrefixMode},  // the search specification stores "G"
+      {'g', 'G', "LO/GOS", config::kPrefixMode},  // the chosen authors stores "G"
       {'G', 'g', "LO/GOS", config::kPrefixMode},
       {'l', 'g', "", config::kExactMode},  // a Latin search seen from the Greek dialog
       {'g', 'l', "", config::kExactMode},

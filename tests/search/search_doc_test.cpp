@@ -187,7 +187,7 @@ TEST(SearchDocSpecTest, GreekSearchesSwapTheLookAlikeLetters) {
   }
 }
 
-TEST(SearchDocSpecTest, SpecificationHoldsAtMost1024Authors) {
+TEST(SearchDocSpecTest, ChosenAuthorsHoldAtMost1024) {
   Csearch_doc doc(nullptr, nullptr, 0);
   for (std::size_t i = 0; i < kMaxAuthors; ++i)
     ASSERT_EQ(doc.add_spec_author("A", "TLG0001", 8, 0), static_cast<int>(i));
@@ -210,7 +210,7 @@ TEST(SearchDocSpecTest, SameAuthorsComparesKindAndStemInOrder) {
 
 TEST(SearchDocSpecTest, DiscardResults) {
   {
-    SCOPED_TRACE("without a specification the results become it, without their hits");
+    SCOPED_TRACE("without chosen authors the results become them, without their hits");
     auto doc = SmallDocument();
     RecordingListener listener;
     doc->AddListener(&listener);
@@ -226,7 +226,7 @@ TEST(SearchDocSpecTest, DiscardResults) {
     EXPECT_EQ(doc->LatinFlag(), 0);
   }
   {
-    SCOPED_TRACE("with a specification the results go");
+    SCOPED_TRACE("with chosen authors the results go");
     auto doc = SmallDocument();
     doc->add_spec_author("Vergilius", "LAT0690", 3, 1);
     RecordingListener listener;

@@ -365,10 +365,10 @@ TEST_F(AuthorListTest, CaptureTakesTheHighlightedOrAllUpToTheLimit) {
 
   AuthorListEditor page = Editor(Front::kAuthorPage, ManyChoices(1500));
   page.AddAll();
-  EXPECT_EQ(page.CaptureSpecification().size(), 1024u);
+  EXPECT_EQ(page.CaptureDocumentAuthors().size(), 1024u);
 }
 
-TEST_F(AuthorListTest, SpecificationAuthorsAndListLanguage) {
+TEST_F(AuthorListTest, DocumentAuthorsAndListLanguage) {
   struct Case {
     int kind;
     char letter0, letter1;
@@ -389,7 +389,7 @@ TEST_F(AuthorListTest, SpecificationAuthorsAndListLanguage) {
     page.FillChoices(c.kind, {{"One", 0, "AUT0001", c.letter0}, {"Two", 1, "AUT0002", c.letter1}});
     page.AddAll();
     EXPECT_EQ(page.ListLanguage('x'), c.language);
-    const std::vector<SpecAuthor> spec = page.CaptureSpecification();
+    const std::vector<SpecAuthor> spec = page.CaptureDocumentAuthors();
     ASSERT_EQ(spec.size(), 2u);
     EXPECT_EQ(spec[1].display_name, "Two");
     EXPECT_EQ(spec[1].identifier, "AUT0002");

@@ -1,4 +1,4 @@
-// The search specification dialog and "Search Results" on the sample library, driven as a
+// The Prepare Search dialog and "Search Results" on the sample library, driven as a
 // user drives them: F9, authors typed into the list, Search, the results shown and opened.
 
 #include <gtest/gtest.h>
