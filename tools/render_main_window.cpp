@@ -1,7 +1,9 @@
 // Renders Kelidon's main window to a PNG: a look at the program without a display. With a
-// text reference, a browse window shows that text with three lines selected; without
-// one, the author selection dialog is open on the corpus the settings choose.
-//   kelidon-screenshot SETTINGS_DIR OUT.png [REFERENCE]
+// text reference, a browse window shows that text with three lines selected; with a .SCH
+// file, a search window shows its results page; with --spec, the Prepare Search dialog
+// has Homer, Plato and Thucydides typed into its author list; with nothing, the author
+// selection dialog is open on the corpus the settings choose.
+//   kelidon-screenshot SETTINGS_DIR OUT.png [REFERENCE | FILE.SCH | --spec]
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -23,6 +25,12 @@
 
 namespace {
 
+void SendKey(QWidget* widget, QEvent::Type type, int code, Qt::KeyboardModifiers modifiers,
+             const QString& text = {}) {
+  QKeyEvent event(type, code, modifiers, text);
+  QApplication::sendEvent(widget, &event);
+}
+
 void Settle(int ms) {
   QElapsedTimer timer;
   timer.start();
@@ -37,7 +45,9 @@ void Settle(int ms) {
 int main(int argc, char** argv) {
   using namespace kelidon;
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: kelidon-screenshot SETTINGS_DIR OUT.png [REFERENCE]\n");
+    std::fprintf(stderr,
+                 "usage: kelidon-screenshot SETTINGS_DIR OUT.png [REFERENCE | FILE.SCH | "
+                 "--spec]\n");
     return 2;
   }
   QApplication application(argc, argv);
@@ -54,27 +64,37 @@ int main(int argc, char** argv) {
   controller.HandleMessage(app::CM_START, 0);
   frame.showNormal();
   frame.resize(1100, 720);
-  if (argc == 4) {
-    controller.OpenTextByName(argv[3]);
+  const std::string mode = argc == 4 ? argv[3] : "";
+  if (mode == "--spec") {
+    controller.HandleMessage(app::CM_SEARCH_SPEC, 0);
+    Settle(300);
+    // Each name typed into the field and added with Return, as a user does.
+    if (QWidget* field = QApplication::focusWidget()) {
+      for (const char* name : {"Homer", "Plato", "Thucydides"}) {
+        for (const QChar c : QString(name))
+          SendKey(field, QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        SendKey(field, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        Settle(50);
+      }
+    }
+  } else if (!mode.empty()) {
+    controller.OpenTextByName(mode);
     Settle(300);
     if (auto* view = qobject_cast<QAbstractScrollArea*>(QApplication::focusWidget())) {
-      const auto key = [view](QEvent::Type type, int code, Qt::KeyboardModifiers modifiers) {
-        QKeyEvent event(type, code, modifiers);
-        QApplication::sendEvent(view, &event);
-      };
-      key(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-      key(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
-      for (int i = 0; i < 3; ++i) key(QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier);
-      key(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+      SendKey(view, QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+      SendKey(view, QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+      for (int i = 0; i < 3; ++i) SendKey(view, QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier);
+      SendKey(view, QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
     }
   } else {
     controller.HandleMessage(app::CM_OPEN, app::kOpenByAuthorDialog);
   }
   Settle(300);
 
+  // Dialogs are windows of their own: each open one is drawn over the frame's centre.
   QPixmap shot = frame.grab();
-  auto* dialog = dynamic_cast<QDialog*>(controller.tool(app::Tool::kAuthorSelection));
-  if (dialog && dialog->isVisible()) {
+  for (QDialog* dialog : frame.findChildren<QDialog*>()) {
+    if (!dialog->isVisible() || !dialog->isWindow()) continue;
     QPainter painter(&shot);
     const QPixmap inner = dialog->grab();
     const QPoint at((shot.width() - inner.width()) / 2, (shot.height() - inner.height()) / 2);

@@ -2,17 +2,23 @@
 # Renders Kelidon on the sample library to PNGs, without a display:
 #   tools/screenshot.sh [OUT_DIR]   (default build/)
 # kelidon.png: the main window with the author selection dialog open;
-# kelidon-browse.png: a browse window on Iliad book 1 with three lines selected.
+# kelidon-browse.png: a browse window on Iliad book 1 with three lines selected;
+# kelidon-spec.png: the Prepare Search dialog with three authors in its list;
+# kelidon-search.png: a search window's results page for "kai" in Homer and Plato.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=${1:-$top/build}
 mkdir -p "$out"
-cmake --build "$top/build" --target kelidon-screenshot sample_library >/dev/null
+cmake --build "$top/build" --target kelidon-screenshot kelidon-cli sample_library >/dev/null
 settings=$(mktemp -d)
 trap 'rm -rf "$settings"' EXIT
 "$top/dev" sample-settings "$settings"
 QT_QPA_PLATFORM=offscreen "$top/build/kelidon-screenshot" "$settings" "$out/kelidon.png"
 QT_QPA_PLATFORM=offscreen "$top/build/kelidon-screenshot" "$settings" "$out/kelidon-browse.png" \
   "[TLG0012-001] Homerus"
-echo "$out/kelidon.png"
-echo "$out/kelidon-browse.png"
+QT_QPA_PLATFORM=offscreen "$top/build/kelidon-screenshot" "$settings" "$out/kelidon-spec.png" --spec
+"$top/build/kelidon-cli" --settings-dir "$settings" search kai --authors TLG0012,TLG0059 \
+  --save "$settings/KAI.SCH" >/dev/null
+QT_QPA_PLATFORM=offscreen "$top/build/kelidon-screenshot" "$settings" "$out/kelidon-search.png" \
+  "$settings/KAI.SCH"
+for name in kelidon kelidon-browse kelidon-spec kelidon-search; do echo "$out/$name.png"; done
