@@ -246,6 +246,8 @@ void Csearch_results_dlg::Entry(std::string_view section, std::string_view key,
       const std::string line = host_.ResultSet().work_line_for(work_key);
       const std::size_t colon = line.find(':');
       last_display_ = colon == std::string::npos ? line : line.substr(colon + 1);
+      // The tab already parts the count from the title.
+      last_display_.erase(0, last_display_.find_first_not_of(' '));
       auto* item = new QListWidgetItem(found_);
       item->setData(kFirstHitRole, Number(key.substr(1)));
     } else {
@@ -253,7 +255,7 @@ void Csearch_results_dlg::Entry(std::string_view section, std::string_view key,
     }
     QListWidgetItem* item = found_->item(found_->count() - 1);
     item->setData(kCountRole, last_count_);
-    item->setText(QString::number(last_count_) + "  " + ui::gui::FromUtf8(last_display_));
+    item->setText(QString::number(last_count_) + '\t' + ui::gui::FromUtf8(last_display_));
   }
 }
 

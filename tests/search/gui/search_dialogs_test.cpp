@@ -11,8 +11,15 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <string>
+#include <vector>
+
+#include "config/user_profile.h"
+#include "corpus/corpus_kind.h"
 #include "search/gui/search_results_dialog.h"
 #include "search/gui/search_spec_dialog.h"
+#include "search/search_spec.h"
+#include "search/sresults.h"
 #include "support/gui/sample_library.h"
 #include "text/cauthor.h"
 
@@ -65,8 +72,144 @@ class SearchDialogs : public ::testing::Test {
     return dialog;
   }
 
+  // Starts a live set of the dialog's result set for the corpus, as a dialog run does: its
+  // entries reach the "Search Results" dialog as they are made.
+  Csresults& BeginSet(std::string_view corpus, std::string_view string) {
+    Csresults& set = library_.controller->ResultSet();
+    config::UserProfile* profile = library_.controller->profile();
+    set.begin_set(FavoriteFileName(Front::kDialog, profile->UserId()),
+                  std::string(corpus) + std::string(kSearchResultsSuffix), string, "0", "G",
+                  /*live=*/true);
+    return set;
+  }
+
+  // F11, as the user presses it from the focused window.
+  QWidget* ShowResults() {
+    EXPECT_TRUE(Press(QKeySequence(Qt::Key_F11)));
+    QWidget* results = library_.frame.findChild<QWidget*>("searchResultsDialog");
+    EXPECT_TRUE(results && results->isVisible());
+    return results;
+  }
+
   Library library_;
 };
+
+std::vector<std::string> Lines(QWidget* window, const char* list) {
+  std::vector<std::string> lines;
+  auto* widget = window->findChild<QListWidget*>(list);
+  for (int i = 0; i < widget->count(); ++i) lines.push_back(widget->item(i)->text().toStdString());
+  return lines;
+}
+
+void ClickLine(QWidget* window, int row) {
+  auto* found = window->findChild<QListWidget*>("list145");
+  ASSERT_LT(row, found->count());
+  QTest::mouseClick(found->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    found->visualItemRect(found->item(row)).center());
+}
+
+// Hits of one work as a run finds them: the work keeps one line whose count grows, with the
+// number of its first hit; the next work starts a line of its own. Show Text then steps
+// through exactly that work's hits.
+TEST_F(SearchDialogs, LiveHitsOfOneWorkGrowItsLineAndShowTextStepsThroughThem) {
+  ASSERT_NE(library_.Open("[TLG0012-001]"), nullptr);
+  QWidget* results = ShowResults();
+  ASSERT_NE(results, nullptr);
+  auto* found = results->findChild<QListWidget*>("list145");
+  Csresults& set = BeginSet(corpus::kChoiceTlg, "QEA");
+  set.add_author("TLG0012", "Homerus");
+  set.add_work(1, "Ilias");
+  // "qea" in the sample Iliad: three hits, then one in the Odyssey.
+  const std::int64_t iliad[] = {30, 2937, 10811};
+  for (int n = 0; n < 3; ++n) {
+    set.add_hit(iliad[n]);
+    ASSERT_EQ(found->count(), 1);
+    EXPECT_EQ(found->item(0)->text(), QString::number(n + 1) + "\tHomerus, Ilias");
+    EXPECT_EQ(found->item(0)->data(Qt::UserRole).toInt(), 1);
+  }
+  set.add_work(2, "Odyssea");
+  set.add_hit(12661);
+  ASSERT_EQ(found->count(), 2);
+  EXPECT_EQ(found->item(1)->text(), "1\tHomerus, Odyssea");
+  EXPECT_EQ(found->item(1)->data(Qt::UserRole).toInt(), 4);
+  EXPECT_EQ(Lines(results, "list250"),
+            (std::vector<std::string>{"TLG0012:  Homerus", "TLG0012,1: Homerus, Ilias",
+                                      "TLG0012,2: Homerus, Odyssea"}));
+
+  ClickLine(results, 0);
+  Click(results, "button148");  // Show Text
+  EXPECT_NE(Text(results, "line165").indexOf("Occurrence 1:"), -1);
+  Click(results, "button156");
+  Click(results, "button156");
+  EXPECT_NE(Text(results, "line165").indexOf("Occurrence 3:"), -1);
+  EXPECT_NE(Text(results, "line165").indexOf("195"), -1) << Text(results, "line165").toStdString();
+  EXPECT_FALSE(results->findChild<QPushButton*>("button156")->isEnabled());
+  EXPECT_TRUE(results->findChild<QPushButton*>("button151")->isEnabled());
+
+  // A work with a single hit: nothing to step to.
+  ClickLine(results, 1);
+  EXPECT_FALSE(results->findChild<QPushButton*>("button153")->isEnabled());
+  Click(results, "button148");
+  EXPECT_NE(Text(results, "line165").indexOf("Occurrence 1:"), -1);
+  EXPECT_FALSE(results->findChild<QPushButton*>("button156")->isEnabled());
+  EXPECT_FALSE(results->findChild<QPushButton*>("button151")->isEnabled());
+  EXPECT_TRUE(results->findChild<QPushButton*>("button153")->isEnabled());
+}
+
+// Past 50 works a live run stops listing works from its next author on; reloaded from its
+// files, which happens when the display mode has changed since, the set lists them all.
+TEST_F(SearchDialogs, ManyWorksStayOutOfALiveListButAReloadInAnotherDisplayListsThem) {
+  ASSERT_NE(library_.Open("[TLG0012-001]"), nullptr);
+  QWidget* results = ShowResults();
+  ASSERT_NE(results, nullptr);
+  Csresults& set = BeginSet(corpus::kChoiceTlg, "QEA");
+  set.add_author("TLG0012", "Homerus");
+  for (int w = 1; w <= 51; ++w) set.add_work(w, "Work " + std::to_string(w));
+  set.add_author("TLG0059", "Plato");
+  set.add_work(1, "Respublica");
+  const std::vector<std::string> live = Lines(results, "list250");
+  ASSERT_EQ(live.size(), 53u) << "the Platonic work comes after the count passed 50";
+  EXPECT_EQ(live.back(), "TLG0059:  Plato");
+  auto* string = results->findChild<QLineEdit*>("edit111");
+  ASSERT_NE(string, nullptr);
+  EXPECT_EQ(string->text(), "θεα") << "formatted display shows the string in Greek";
+
+  // Shown again in the same display mode: nothing is reloaded.
+  Click(results, "button2");
+  ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() != nullptr; }));
+  ShowResults();
+  EXPECT_EQ(Lines(results, "list250").size(), 53u);
+
+  // Beta Code display: the set comes back from its files with every work line.
+  Click(results, "button2");
+  library_.Run(ui::ID_BETA_CODE);
+  ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() != nullptr; }));
+  ShowResults();
+  const std::vector<std::string> reloaded = Lines(results, "list250");
+  EXPECT_EQ(string->text(), "qea");
+  ASSERT_EQ(reloaded.size(), 54u);
+  EXPECT_EQ(reloaded.back(), "TLG0059,1: Plato, Respublica");
+}
+
+// A PHI 6/7 set opens its hits in the corpus "PHI6 / 7".
+TEST_F(SearchDialogs, ShowTextOnAPapyrusHitOpensThePhi6Corpus) {
+  ASSERT_NE(library_.Open("[TLG0012-001]"), nullptr);
+  library_.Run(ui::ID_CD_PHI6);
+  Csresults& set = BeginSet(corpus::kChoicePhi6, "KAI");
+  set.add_author("DDP0001", "Oxyrhynchus Papyri");
+  set.add_work(1, "document 744");
+  for (std::int64_t offset : {70, 102}) set.add_hit(offset);
+  QWidget* results = ShowResults();
+  ASSERT_NE(results, nullptr);
+  ASSERT_EQ(Lines(results, "list145"),
+            (std::vector<std::string>{"2\tOxyrhynchus Papyri, document 744"}));
+  ClickLine(results, 0);
+  Click(results, "button148");
+  EXPECT_NE(Text(results, "line165").indexOf("Occurrence 1:"), -1)
+      << Text(results, "line165").toStdString();
+  EXPECT_NE(results->findChild<QPlainTextEdit*>("edit167")->toPlainText().indexOf("καὶ"), -1)
+      << results->findChild<QPlainTextEdit*>("edit167")->toPlainText().toStdString();
+}
 
 TEST_F(SearchDialogs, ARunOverTwoAuthorsFillsTheResultsWhichOpenATextAtTheHit) {
   QWidget* dialog = Specify({"Hom", "Pla"});
@@ -102,7 +245,7 @@ TEST_F(SearchDialogs, ARunOverTwoAuthorsFillsTheResultsWhichOpenATextAtTheHit) {
   EXPECT_NE(Text(results, "line165").indexOf("Occurrence 1:"), -1)
       << Text(results, "line165").toStdString();
   EXPECT_FALSE(results->findChild<QPlainTextEdit*>("edit167")->toPlainText().isEmpty());
-  const int hits = found->item(0)->text().section(' ', 0, 0).toInt();
+  const int hits = found->item(0)->text().section('\t', 0, 0).toInt();
   EXPECT_EQ(results->findChild<QPushButton*>("button156")->isEnabled(), hits > 1);
   EXPECT_FALSE(results->findChild<QPushButton*>("button151")->isEnabled());
   if (hits > 1) {
