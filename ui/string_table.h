@@ -35,6 +35,7 @@ enum StringId : int {
   kIdOutOfMemory = 280,
   kIdOccurrencesFound = 283,
   kIdNoWorkSelected = 284,
+  kIdSearchingAuthor = 285,
   kIdSearchInterrupted = 286,
   kIdSearchAborted = 287,
   kIdSearchTime = 288,

@@ -286,17 +286,25 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
       // menu opens or the timer fires: a selection made a moment ago must enable Copy now.
       UpdateCommandStates();
       break;
+    case QEvent::Show:
     case QEvent::Hide: {
       auto* widget = qobject_cast<QWidget*>(watched);
       if (!widget || !widget->isWindow() || widget == this) break;
       const Qt::WindowType type = widget->windowType();
       if (type != Qt::Dialog && type != Qt::Sheet && type != Qt::Tool && type != Qt::Popup) break;
+      if (event->type() == QEvent::Show) {
+        ++windows_shown_;
+        break;
+      }
       // Without this the keyboard goes nowhere until the user clicks a window (there may
       // be no window manager to hand it back). A menu hands it back to its window too.
       QPointer<QWidget> owner =
           widget->parentWidget() ? widget->parentWidget()->window() : static_cast<QWidget*>(this);
-      QTimer::singleShot(0, this, [owner] {
+      QTimer::singleShot(0, this, [this, owner, shown = windows_shown_] {
         if (!owner || !owner->isVisible() || QApplication::activeModalWidget()) return;
+        // A window that hid to make way for another (a tool window for the author list)
+        // leaves the keyboard to the newcomer.
+        if (windows_shown_ != shown) return;
         if (QApplication::activeWindow() && QApplication::activeWindow()->isVisible() &&
             QApplication::activeWindow() != owner)
           return;  // the user has gone on to another window of ours

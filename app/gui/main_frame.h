@@ -99,6 +99,9 @@ class MainFrame : public QMainWindow {
   enum class DocumentMenu { kNone, kBrowse, kSearch };
   DocumentMenu document_menu_ = DocumentMenu::kNone;
   QTimer state_timer_;
+  // Dialogs, tool windows and popups shown so far: a hidden one hands the keyboard back
+  // to its window only when no other has come up since.
+  int windows_shown_ = 0;
   exporting::gui::QtApplicationLauncher launcher_;
 };
 

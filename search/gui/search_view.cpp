@@ -208,9 +208,22 @@ void Csearch_view::RepaintDocument() {
   context_->update();
 }
 
+namespace {
+// Runs going on in any search window. A run keeps the event loop turning while it waits
+// for its authors, so a second one started meanwhile would run inside the first's wait
+// and hold it up: it waits its turn instead.
+int runs_going_on = 0;
+constexpr int kTurnWaitMs = 100;
+}  // namespace
+
 void Csearch_view::StartPendingSearch() {
   start_armed_ = false;
   if (closing_ || running_ || !document_.SearchPending() || !host_.profile()) return;
+  if (runs_going_on > 0) {
+    start_armed_ = true;
+    QTimer::singleShot(kTurnWaitMs, this, &Csearch_view::StartPendingSearch);
+    return;
+  }
   ForgetOpenedAuthor();
   ClearContext();
   running_ = true;
@@ -218,7 +231,9 @@ void Csearch_view::StartPendingSearch() {
   stop_->setEnabled(true);
   back_->setEnabled(false);
   host_.SetWaitCursor(true);
+  ++runs_going_on;
   const DocumentRunOutcome outcome = RunDocument(document_, *host_.profile(), this);
+  --runs_going_on;
   host_.SetWaitCursor(false);
   running_ = false;
   stop_->setEnabled(false);
@@ -250,6 +265,19 @@ void Csearch_view::EndText(int string_id, bool with_time) {
   host_.Beep();
 }
 
+void Csearch_view::ShowRunLine(const text::Cauthor* author) {
+  // The author in hand and the run's hits so far, where a shown hit's citation goes
+  // once the run has ended.
+  std::string line;
+  if (author)
+    line = std::string(ui::LoadString(ui::kIdSearchingAuthor)) + "  " + author->FileStem() + ": " +
+           author->AuthorName() + "    ";
+  line += std::string(ui::LoadString(ui::kIdOccurrencesFound)) + " " +
+          std::to_string(finished_hits_ + hits_told_);
+  status_->setText(FromUtf8(line));
+  status_->repaint();
+}
+
 void Csearch_view::Update(int value, text::Cauthor* author) {
   if (!IsRunUpdate(value)) return;
   switch (value) {
@@ -260,18 +288,21 @@ void Csearch_view::Update(int value, text::Cauthor* author) {
       total_bytes_ = 0;
       told_author_ = nullptr;
       hits_told_ = 0;
+      finished_hits_ = 0;
       ShowBytes(0);
       ClearContext();
       break;
     case text::kAuthorStarted:
       told_author_ = author;
       hits_told_ = 0;
+      ShowRunLine(author);
       break;
     case text::kAuthorFinished:
       if (!author) break;
       total_bytes_ += author->BytesSearched();
       ShowBytes(total_bytes_);
       AddWorksLine(*author);
+      finished_hits_ += static_cast<int>(author->Results().size());
       told_author_ = nullptr;
       hits_told_ = 0;
       break;
@@ -284,6 +315,7 @@ void Csearch_view::Update(int value, text::Cauthor* author) {
       }
       HitTold(*author, ++hits_told_, value == text::kHitInWork);
       ShowBytes(total_bytes_ + author->BytesSearched());
+      ShowRunLine(author);
       break;
     case text::kProgress:
       if (author) ShowBytes(total_bytes_ + author->BytesSearched());
@@ -298,15 +330,19 @@ void Csearch_view::Update(int value, text::Cauthor* author) {
       break;
     case kRunInterruptedUpdate:
       EndText(ui::kIdSearchInterrupted, false);
+      ShowRunLine(nullptr);
       break;
     case kRunCompletedUpdate:
       EndText(ui::kIdSearchComplete, true);
+      ShowRunLine(nullptr);
       break;
     case kRunAbortedUpdate:
       EndText(ui::kIdSearchAborted, false);
+      ShowRunLine(nullptr);
       break;
     case kLimitReachedUpdate:
       EndText(ui::kIdSearchHaltedAtMaximum, true);
+      ShowRunLine(nullptr);
       break;
     default:
       break;

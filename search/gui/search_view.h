@@ -83,6 +83,7 @@ class Csearch_view : public QWidget, public SearchDocListener, public text::Stop
   void StartPendingSearch();
   void ShowBytes(std::int64_t bytes);
   void EndText(int string_id, bool with_time);
+  void ShowRunLine(const text::Cauthor* author);
   void AddWorksLine(text::Cauthor& author);
   // The k-th hit (from 1) of the author as the run reports it.
   void HitTold(text::Cauthor& author, int k, bool in_work);
@@ -117,6 +118,8 @@ class Csearch_view : public QWidget, public SearchDocListener, public text::Stop
   // The author whose hits the run reports, and how many it has reported.
   text::Cauthor* told_author_ = nullptr;
   int hits_told_ = 0;
+  // Hits of the authors finished so far in this run.
+  int finished_hits_ = 0;
   // The author whose text the page has opened (one of the document's result authors).
   text::Cauthor* opened_ = nullptr;
   std::uint16_t work_ = 0xFFFF;

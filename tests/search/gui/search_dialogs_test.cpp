@@ -306,6 +306,16 @@ TEST_F(SearchDialogs, SearchWithoutAuthorsSaysSoAndRemoveAllEmptiesTheList) {
   auto* listed = dialog->findChild<QListWidget*>("list239");
   ASSERT_EQ(listed->count(), 2);
   EXPECT_EQ(listed->item(0)->text(), "Thucydides");
+
+  // F8 from the dialog runs the application's Open: the author list comes up.
+  ASSERT_EQ(QApplication::focusWidget()->window(), dialog);
+  ASSERT_TRUE(Press(QKeySequence(Qt::Key_F8)));
+  auto* authors = dynamic_cast<QWidget*>(library_.controller->tool(app::Tool::kAuthorSelection));
+  ASSERT_TRUE(WaitFor([&] {
+    return authors && authors->isVisible() && QApplication::focusWidget() &&
+           QApplication::focusWidget()->window() == authors;
+  }));
+  ASSERT_TRUE(Press(QKeySequence(Qt::Key_Escape)));
 }
 
 }  // namespace

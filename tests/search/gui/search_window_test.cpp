@@ -19,12 +19,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "betacode/gui/display_text_field.h"
 #include "betacode/gui/greek_edit.h"
 #include "corpus/corpus_kind.h"
+#include "search/document_run.h"
 #include "search/gui/search_frame.h"
 #include "search/gui/search_view.h"
 #include "search/gui/spec0view.h"
@@ -143,8 +146,25 @@ TEST(SearchWindow, SearchesTwoAuthorsShowsAHitAndReopensFromItsFile) {
   window.Continue();
   const QSize string_page = window.frame->size();
   EXPECT_LT(string_page.height(), author_page.height());
+  // What the page says while the run goes on, as each hit comes.
+  struct RunLines : SearchDocListener {
+    Csearch_view* page;
+    std::vector<std::string> lines;
+    void Update(int value, text::Cauthor*) override {
+      if (value == text::kHitInWork) lines.push_back(page->status_line()->text().toStdString());
+    }
+  } run_lines;
+  run_lines.page = window.results();
+  window.frame->document().AddListener(&run_lines);
   window.Search("kai");
   ASSERT_TRUE(window.WaitForRun());
+  window.frame->document().RemoveListener(&run_lines);
+  ASSERT_GE(run_lines.lines.size(), 2u);
+  EXPECT_EQ(run_lines.lines.front(), "Searching:  TLG0012: Homerus    Occurrences found: 1");
+  EXPECT_EQ(run_lines.lines.back(), "Searching:  TLG0059: Plato    Occurrences found: " +
+                                        std::to_string(run_lines.lines.size()));
+  EXPECT_EQ(window.results()->status_line()->text().toStdString(),
+            "Occurrences found: " + std::to_string(run_lines.lines.size()));
   EXPECT_GT(window.frame->size().height(), string_page.height());
 
   Csearch_view* results = window.results();
@@ -354,6 +374,48 @@ TEST(SearchWindow, OkOnTheStringPageAsksBeforeThrowingResultsAway) {
   EXPECT_EQ(window.frame->document().SearchString(), "KAI");
 }
 
+// A second window's search started while another runs waits until that run has ended.
+TEST(SearchWindow, ASecondWindowsRunWaitsForTheFirstToEnd) {
+  Library library;
+  SearchWindow second = SearchWindow::New(library);
+  ASSERT_TRUE(second.frame);
+  second.AddAuthor("Hom");
+  second.Continue();
+  QTest::keyClicks(second.frame->string_page()->edit(), "kai");
+  SearchWindow first = SearchWindow::New(library);
+  ASSERT_TRUE(first.frame);
+  Click(ButtonOf(first.frame->author_page(), "button265"));  // Add All >>
+  first.Continue();
+
+  // Both runs' starts and ends in the order they happen; OK on the second window's
+  // string page is clicked while the first run is at its first author.
+  std::vector<std::string> events;
+  struct Log : SearchDocListener {
+    std::vector<std::string>* events;
+    std::string name;
+    std::function<void()> at_first_author;
+    void Update(int value, text::Cauthor*) override {
+      if (value == text::kRunStarted) events->push_back(name + " started");
+      if (value == kRunCompletedUpdate) events->push_back(name + " ended");
+      if (value == text::kAuthorFinished && at_first_author) std::exchange(at_first_author, {})();
+    }
+  } first_log, second_log;
+  first_log.events = second_log.events = &events;
+  first_log.name = "first";
+  second_log.name = "second";
+  first_log.at_first_author = [&] { Click(ButtonOf(second.frame->string_page(), "button1")); };
+  first.frame->document().AddListener(&first_log);
+  second.frame->document().AddListener(&second_log);
+  first.Search("a");
+  ASSERT_TRUE(first.WaitForRun());
+  ASSERT_TRUE(second.WaitForRun());
+  first.frame->document().RemoveListener(&first_log);
+  second.frame->document().RemoveListener(&second_log);
+  EXPECT_EQ(events, (std::vector<std::string>{"first started", "first ended", "second started",
+                                              "second ended"}));
+  EXPECT_EQ(Lines(second.results()->works()), (std::vector<std::string>{"TLG0012: Homerus"}));
+}
+
 // A favourite list whose authors the corpus lacks leaves the list empty but lets the user
 // go on; OK then warns that no authors were specified, and the run searches nothing.
 TEST(SearchWindow, NoAuthorsAreWarnedAboutAndSearchNothing) {
@@ -375,6 +437,29 @@ TEST(SearchWindow, NoAuthorsAreWarnedAboutAndSearchNothing) {
             "which authors to search");
   EXPECT_EQ(window.results()->works()->count(), 0);
   EXPECT_EQ(StatusBar(library), "0 Bytes Searched");
+}
+
+// An author's text gone from the disc ends the whole run with a message; the authors
+// searched before it keep their lines and hits.
+TEST(SearchWindow, AMissingTextFileAbortsTheRunKeepingTheAuthorsBefore) {
+  testing::TempDir corpus;
+  std::filesystem::copy(testing::gui::kSample / "tlg", corpus.path());
+  std::filesystem::remove(corpus / "TLG0059.TXT");
+  Library library(corpus.path());
+  SearchWindow window = SearchWindow::New(library);
+  ASSERT_TRUE(window.frame);
+  window.AddAuthor("Hom");
+  window.AddAuthor("Pla");
+  window.Continue();
+  QString text;
+  ModalScript script({Answer(QMessageBox::Ok, &text)});
+  window.Search("kai");
+  ASSERT_TRUE(window.WaitForRun());
+  EXPECT_EQ(text.toStdString().rfind("The requested file cannot be found.", 0), 0u)
+      << text.toStdString();
+  EXPECT_EQ(StatusBar(library).rfind("Search aborted.  ", 0), 0u) << StatusBar(library);
+  EXPECT_EQ(Lines(window.results()->works()), (std::vector<std::string>{"TLG0012: Homerus"}));
+  EXPECT_FALSE(window.frame->document().Completed());
 }
 
 // A damaged file gives a message and no window.

@@ -92,10 +92,11 @@ struct Library {
   app::gui::DesktopWindows windows{&frame};
   std::unique_ptr<app::Controller> controller;
 
-  Library() {
+  // The sample library; `tlg_dir` puts another TLG corpus (a damaged copy) in its place.
+  explicit Library(const std::filesystem::path& tlg_dir = kSample / "tlg") {
     std::string error;
     betacode::InstallDefaultFontFiles(betacode::ShippedFontDirectory(), dir.path(), &error);
-    const std::string tlg = (kSample / "tlg").string();
+    const std::string tlg = tlg_dir.string();
     const std::string phi5 = (kSample / "phi5").string();
     const std::string phi6 = (kSample / "phi6").string();
     std::ofstream ini(dir / "KELIDON.INI");
