@@ -138,8 +138,7 @@ TEST(ControllerStart, ShippedFontFilesLoadWithoutAWarning) {
   TempDir dir;
   std::string error;
   ASSERT_GT(betacode::InstallDefaultFontFiles(
-                std::filesystem::path(__FILE__).parent_path() / "../../betacode/data", dir.path(),
-                &error),
+                std::filesystem::path(KELIDON_SOURCE_DIR) / "betacode/data", dir.path(), &error),
             0)
       << error;
   RecordingDesktop desktop;

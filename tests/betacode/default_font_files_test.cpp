@@ -14,8 +14,7 @@
 namespace kelidon::betacode {
 namespace {
 
-const std::filesystem::path kDataDir =
-    std::filesystem::path(__FILE__).parent_path() / "../../betacode/data";
+const std::filesystem::path kDataDir = std::filesystem::path(KELIDON_SOURCE_DIR) / "betacode/data";
 
 class FontDefaultFilesTest : public ::testing::Test {
  protected:
@@ -40,8 +39,9 @@ TEST_F(FontDefaultFilesTest, InstallKeepsFilesTheUserHas) {
 
 // The font list as an earlier Kelidon shipped it, without the Greek capitals' font.
 TEST_F(FontDefaultFilesTest, InstallReplacesAnEarlierShippedVersionTheUserLeftAlone) {
-  std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "data/BETACONV-earlier.INI",
-                   std::ios::binary);
+  std::ifstream in(
+      std::filesystem::path(KELIDON_SOURCE_DIR) / "tests/betacode/data/BETACONV-earlier.INI",
+      std::ios::binary);
   const std::string earlier((std::istreambuf_iterator<char>(in)), {});
   ASSERT_FALSE(earlier.empty());
   std::string error;

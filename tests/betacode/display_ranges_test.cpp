@@ -14,8 +14,7 @@
 namespace kelidon::betacode {
 namespace {
 
-const std::filesystem::path kDataDir =
-    std::filesystem::path(__FILE__).parent_path() / "../../betacode/data";
+const std::filesystem::path kDataDir = std::filesystem::path(KELIDON_SOURCE_DIR) / "betacode/data";
 
 class DisplayRangesTest : public ::testing::Test {
  protected:

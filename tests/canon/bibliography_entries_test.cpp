@@ -16,8 +16,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::filesystem::path kFontDir =
-    std::filesystem::path(__FILE__).parent_path() / "../../betacode/data";
+const std::filesystem::path kFontDir = std::filesystem::path(KELIDON_SOURCE_DIR) / "betacode/data";
 
 // A canon of two authors: Homer (12) with a Greek name and the Iliad (1); Plato (59) with
 // an entry of 40 lines and the Apology (2).

@@ -14,8 +14,7 @@
 namespace kelidon::exporting {
 namespace {
 
-const std::filesystem::path kDataDir =
-    std::filesystem::path(__FILE__).parent_path() / "../../betacode/data";
+const std::filesystem::path kDataDir = std::filesystem::path(KELIDON_SOURCE_DIR) / "betacode/data";
 
 // The shipped fonts, a file dialog that answers a fixed path and a recording clipboard.
 class Services : public ExportServices, public ClipboardSink {

@@ -59,9 +59,8 @@ struct Shell {
 
   Shell() {
     std::string error;
-    betacode::InstallDefaultFontFiles(
-        std::filesystem::path(__FILE__).parent_path() / "../../../betacode/data", dir.path(),
-        &error);
+    betacode::InstallDefaultFontFiles(std::filesystem::path(KELIDON_SOURCE_DIR) / "betacode/data",
+                                      dir.path(), &error);
     windows.set_splash_ms(0);
     Start();
   }

@@ -100,8 +100,7 @@ std::string LevelPart(const writer::SourceWork& work, const writer::SourceLine& 
 // line's citation, and keeps paging.
 TEST(BrowseWindow, EveryWorkOfTheSampleLibraryOpensOnItsFirstLines) {
   Library library;
-  const std::filesystem::path sources =
-      std::filesystem::path(__FILE__).parent_path() / "../../../sample";
+  const std::filesystem::path sources = std::filesystem::path(KELIDON_SOURCE_DIR) / "sample";
   const std::pair<const char*, int> corpora[] = {
       {"tlg", ID_CD_TLG}, {"phi5", ID_CD_PHI5}, {"phi6", ID_CD_PHI6}};
   int opened = 0;

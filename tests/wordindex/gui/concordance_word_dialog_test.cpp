@@ -29,8 +29,7 @@ class ConcordanceWordDialogTest : public ::testing::Test {
     App();
     std::string error;
     ASSERT_GT(betacode::InstallDefaultFontFiles(
-                  std::filesystem::path(__FILE__).parent_path() / "../../../betacode/data",
-                  dir.path(), &error),
+                  std::filesystem::path(KELIDON_SOURCE_DIR) / "betacode/data", dir.path(), &error),
               0)
         << error;
     ASSERT_TRUE(fonts.Load());

@@ -9,10 +9,8 @@
 #include <string>
 
 namespace kelidon::text {
-class Cccattext;
-}
 
-namespace kelidon::search {
+class Cccattext;
 
 class FindRunView {
  public:
@@ -31,7 +29,7 @@ class FindRun {
   enum Result : int { kStepping = 0, kFound = 1, kCancelled = 2, kEndOfWork = 7 };
   static constexpr std::int64_t kStepBytes = 8192;
 
-  FindRun(text::Cccattext& text, std::string pattern, bool continuing, int mode, FindRunView& view);
+  FindRun(Cccattext& text, std::string pattern, bool continuing, int mode, FindRunView& view);
 
   // kFound or kEndOfWork when the find was done at once (no dialog is shown), else
   // kStepping.
@@ -43,7 +41,7 @@ class FindRun {
  private:
   int Find(std::int64_t from, std::int64_t to);
 
-  text::Cccattext& text_;
+  Cccattext& text_;
   std::string pattern_;
   bool continuing_;
   int mode_;
@@ -56,4 +54,4 @@ class FindRun {
   Result result_ = kStepping;
 };
 
-}  // namespace kelidon::search
+}  // namespace kelidon::text

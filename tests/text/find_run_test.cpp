@@ -1,7 +1,7 @@
 // The find run answers short finds at once and steps through long works one 8192-byte
 // block at a time, never past the work's end.
 
-#include "search/find_run.h"
+#include "text/find_run.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "text/author_corpus_fixture.h"
 #include "text/cccattext.h"
 
-namespace kelidon::search {
+namespace kelidon::text {
 namespace {
 
 using text::testing::NumberedLines;
@@ -42,9 +42,7 @@ struct Lines : FindRunView {
 class FindRunTest : public ::testing::Test {
  protected:
   FindRunTest() : corpus_(Source()) {}
-  text::Cccattext Open(int work) {
-    return text::Cccattext(corpus_.profile, "TLG", "TLG0001", work);
-  }
+  Cccattext Open(int work) { return Cccattext(corpus_.profile, "TLG", "TLG0001", work); }
 
   // Steps until the run answers; the number of steps in *steps.
   static FindRun::Result Drive(FindRun& run, int* steps) {
@@ -75,7 +73,7 @@ TEST_F(FindRunTest, AShortWorkIsSearchedAtOnceAndALongOneBlockByBlock) {
       {3, "QEOS", FindRun::kEndOfWork, true},
   };
   for (const auto& c : cases) {
-    text::Cccattext text = Open(c.work);
+    Cccattext text = Open(c.work);
     ASSERT_TRUE(text.Found()) << c.work;
     Lines view;
     FindRun run(text, c.pattern, false, 0, view);
@@ -98,7 +96,7 @@ TEST_F(FindRunTest, AShortWorkIsSearchedAtOnceAndALongOneBlockByBlock) {
 }
 
 TEST_F(FindRunTest, CancelAnswersCancelledAndStopsTheSteps) {
-  text::Cccattext text = Open(1);
+  Cccattext text = Open(1);
   Lines view;
   FindRun run(text, "LOGOS", false, 0, view);
   ASSERT_EQ(run.Open(), FindRun::kStepping);
@@ -108,4 +106,4 @@ TEST_F(FindRunTest, CancelAnswersCancelledAndStopsTheSteps) {
 }
 
 }  // namespace
-}  // namespace kelidon::search
+}  // namespace kelidon::text

@@ -1,11 +1,11 @@
-#include "search/find_run.h"
+#include "text/find_run.h"
 
 #include <algorithm>
 
 #include "text/cccattext.h"
 #include "ui/string_table.h"
 
-namespace kelidon::search {
+namespace kelidon::text {
 namespace {
 
 constexpr int kCharactersToSearch = 207;
@@ -14,8 +14,7 @@ constexpr int kSearching = 224;
 
 }  // namespace
 
-FindRun::FindRun(text::Cccattext& text, std::string pattern, bool continuing, int mode,
-                 FindRunView& view)
+FindRun::FindRun(Cccattext& text, std::string pattern, bool continuing, int mode, FindRunView& view)
     : text_(text),
       pattern_(std::move(pattern)),
       continuing_(continuing),
@@ -63,4 +62,4 @@ FindRun::Result FindRun::Step() {
   return result_ = kStepping;
 }
 
-}  // namespace kelidon::search
+}  // namespace kelidon::text
