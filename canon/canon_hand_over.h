@@ -16,6 +16,8 @@
 namespace kelidon::canon {
 
 inline constexpr std::string_view kHandOverSection = "TLGCanonListsAuthors";
+// The Controller message that then opens the Prepare Search dialog on the names.
+inline constexpr int kSearchFromCanonMessage = 2060;
 
 // "KELCNsys.INI" for "sys"; "KELCNabc.INI" for "abcdef".
 std::string HandOverFileName(std::string_view user_id);

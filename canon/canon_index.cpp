@@ -23,8 +23,8 @@ CanonIndex::CanonIndex(const config::UserProfile& settings, std::string_view key
                                                 std::string(key) + ".BIN", corpus::kTlg, true,
                                                 corpus::PagedFile::kWhole, kCanonIndexMinimum);
   if (status() == corpus::kUsable)
-    sub_lists_ =
-        ReadDirectory({reinterpret_cast<const char*>(reader_->data()), reader_->loaded()}, d_);
+    sub_lists_ = ReadDirectory({reinterpret_cast<const char*>(reader_->data()), reader_->loaded()},
+                               d_, &directory_damaged_);
 }
 
 CanonIndex::~CanonIndex() = default;
@@ -33,21 +33,43 @@ int CanonIndex::status() const {
   return reader_->status();
 }
 
-std::vector<SubList> CanonIndex::ReadDirectory(std::string_view bytes, std::int64_t& d) {
+FileCondition CanonIndex::condition() const {
+  if (status() == corpus::kNotFound) return FileCondition::kMissing;
+  if (status() != corpus::kUsable || directory_damaged_ || sub_lists_.empty())
+    return FileCondition::kDamaged;
+  return FileCondition::kUsable;
+}
+
+std::vector<SubList> CanonIndex::ReadDirectory(std::string_view bytes, std::int64_t& d,
+                                               bool* damaged) {
   std::vector<SubList> lists;
+  bool broken = false;
   d = 0;
-  if (bytes.size() < 4) return lists;
-  d = BigEndian(bytes, 0, 4);
-  std::size_t p = 4;
-  while (lists.size() < static_cast<std::size_t>(kMaxSubLists)) {
-    if (p + 5 > bytes.size() || static_cast<std::int64_t>(p) >= d) break;
+  if (bytes.size() < 4) {
+    broken = true;
+  } else {
+    d = BigEndian(bytes, 0, 4);
+    // The directory holds at least one offset and lies within the file.
+    broken = d < 8 || d > static_cast<std::int64_t>(bytes.size());
+  }
+  for (std::size_t p = 4; !broken && lists.size() < static_cast<std::size_t>(kMaxSubLists);) {
+    if (static_cast<std::int64_t>(p) >= d) break;
+    if (p + 4 > bytes.size()) {
+      broken = true;
+      break;
+    }
     const std::int64_t offset = BigEndian(bytes, p, 4);
+    // Sub-list 0's data begins at D itself: only a later 0 ends the directory.
     if (offset == 0 && !lists.empty()) break;
-    const std::size_t n = static_cast<unsigned char>(bytes[p + 4]);
-    if (n > 127 || p + 5 + n > bytes.size()) break;
+    const std::size_t n = p + 4 < bytes.size() ? static_cast<unsigned char>(bytes[p + 4]) : 0;
+    if (p + 5 > bytes.size() || n > 127 || static_cast<std::int64_t>(p + 5 + n) > d) {
+      broken = true;
+      break;
+    }
     lists.push_back({std::string(bytes.substr(p + 5, n)), offset});
     p += 5 + n;
   }
+  if (damaged) *damaged = broken;
   return lists;
 }
 

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "canon/file_condition.h"
 #include "canon/list_entry.h"
 #include "corpus/paged_file.h"
 
@@ -52,6 +53,9 @@ class CanonIndex {
 
   // 0 when usable, else the reader's status (3 not found, 6 shorter than 4096 bytes).
   int status() const;
+  // Missing in both locations, or damaged: unreadable, a directory that runs past the
+  // file or past D, or no sub-list at all (the sub-lists read before the damage stay).
+  FileCondition condition() const;
   // The directory; it stops at a data offset of 0, at D or after 1024 sub-lists.
   const std::vector<SubList>& sub_lists() const { return sub_lists_; }
 
@@ -61,8 +65,10 @@ class CanonIndex {
   // entries read before a failure are kept.
   int ReadSubList(int i, const corpus::DirFile* authors, std::vector<ListEntry>& entries) const;
 
-  // Reads the directory from bytes (the file as loaded).
-  static std::vector<SubList> ReadDirectory(std::string_view bytes, std::int64_t& d);
+  // Reads the directory from bytes (the file as loaded); *damaged tells whether it ended
+  // otherwise than at a data offset of 0, at D or at the 1024th sub-list.
+  static std::vector<SubList> ReadDirectory(std::string_view bytes, std::int64_t& d,
+                                            bool* damaged = nullptr);
   static int ReadData(std::string_view bytes, std::int64_t start, const corpus::DirFile* authors,
                       std::vector<ListEntry>& entries);
 
@@ -70,6 +76,7 @@ class CanonIndex {
   std::unique_ptr<corpus::PagedFile> reader_;
   std::vector<SubList> sub_lists_;
   std::int64_t d_ = 0;
+  bool directory_damaged_ = false;
 };
 
 }  // namespace kelidon::canon

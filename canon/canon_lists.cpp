@@ -19,6 +19,12 @@ CanonLists::CanonLists(const config::UserProfile& settings)
   file_.ScanIndex();
 }
 
+FileCondition CanonLists::condition() const {
+  if (file_.status() == corpus::kNotFound) return FileCondition::kMissing;
+  if (file_.status() != corpus::kUsable || Groups().empty()) return FileCondition::kDamaged;
+  return FileCondition::kUsable;
+}
+
 std::vector<ListGroup> CanonLists::Groups() const {
   std::vector<ListGroup> groups;
   if (file_.status() != corpus::kUsable) return groups;

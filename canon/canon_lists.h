@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "canon/file_condition.h"
 #include "corpus/dir_file.h"
 
 namespace kelidon::canon {
@@ -33,6 +34,8 @@ class CanonLists {
 
   // 0 when usable, else the reader's status (3 not found, 6 shorter than 2048 bytes).
   int status() const { return file_.status(); }
+  // Missing in both locations, or damaged: unreadable, or without a single list group.
+  FileCondition condition() const;
   std::vector<ListGroup> Groups() const;
   std::vector<CanonList> Lists(int group) const;
   const corpus::DirFile& file() const { return file_; }

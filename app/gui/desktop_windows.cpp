@@ -6,6 +6,8 @@
 #include "app/gui/about_box.h"
 #include "app/gui/author_selection_dialog.h"
 #include "browse/gui/browse_frame.h"
+#include "canon/canon_hand_over.h"
+#include "canon/gui/canon_lists_sheet.h"
 #include "config/gui/profile_dialogs.h"
 #include "config/identification.h"
 #include "search/gui/search_frame.h"
@@ -16,7 +18,9 @@
 namespace kelidon::app::gui {
 namespace {
 
-// A search tool window as the Controller drives it; the window itself belongs to the main
+static_assert(canon::kSearchFromCanonMessage == CM_SEARCH_FROM_CANON);
+
+// A tool window as the Controller drives it; the window itself belongs to the main
 // window, which may close first.
 template <typename Dialog>
 class SearchTool : public ToolWindow {
@@ -40,6 +44,11 @@ void SearchTool<search::gui::Csearch_spec_dlg>::ShowTool(int flag) {
 template <>
 void SearchTool<search::gui::Csearch_results_dlg>::ShowTool(int) {
   if (dialog_) dialog_->show_results();
+}
+
+template <>
+void SearchTool<canon::gui::Clstscdcn_sheet>::ShowTool(int) {
+  if (dialog_) dialog_->ShowSheet();
 }
 
 }  // namespace
@@ -83,6 +92,9 @@ std::unique_ptr<ToolWindow> DesktopWindows::CreateTool(Tool tool, Controller& co
     case Tool::kSearchResults:
       return std::make_unique<SearchTool<search::gui::Csearch_results_dlg>>(
           new search::gui::Csearch_results_dlg(controller, frame_));
+    case Tool::kCanonLists:
+      return std::make_unique<SearchTool<canon::gui::Clstscdcn_sheet>>(
+          new canon::gui::Clstscdcn_sheet(controller, frame_));
     default:
       return nullptr;  // the search and index windows arrive with their engines (HasTool)
   }

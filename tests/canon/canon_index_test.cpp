@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -136,6 +138,75 @@ TEST(CanonWriterRoundTrip, ListsAndSubListsReadBack) {
   dir.Write("SHORT.BIN", Bytes({0, 0, 0, 8}));
   EXPECT_EQ(CanonIndex(profile, "SHORT").status(), corpus::kTooShort);
   EXPECT_EQ(CanonIndex(profile, "NONE").status(), corpus::kNotFound);
+}
+
+TEST(CanonDirectory, EndsAtItsTerminatorOrReportsTheDamage) {
+  // D = 15: sub-list "Ab" at data offset 0, then the 0 that ends the directory.
+  const std::string good = Bytes({0, 0, 0, 15, 0, 0, 0, 0, 2, 'A', 'b', 0, 0, 0, 0});
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool damaged;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"a directory ended by a 0 offset", good, false, {"Ab"}},
+      {"two sub-lists, the directory ended by D",
+       Bytes({0, 0, 0, 16, 0, 0, 0, 0, 1, 'A', 0, 0, 0, 9, 1, 'B'}),
+       false,
+       {"A", "B"}},
+      {"D beyond the file", Bytes({0, 0, 1, 0, 0, 0, 0, 0, 2, 'A', 'b', 0, 0, 0, 0}), true, {}},
+      {"D before the first sub-list", std::string(16, '\0'), true, {}},
+      {"fewer than four bytes", Bytes({0, 0}), true, {}},
+      {"a name longer than 127",
+       Bytes({0, 0, 0, 15, 0, 0, 0, 0, 200, 'A', 'b', 0, 0, 0, 0}),
+       true,
+       {}},
+      {"a name running past D",
+       Bytes({0, 0, 0, 17, 0, 0, 0, 0, 1, 'A', 0, 0, 0, 9, 5, 'B', 'C', 'D', 'E'}),
+       true,
+       {"A"}},
+      {"an offset cut by the end of the file",
+       Bytes({0, 0, 0, 12, 0, 0, 0, 0, 1, 'A', 0, 0}),
+       true,
+       {"A"}},
+  };
+  for (const Case& c : cases) {
+    std::int64_t d = 0;
+    bool damaged = !c.damaged;
+    std::vector<std::string> names;
+    for (const SubList& l : CanonIndex::ReadDirectory(c.bytes, d, &damaged))
+      names.push_back(l.name);
+    EXPECT_EQ(damaged, c.damaged) << c.what;
+    EXPECT_EQ(names, c.names) << c.what;
+  }
+}
+
+// What the window says of each file: found and usable, missing, or damaged.
+TEST(CanonFiles, ConditionTellsMissingFromDamaged) {
+  CanonWriter writer;
+  ASSERT_TRUE(writer.Parse("@group *LS0 T\n@list CENT08 Eighth\n@sublist Epici\n0012\n", "l.txt"));
+  TempDir dir;
+  ASSERT_TRUE(writer.Write(dir.path())) << writer.error();
+  config::UserProfile profile{config::ProfileFiles(dir.path())};
+  profile.SetHardDisk(config::Store::kTlgTexts, dir.path().string());
+
+  EXPECT_EQ(CanonLists(profile).condition(), FileCondition::kUsable);
+  EXPECT_EQ(CanonIndex(profile, "CENT08").condition(), FileCondition::kUsable);
+  EXPECT_EQ(CanonIndex(profile, "NONE").condition(), FileCondition::kMissing);
+  dir.Write("SHORT.BIN", Bytes({0, 0, 0, 8}));
+  EXPECT_EQ(CanonIndex(profile, "SHORT").condition(), FileCondition::kDamaged);
+  dir.Write("ZERO.BIN", std::string(kCanonIndexMinimum, '\0'));
+  EXPECT_EQ(CanonIndex(profile, "ZERO").condition(), FileCondition::kDamaged);
+
+  // A lists file whose only group is no list group lists nothing.
+  std::string lists = dir.Read(kCanonListsName);
+  lists.replace(lists.find("*LS0"), 4, "*XX0");
+  dir.Write(kCanonListsName, lists);
+  EXPECT_EQ(CanonLists(profile).condition(), FileCondition::kDamaged);
+  dir.Write(kCanonListsName, "*LS0");
+  EXPECT_EQ(CanonLists(profile).condition(), FileCondition::kDamaged);
+  std::filesystem::remove(dir / kCanonListsName);
+  EXPECT_EQ(CanonLists(profile).condition(), FileCondition::kMissing);
 }
 
 TEST(CanonHandOver, WritesEachNameOnceAndDropsOlderKeys) {
