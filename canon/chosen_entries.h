@@ -7,7 +7,9 @@
 //   Add "Philosophi"      →  nothing more (both listed already)
 //   hand over             →  "Plato" (once for both rows)
 
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "canon/list_entry.h"
@@ -37,8 +39,8 @@ class ChosenEntries {
   int AddSubLists(const CanonIndex& index, const std::vector<int>& sub_lists,
                   const corpus::DirFile* authors);
   // Removes the rows (in any order; rows out of range are passed over).
-  void Remove(std::vector<int> rows);
-  void Clear() { entries_.clear(); }
+  void Remove(const std::vector<int>& rows);
+  void Clear();
 
   // The author names of the rows (the first 4096 of them in row order), or of every row
   // when none are given, in row order and each once. An author the table lacks has no
@@ -47,7 +49,15 @@ class ChosenEntries {
   std::vector<std::string> HandOverNames(const std::vector<int>& rows) const;
 
  private:
+  // What makes two entries the same; kept beside the rows so that a sub-list of thousands
+  // of items is checked against what is listed without going through every row.
+  using Identity = std::tuple<std::string, int, int, int>;
+  static Identity IdentityOf(const ListEntry& e) {
+    return {e.prefix, e.author, e.first_work, e.last_work};
+  }
+
   std::vector<ListEntry> entries_;
+  std::set<Identity> listed_;
 };
 
 }  // namespace kelidon::canon

@@ -23,6 +23,8 @@
 namespace kelidon::canon::gui {
 namespace {
 
+constexpr std::size_t kRowsTakenOneByOne = 256;
+
 QPushButton* Button(const char* text, const char* name, QWidget* parent) {
   auto* button = new QPushButton(QString::fromUtf8(text), parent);
   button->setObjectName(name);
@@ -288,8 +290,10 @@ void Clstscdcn_sheet::ShowSubLists(bool replace) {
   const corpus::AuthorTable authors(*profile, corpus::kTlg, /*open_now=*/true, /*verify=*/false);
   const int damaged = chosen_.AddSubLists(
       *index_, numbers, authors.table_status() == corpus::kUsable ? &authors : nullptr);
+  QStringList rows;
   for (std::size_t i = before; i < chosen_.entries().size(); ++i)
-    entries_->addItem(ui::gui::FromUtf8(chosen_.entries()[i].Text()));
+    rows << ui::gui::FromUtf8(chosen_.entries()[i].Text());
+  entries_->addItems(rows);
   host_.SetWaitCursor(false);
   UpdateButtons();
   if (damaged > 0) Warn(ui::kIdSubListDamaged);
@@ -298,7 +302,17 @@ void Clstscdcn_sheet::ShowSubLists(bool replace) {
 void Clstscdcn_sheet::RemoveSelected() {
   const std::vector<int> rows = SelectedRows(entries_);
   chosen_.Remove(rows);
-  for (auto r = rows.rbegin(); r != rows.rend(); ++r) delete entries_->takeItem(*r);
+  if (rows.size() <= kRowsTakenOneByOne) {
+    // From the last to the first, so that the rows still to go keep their places.
+    for (auto r = rows.rbegin(); r != rows.rend(); ++r) delete entries_->takeItem(*r);
+  } else {
+    // Taking thousands of rows one by one would hold the program up: the rest are listed
+    // afresh.
+    entries_->clear();
+    QStringList kept;
+    for (const ListEntry& e : chosen_.entries()) kept << ui::gui::FromUtf8(e.Text());
+    entries_->addItems(kept);
+  }
   UpdateButtons();
 }
 

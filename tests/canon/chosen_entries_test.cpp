@@ -115,6 +115,11 @@ TEST(ChosenEntries, RemoveTakesTheRowsInAnyOrder) {
   for (int a = 1; a <= 5; ++a) chosen.Add(Entry(a));
   chosen.Remove({3, 0, 3, 9, -1});
   EXPECT_EQ(Texts(chosen), (std::vector<std::string>{"0002", "0003", "0005"}));
+  // A removed entry is no longer listed; one still there is.
+  EXPECT_TRUE(chosen.Add(Entry(1)));
+  EXPECT_FALSE(chosen.Add(Entry(5)));
+  chosen.Clear();
+  EXPECT_TRUE(chosen.Add(Entry(5)));
 }
 
 TEST(ChosenEntries, HandOverNamesEachAuthorOnceAndLeavesOutAuthorsWithoutAName) {

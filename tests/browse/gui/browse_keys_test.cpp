@@ -230,6 +230,12 @@ std::vector<KeyStep> Steps() {
        {},
        [](Keyboard&) { return ToolShown("searchResultsDialog"); },
        [](Keyboard&) { HideWithKey("searchResultsDialog", Qt::Key_F11); }},
+      {"Ctrl+F9",
+       ID_CANON_LISTS,
+       nullptr,
+       {},
+       [](Keyboard&) { return ToolShown("canonListsSheet"); },
+       [](Keyboard&) { HideWithKey("canonListsSheet", Qt::Key_Escape); }},
       {"F8", ID_FILE_OPEN, nullptr, {}, AuthorListShown, CloseAuthorList},
       {"Ctrl+O", ID_FILE_OPEN, nullptr, {}, AuthorListShown, CloseAuthorList},
       {"Ctrl+B", ID_OPEN_BROWSE_WINDOW, nullptr, {}, AuthorListShown, CloseAuthorList},
@@ -266,7 +272,6 @@ std::vector<KeyStep> Steps() {
        [](Keyboard& k) { return k.windows() == 0; }},
       // Commands whose windows come later, and the editing commands a text window has no
       // use for: their keys do nothing.
-      Inactive("Ctrl+F9"),
       Inactive("F12"),
       Inactive("Shft+F12"),
       Inactive("Alt+F12"),

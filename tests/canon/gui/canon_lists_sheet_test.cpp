@@ -301,17 +301,25 @@ class CanonFiles {
   TempDir dir_;
 };
 
-// Lists of every kind of trouble: GONE.BIN is not there, SHORT.BIN is too short, and the
-// second sub-list of BROKEN ends in a format error after its first author.
-const CanonFiles& Troubled() {
-  static const CanonFiles files(
+// Lists of every kind of trouble: GONE.BIN is not there, SHORT.BIN is too short, the
+// second sub-list of BROKEN ends in a format error after its first author, and MANY
+// lists 300 authors.
+std::string TroubledSource() {
+  std::string source =
       "@group *LS0 Works on CD, chronological\n"
       "@list GONE Missing\n@sublist S\n0012\n"
       "@list SHORT Too short\n@sublist S\n0012\n"
       "@list BROKEN Broken\n"
       "@sublist Epici $*E)PIKOI/\n0012 1\n"
       "@sublist Historici\n0016\n0003\n"
-      "@sublist Ignoti\n0099 1-3\n");
+      "@sublist Ignoti\n0099 1-3\n"
+      "@list MANY Many\n@sublist S\n";
+  for (int a = 1001; a <= 1300; ++a) source += std::to_string(a) + "\n";
+  return source;
+}
+
+const CanonFiles& Troubled() {
+  static const CanonFiles files(TroubledSource());
   static const bool damaged = [] {
     std::filesystem::remove(files.dir() / "GONE.BIN");
     files.dir().Write("SHORT.BIN", std::string(8, '\0'));
@@ -337,7 +345,7 @@ TEST_F(TroubledCanonFiles, MissingAndDamagedIndexFilesAreSaidAndLeaveThePageEmpt
   ASSERT_NE(library_.Open("[TLG0012-001]"), nullptr);
   Sheet sheet = PressCtrlF9();
   ASSERT_NE(sheet.window, nullptr);
-  ASSERT_EQ(sheet.Lists()->count(), 3);
+  ASSERT_EQ(sheet.Lists()->count(), 4);
   struct Case {
     int list;
     QString message;
@@ -414,6 +422,26 @@ TEST_F(TroubledCanonFiles, ADamagedSubListGivesItsFirstEntriesAndAnUnknownAuthor
   sheet.Click(1, "button1");
   EXPECT_EQ(HandOver("AuthorCount"), "1");
   EXPECT_EQ(HandOver("A0"), "Herodotus");
+}
+
+TEST_F(TroubledCanonFiles, HundredsOfRowsRemovedAtOnceLeaveTheRest) {
+  ASSERT_NE(library_.Open("[TLG0012-001]"), nullptr);
+  Sheet sheet = PressCtrlF9();
+  ASSERT_NE(sheet.window, nullptr);
+  ViewContents(sheet, 0, 3);
+  DoubleClickRow(sheet.SubLists(), 0);
+  ASSERT_EQ(sheet.Entries()->count(), 300);
+  // All but the last: Shift+End from the first row, the last row taken out with Ctrl.
+  ClickRow(sheet.Entries(), 0);
+  QTest::keyClick(sheet.Entries(), Qt::Key_End, Qt::ShiftModifier);
+  ClickRow(sheet.Entries(), 299, Qt::ControlModifier);
+  ASSERT_EQ(sheet.Entries()->selectedItems().size(), 299);
+  sheet.Click(1, "button265");
+  EXPECT_EQ(Lines(sheet.Entries()), (std::vector<std::string>{"1300"}));
+  EXPECT_EQ(sheet.window->chosen().entries().size(), 1u);
+  // What was removed may be added again.
+  sheet.Click(1, "button264");
+  EXPECT_EQ(sheet.Entries()->count(), 300);
 }
 
 // The canon lists name their authors from the TLG author table whichever corpus is chosen.
