@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,18 @@ ModalScript::Step Message(QString* text) {
             *text = qobject_cast<QMessageBox*>(box)->text();
             Ok(box);
           }};
+}
+
+// The text of the message box the action brings up, answered with OK; fails when none
+// or more than one comes up.
+QString MessageOf(const std::function<void()>& action) {
+  QString said, again;
+  ModalScript script({Message(&said), Message(&again)});
+  action();
+  EXPECT_TRUE(WaitFor([&] { return !said.isEmpty(); })) << "no message";
+  WaitFor([] { return false; }, 100);  // time for a second box to come up, if one would
+  EXPECT_EQ(script.seen.size(), 1u) << again.toStdString();
+  return said;
 }
 
 // The sheet as the tests see it: its two pages and their controls by id.
@@ -211,15 +224,27 @@ TEST_F(CanonListsSheet, SubListsAreDisplayedAddedOnceRemovedAndKeptUntilTheListC
   ClickRow(sheet.SubLists(), 1);
   sheet.Click(1, "button264");
   EXPECT_EQ(sheet.Entries()->count(), 2);
-  // Both at once, shown in place of the entries: each entry once.
-  ClickRow(sheet.SubLists(), 0, Qt::ControlModifier);
-  sheet.Click(1, "button263");
-  EXPECT_EQ(Lines(sheet.Entries()), (std::vector<std::string>{"Plato w. 002", "Plato w. 030"}));
 
   ClickRow(sheet.Entries(), 0);
+  EXPECT_TRUE(sheet.Enabled(1, "button265"));
   sheet.Click(1, "button265");
   EXPECT_EQ(Lines(sheet.Entries()), (std::vector<std::string>{"Plato w. 030"}));
   EXPECT_FALSE(sheet.Enabled(1, "button265"));
+
+  // Both sub-lists added (Alt+A) append what is missing; displayed (Alt+D) they take the
+  // place of the entries, each entry once.
+  ClickRow(sheet.SubLists(), 0, Qt::ControlModifier);
+  // A button's key clicks it a moment later, as the button is seen pressed.
+  ASSERT_TRUE(Press(QKeySequence(Qt::ALT | Qt::Key_A)));
+  EXPECT_TRUE(WaitFor([&] {
+    return Lines(sheet.Entries()) == std::vector<std::string>{"Plato w. 030", "Plato w. 002"};
+  }));
+  ASSERT_TRUE(Press(QKeySequence(Qt::ALT | Qt::Key_D)));
+  EXPECT_TRUE(WaitFor([&] {
+    return Lines(sheet.Entries()) == std::vector<std::string>{"Plato w. 002", "Plato w. 030"};
+  }));
+  ClickRow(sheet.Entries(), 0);
+  sheet.Click(1, "button265");
 
   // The same list shown again keeps its entries; another list starts afresh.
   sheet.Click(1, "button151");
@@ -351,13 +376,7 @@ TEST_F(TroubledCanonFiles, MissingAndDamagedIndexFilesAreSaidAndLeaveThePageEmpt
     QString message;
   } cases[] = {{0, kNoIndexFile}, {1, kIndexDamaged}};
   for (const Case& c : cases) {
-    QString said;
-    {
-      ModalScript script({Message(&said)});
-      ViewContents(sheet, 0, c.list);
-      ASSERT_TRUE(WaitFor([&] { return !said.isEmpty(); })) << c.list;
-    }
-    EXPECT_EQ(said, c.message);
+    EXPECT_EQ(MessageOf([&] { ViewContents(sheet, 0, c.list); }), c.message);
     EXPECT_EQ(sheet.SubLists()->count(), 0);
     EXPECT_FALSE(sheet.Enabled(1, "button263"));
     EXPECT_TRUE(sheet.window->isVisible());
@@ -365,13 +384,7 @@ TEST_F(TroubledCanonFiles, MissingAndDamagedIndexFilesAreSaidAndLeaveThePageEmpt
   }
 
   // The same list shown again: its file is read again.
-  QString said;
-  {
-    ModalScript script({Message(&said)});
-    sheet.Click(0, "button1");
-    ASSERT_TRUE(WaitFor([&] { return !said.isEmpty(); }));
-  }
-  EXPECT_EQ(said, kIndexDamaged);
+  EXPECT_EQ(MessageOf([&] { sheet.Click(0, "button1"); }), kIndexDamaged);
 }
 
 TEST_F(TroubledCanonFiles, ADamagedSubListGivesItsFirstEntriesAndAnUnknownAuthorItsNumber) {
@@ -385,26 +398,14 @@ TEST_F(TroubledCanonFiles, ADamagedSubListGivesItsFirstEntriesAndAnUnknownAuthor
 
   ClickRow(sheet.SubLists(), 0);
   ClickRow(sheet.SubLists(), 2, Qt::ShiftModifier);
-  QString said;
-  {
-    ModalScript script({Message(&said)});
-    sheet.Click(1, "button263");
-    ASSERT_TRUE(WaitFor([&] { return !said.isEmpty(); }));
-  }
-  EXPECT_EQ(said, kSubListDamaged);
+  EXPECT_EQ(MessageOf([&] { sheet.Click(1, "button263"); }), kSubListDamaged);
   // The sub-list after the damaged one is read all the same.
   EXPECT_EQ(Lines(sheet.Entries()),
             (std::vector<std::string>{"Homerus w. 001", "Herodotus", "0099 001-003"}));
 
   // An author the table lacks is shown by number and has no name to hand over.
   ClickRow(sheet.Entries(), 2);
-  said.clear();
-  {
-    ModalScript script({Message(&said)});
-    sheet.Click(1, "button1");
-    ASSERT_TRUE(WaitFor([&] { return !said.isEmpty(); }));
-  }
-  EXPECT_EQ(said, kNoneInTable);
+  EXPECT_EQ(MessageOf([&] { sheet.Click(1, "button1"); }), kNoneInTable);
   QWidget* spec = library_.frame.findChild<QWidget*>("searchSpecDialog");
   EXPECT_TRUE(!spec || !spec->isVisible());
   EXPECT_EQ(HandOver("AuthorCount"), "none");
@@ -468,14 +469,9 @@ TEST(CanonListsSheetWithoutListsFile, SaysSoAndTriesAgainWhenShownAgain) {
   Library library(dir.path());
   Cbrowse_view* view = library.Open("[TLG0012-001]");
   ASSERT_NE(view, nullptr);
-  QString said;
+  EXPECT_EQ(MessageOf([] { EXPECT_TRUE(Press(QKeySequence(Qt::CTRL | Qt::Key_F9))); }),
+            kNoListsFile);
   Sheet sheet;
-  {
-    ModalScript script({Message(&said)});
-    ASSERT_TRUE(Press(QKeySequence(Qt::CTRL | Qt::Key_F9)));
-    ASSERT_TRUE(WaitFor([&] { return !said.isEmpty(); }));
-  }
-  EXPECT_EQ(said, kNoListsFile);
   sheet.window = library.frame.findChild<Clstscdcn_sheet*>("canonListsSheet");
   ASSERT_NE(sheet.window, nullptr);
   EXPECT_EQ(sheet.Groups()->count(), 0);
