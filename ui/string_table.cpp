@@ -78,6 +78,19 @@ constexpr std::pair<int, std::string_view> kStrings[] = {
     {295, "This search file is damaged and cannot be opened."},
     {296, "This search file cannot be read."},
     {297, "The search could not be saved to this file."},
+    {340, "File error -- "},
+    {341,
+     "No Greek word index was found.  Kelidon looks for the files TLGWLIST.INX, TLGWLINX.INX, "
+     "TLGWCINX.INX, TLGWCNTS.INX and TLGAWLST.INX in the TLG index locations of 'User File "
+     "Information' (Options Menu).  To build them from the texts:  "
+     "kelidon-cli build-index --order greek TLG_TEXT_FOLDER INDEX_FOLDER"},
+    {342,
+     "No Latin word index was found.  Kelidon looks for the files LATWLIST.INX, LATWLINX.INX, "
+     "LATWCINX.INX, LATWCNTS.INX and LATAWLST.INX (or the sample's LSP files) in the folder "
+     "Kelidon was started from and in the PHI 5 CD-ROM location of 'User File Information' "
+     "(Options Menu).  To build "
+     "them from the texts:  kelidon-cli build-index --order latin PHI5_TEXT_FOLDER "
+     "INDEX_FOLDER"},
     {32768, "Establish data base text file locations"},
     {32769, "Set preferences for current user"},
     {32770, "Establish default file locations for new users"},
