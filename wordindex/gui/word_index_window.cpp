@@ -108,9 +108,9 @@ WordIndexWindow::WordIndexWindow(text::ToolHost& host, int kind, QWidget* parent
   buttons->addStretch(1);
   buttons->addWidget(close);
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(lists, 1);
+  layout->addLayout(lists);
   layout->addWidget(status_);
-  layout->addWidget(context_);
+  layout->addWidget(context_, 1);
   layout->addLayout(buttons);
   resize(720, 520);
 
@@ -293,6 +293,13 @@ void WordIndexWindow::ShowRows(int selected) {
     item->setData(kFormRole, FromUtf8(row.form));
   }
   if (!rows_.empty()) {
+    // The list is a window of exactly thirteen forms onto the index.
+    const int height = words_->sizeHintForRow(0) * kRows + 2 * words_->frameWidth();
+    if (words_->height() != height) {
+      words_->setFixedHeight(height);
+      works_->setFixedHeight(height);
+      resize(width(), sizeHint().height());
+    }
     selected = std::clamp(selected, 0, static_cast<int>(rows_.size()) - 1);
     words_->setCurrentRow(selected);
     scroll_->setValue(static_cast<int>(rows_[static_cast<std::size_t>(selected)].position /
