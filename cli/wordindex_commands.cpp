@@ -18,7 +18,7 @@
 #include "text/id_table.h"
 #include "text/text_file.h"
 #include "wordindex/concordance_writer.h"
-#include "wordindex/form_tokenizer.h"
+#include "wordindex/form_occurrences.h"
 #include "wordindex/index_builder.h"
 #include "wordindex/word_index.h"
 #include "wordindex/word_index_writer.h"
@@ -95,48 +95,16 @@ int RunWords(Context& context, Arguments& args) {
   return kExitOk;
 }
 
-std::string AuthorKey(int kind, std::int64_t author) {
-  char key[32];
-  const bool latin = kind == corpus::kLatinIndex || kind == corpus::kLatinSampleIndex;
-  if (latin && author >= 10000)
-    std::snprintf(key, sizeof key, "CIV%04d", 4);
-  else
-    std::snprintf(key, sizeof key, "%s%04lld", latin ? "LAT" : "TLG",
-                  static_cast<long long>(author));
-  return key;
-}
-
-// Every occurrence of the form in one work, found line by line with the index's words.
-void PrintOccurrences(Context& context, const config::UserProfile& profile, int text_kind,
-                      text::IndexOrder order, const std::string& key, int work, const std::string& form,
-                      Printer& print) {
-  text::IdTable table(profile, key + ".IDT", text_kind);
-  text::TextFile file(profile, key + ".TXT", text_kind);
-  const int index = table.WorkIndexOf(work);
-  if (table.Status() != 0 || file.Status() != 0 || index < 0 || table.SelectWork(index) != 0) {
-    context.err << "kelidon-cli word: " << key << ": work " << work << " cannot be read\n";
-    return;
-  }
-  wordindex::FormTokenizer tokenizer(order);
-  text::CitationState state;
-  corpus::RecordFile& records = file.Records();
-  for (int block = table.WorkFirstBlock(index); block <= table.LastBlock(); ++block) {
-    file.ForEachLine(block, state, [&](const text::TextLine& line) {
-      if (state.NumberOf('b') != work) return true;
-      const std::int64_t from = line.text - records.page_start();
-      const std::int64_t to = line.end - records.page_start();
-      if (from < 0 || to < from || to > static_cast<std::int64_t>(records.loaded())) return true;
-      const std::string text(reinterpret_cast<const char*>(records.data()) + from,
-                             static_cast<std::size_t>(to - from));
-      const std::string citation = text::TextFile::LevelPart(state, table);
-      tokenizer.ForEachForm(text, [&](std::string_view found, std::size_t start, std::size_t) {
-        if (found != form) return;
-        context.out << key << '\t' << work << '\t' << line.text + static_cast<std::int64_t>(start)
-                    << '\t' << Field(citation) << '\t' << print(text) << '\n';
+// Every occurrence of the form in one work.
+void PrintOccurrences(Context& context, const config::UserProfile& profile, IndexOrder order,
+                      const std::string& key, int work, const std::string& form, Printer& print) {
+  const int status = wordindex::ForEachFormOccurrence(
+      profile, order, key, work, form, [&](const wordindex::FormOccurrence& occurrence) {
+        context.out << key << '\t' << work << '\t' << occurrence.offset << '\t'
+                    << Field(occurrence.citation) << '\t' << print(occurrence.line) << '\n';
       });
-      return true;
-    });
-  }
+  if (status != 0)
+    context.err << "kelidon-cli word: " << key << ": work " << work << " cannot be read\n";
 }
 
 int RunWord(Context& context, Arguments& args) {
@@ -181,15 +149,14 @@ int RunWord(Context& context, Arguments& args) {
                 << ": no counts record for the form\n";
     return kExitFileProblem;
   }
-  const int text_kind = order == text::IndexOrder::kGreek ? corpus::kTlg : corpus::kPhi5;
   std::int64_t cursor = start, count = 0, author = 0, work = 0;
   while (index.next_work(start, end, cursor, count, author, work) == 0) {
     if (count == 0) continue;  // the empty work list, or a bridge between distant pairs
-    const std::string author_key = AuthorKey(kind, author);
+    const std::string author_key = wordindex::IndexAuthorKey(kind, author);
     context.out << count << '\t' << author_key << '\t' << work << '\n';
     if (occurrences)
-      PrintOccurrences(context, *profile, text_kind, order, author_key, static_cast<int>(work),
-                       chosen_form, print);
+      PrintOccurrences(context, *profile, order, author_key, static_cast<int>(work), chosen_form,
+                       print);
   }
   return kExitOk;
 }

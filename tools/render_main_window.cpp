@@ -1,9 +1,10 @@
 // Renders Kelidon's main window to a PNG: a look at the program without a display. With a
 // text reference, a browse window shows that text with three lines selected; with a .SCH
 // file, a search window shows its results page; with --spec, the Prepare Search dialog
-// has Homer, Plato and Thucydides typed into its author list; with nothing, the author
-// selection dialog is open on the corpus the settings choose.
-//   kelidon-screenshot SETTINGS_DIR OUT.png [REFERENCE | FILE.SCH | --spec]
+// has Homer, Plato and Thucydides typed into its author list; with --word-index, the Greek
+// Word Index shows the works of θεὰ; with nothing, the author selection dialog is open on
+// the corpus the settings choose.
+//   kelidon-screenshot SETTINGS_DIR OUT.png [REFERENCE | FILE.SCH | --spec | --word-index]
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr,
                  "usage: kelidon-screenshot SETTINGS_DIR OUT.png [REFERENCE | FILE.SCH | "
-                 "--spec]\n");
+                 "--spec | --word-index]\n");
     return 2;
   }
   QApplication application(argc, argv);
@@ -76,6 +77,20 @@ int main(int argc, char** argv) {
         SendKey(field, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         Settle(50);
       }
+    }
+  } else if (mode == "--word-index") {
+    controller.HandleMessage(app::CM_GREEK_INDEX, 0);
+    Settle(300);
+    if (QWidget* list = QApplication::focusWidget()) {
+      for (const QChar c : QString("QEA"))
+        SendKey(list, QEvent::KeyPress, Qt::Key_A + (c.unicode() - 'A'), Qt::NoModifier,
+                QString(c));
+      Settle(1000);  // the lookup waits for the typing to pause
+      SendKey(list, QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+      SendKey(list, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      Settle(100);
+      if (QWidget* works = QApplication::focusWidget())
+        SendKey(works, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     }
   } else if (!mode.empty()) {
     controller.OpenTextByName(mode);

@@ -4,12 +4,13 @@
 # kelidon.png: the main window with the author selection dialog open;
 # kelidon-browse.png: a browse window on Iliad book 1 with three lines selected;
 # kelidon-spec.png: the Prepare Search dialog with three authors in its list;
-# kelidon-search.png: a search window's results page for "kai" in Homer and Plato.
+# kelidon-search.png: a search window's results page for "kai" in Homer and Plato;
+# kelidon-word-index.png: the Greek Word Index on θεὰ, its works and its first occurrence.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=${1:-$top/build}
 mkdir -p "$out"
-cmake --build "$top/build" --target kelidon-screenshot kelidon-cli sample_library >/dev/null
+cmake --build "$top/build" --target kelidon-screenshot kelidon-cli sample_indexes >/dev/null
 settings=$(mktemp -d)
 trap 'rm -rf "$settings"' EXIT
 "$top/dev" sample-settings "$settings"
@@ -21,4 +22,6 @@ QT_QPA_PLATFORM=offscreen "$top/build/kelidon-screenshot" "$settings" "$out/keli
   --save "$settings/KAI.SCH" >/dev/null
 QT_QPA_PLATFORM=offscreen "$top/build/kelidon-screenshot" "$settings" "$out/kelidon-search.png" \
   "$settings/KAI.SCH"
-for name in kelidon kelidon-browse kelidon-spec kelidon-search; do echo "$out/$name.png"; done
+QT_QPA_PLATFORM=offscreen "$top/build/kelidon-screenshot" "$settings" "$out/kelidon-word-index.png" \
+  --word-index
+for name in kelidon kelidon-browse kelidon-spec kelidon-search kelidon-word-index; do echo "$out/$name.png"; done

@@ -87,6 +87,19 @@ constexpr std::pair<int, std::string_view> kStrings[] = {
     {326,
      "The chosen authors could not be handed over to the search:  the settings folder cannot be "
      "written."},
+    {340, "File error -- "},
+    {341,
+     "No Greek word index was found.  Kelidon looks for the files TLGWLIST.INX, TLGWLINX.INX, "
+     "TLGWCINX.INX, TLGWCNTS.INX and TLGAWLST.INX in the TLG index locations of 'User File "
+     "Information' (Options Menu).  To build them from the texts:  "
+     "kelidon-cli build-index --order greek TLG_TEXT_FOLDER INDEX_FOLDER"},
+    {342,
+     "No Latin word index was found.  Kelidon looks for the files LATWLIST.INX, LATWLINX.INX, "
+     "LATWCINX.INX, LATWCNTS.INX and LATAWLST.INX (or the sample's LSP files) in the folder "
+     "Kelidon was started from and in the PHI 5 CD-ROM location of 'User File Information' "
+     "(Options Menu).  To build "
+     "them from the texts:  kelidon-cli build-index --order latin PHI5_TEXT_FOLDER "
+     "INDEX_FOLDER"},
     {32768, "Establish data base text file locations"},
     {32769, "Set preferences for current user"},
     {32770, "Establish default file locations for new users"},

@@ -10,10 +10,12 @@
 #include "canon/gui/canon_lists_sheet.h"
 #include "config/gui/profile_dialogs.h"
 #include "config/identification.h"
+#include "corpus/corpus_kind.h"
 #include "search/gui/search_frame.h"
 #include "search/gui/search_results_dialog.h"
 #include "search/gui/search_spec_dialog.h"
 #include "ui/string_table.h"
+#include "wordindex/gui/word_index_window.h"
 
 namespace kelidon::app::gui {
 namespace {
@@ -23,10 +25,10 @@ static_assert(canon::kSearchFromCanonMessage == CM_SEARCH_FROM_CANON);
 // A tool window as the Controller drives it; the window itself belongs to the main
 // window, which may close first.
 template <typename Dialog>
-class SearchTool : public ToolWindow {
+class ToolDialog : public ToolWindow {
  public:
-  explicit SearchTool(Dialog* dialog) : dialog_(dialog) {}
-  ~SearchTool() override { delete dialog_.data(); }
+  explicit ToolDialog(Dialog* dialog) : dialog_(dialog) {}
+  ~ToolDialog() override { delete dialog_.data(); }
   void ShowTool(int flag) override;
   void HideTool() override {
     if (dialog_) dialog_->hide();
@@ -37,17 +39,26 @@ class SearchTool : public ToolWindow {
 };
 
 template <>
-void SearchTool<search::gui::Csearch_spec_dlg>::ShowTool(int flag) {
+void ToolDialog<search::gui::Csearch_spec_dlg>::ShowTool(int flag) {
   if (dialog_) dialog_->show_spec(flag == 1);
 }
 
 template <>
-void SearchTool<search::gui::Csearch_results_dlg>::ShowTool(int) {
+void ToolDialog<search::gui::Csearch_results_dlg>::ShowTool(int) {
   if (dialog_) dialog_->show_results();
 }
 
 template <>
-void SearchTool<canon::gui::Clstscdcn_sheet>::ShowTool(int) {
+void ToolDialog<wordindex::gui::WordIndexWindow>::ShowTool(int) {
+  if (dialog_) dialog_->ShowIndex();
+}
+template <>
+void ToolDialog<wordindex::gui::WordIndexWindow>::HideTool() {
+  if (dialog_) dialog_->HideIndex();
+}
+
+template <>
+void ToolDialog<canon::gui::Clstscdcn_sheet>::ShowTool(int) {
   if (dialog_) dialog_->ShowSheet();
 }
 
@@ -87,16 +98,22 @@ std::unique_ptr<ToolWindow> DesktopWindows::CreateTool(Tool tool, Controller& co
     case Tool::kAuthorSelection:
       return std::make_unique<app::gui::AuthorSelectionDialog>(controller, frame_);
     case Tool::kSearchSpec:
-      return std::make_unique<SearchTool<search::gui::Csearch_spec_dlg>>(
+      return std::make_unique<ToolDialog<search::gui::Csearch_spec_dlg>>(
           new search::gui::Csearch_spec_dlg(controller, frame_));
     case Tool::kSearchResults:
-      return std::make_unique<SearchTool<search::gui::Csearch_results_dlg>>(
+      return std::make_unique<ToolDialog<search::gui::Csearch_results_dlg>>(
           new search::gui::Csearch_results_dlg(controller, frame_));
+    case Tool::kLatinIndex:
+    case Tool::kGreekIndex:
+      return std::make_unique<ToolDialog<wordindex::gui::WordIndexWindow>>(
+          new wordindex::gui::WordIndexWindow(
+              controller, tool == Tool::kGreekIndex ? corpus::kTlgIndex : corpus::kLatinIndex,
+              frame_));
     case Tool::kCanonLists:
-      return std::make_unique<SearchTool<canon::gui::Clstscdcn_sheet>>(
+      return std::make_unique<ToolDialog<canon::gui::Clstscdcn_sheet>>(
           new canon::gui::Clstscdcn_sheet(controller, frame_));
     default:
-      return nullptr;  // the search and index windows arrive with their engines (HasTool)
+      return nullptr;  // the windows still to come are disabled (HasTool)
   }
 }
 

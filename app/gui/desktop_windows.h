@@ -19,7 +19,8 @@ class DesktopWindows : public ControllerWindows {
   std::unique_ptr<ToolWindow> CreateTool(Tool tool, Controller& controller) override;
   bool HasTool(Tool tool) const override {
     return tool == Tool::kAuthorSelection || tool == Tool::kSearchSpec ||
-           tool == Tool::kSearchResults || tool == Tool::kCanonLists;
+           tool == Tool::kSearchResults || tool == Tool::kLatinIndex || tool == Tool::kGreekIndex ||
+           tool == Tool::kCanonLists;
   }
   bool OpenTextByName(std::string_view name) override;
 

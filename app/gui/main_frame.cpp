@@ -111,6 +111,7 @@ bool IsApplicationCommand(int command) {
     case ID_ACTIVATE_WORD_PROCESSOR:
     case ID_CHOOSE_FONTS:
     case ID_EXPLAIN_CONCORDANCE:
+    case ID_EXPLAIN_LATIN_INDEX:
     case ID_FILE_PRINT_SETUP:
     case ID_NEW_SEARCH:
     case ID_OPEN_SEARCH:
@@ -512,6 +513,9 @@ bool MainFrame::HandleApplicationCommand(int command) {
       return true;
     case ID_EXPLAIN_CONCORDANCE:
       wordindex::gui::ShowConcordanceExplanation(this);
+      return true;
+    case ID_EXPLAIN_LATIN_INDEX:
+      wordindex::gui::ShowLatinIndexExplanation(this);
       return true;
     case ID_VIEW_STATUS_BAR:
       statusBar()->setVisible(!statusBar()->isVisible());

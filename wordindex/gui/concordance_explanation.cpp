@@ -22,13 +22,21 @@ constexpr const char* kExplanation =
     "A complete set of concordance files, covering all TLG, Latin and Greek texts, is "
     "available together with a Latin word index.";
 
-}  // namespace
+constexpr const char* kLatinIndexExplanation =
+    "The Latin word index covers all Latin-language text files of the PHI CD-ROM 5.3.\n\n"
+    "Unlike the TLG's, the Latin index files are not part of the corpus CD-ROM: they are "
+    "produced separately, as an option (kelidon-cli build-index --order latin makes them from "
+    "the texts).\n\n"
+    "A sample covering the first few thousand Latin forms is included when the full index is "
+    "absent; it is fully functional for the forms it holds.\n\n"
+    "The Latin word index, or its sample, is opened from the Search menu with \"Shift + "
+    "F12\".";
 
-void ShowConcordanceExplanation(QWidget* parent) {
+void ShowExplanation(QWidget* parent, const char* caption, const char* explanation) {
   QDialog dialog(parent);
-  dialog.setWindowTitle("Explanation of Concordance View");
+  dialog.setWindowTitle(caption);
   auto* layout = new QVBoxLayout(&dialog);
-  auto* text = new QLabel(kExplanation, &dialog);
+  auto* text = new QLabel(explanation, &dialog);
   text->setObjectName("static176");
   text->setWordWrap(true);
   text->setMinimumWidth(420);
@@ -41,6 +49,16 @@ void ShowConcordanceExplanation(QWidget* parent) {
   layout->addWidget(buttons);
   close->setFocus();
   dialog.exec();
+}
+
+}  // namespace
+
+void ShowConcordanceExplanation(QWidget* parent) {
+  ShowExplanation(parent, "Explanation of Concordance View", kExplanation);
+}
+
+void ShowLatinIndexExplanation(QWidget* parent) {
+  ShowExplanation(parent, "Explanation of Latin Word Index", kLatinIndexExplanation);
 }
 
 }  // namespace kelidon::wordindex::gui

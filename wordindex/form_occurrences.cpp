@@ -1,0 +1,68 @@
+#include "wordindex/form_occurrences.h"
+
+#include <cstdio>
+
+#include "corpus/corpus_kind.h"
+#include "corpus/record_file.h"
+#include "text/citation_state.h"
+#include "text/id_table.h"
+#include "text/text_file.h"
+#include "wordindex/form_tokenizer.h"
+
+namespace kelidon::wordindex {
+
+std::string IndexAuthorKey(int index_kind, std::int64_t author) {
+  char key[32];
+  const bool latin = index_kind == corpus::kLatinIndex || index_kind == corpus::kLatinSampleIndex;
+  if (latin && author >= 10000)
+    std::snprintf(key, sizeof key, "CIV%04d", 4);
+  else
+    std::snprintf(key, sizeof key, "%s%04lld",
+                  latin ? "LAT" : (index_kind == corpus::kTlgIndex ? "TLG" : "???"),
+                  static_cast<long long>(author));
+  return key;
+}
+
+int IndexTextKind(text::IndexOrder order) {
+  return order == text::IndexOrder::kGreek ? corpus::kTlg : corpus::kPhi5;
+}
+
+int ForEachFormOccurrence(const config::UserProfile& profile, text::IndexOrder order,
+                          const std::string& author_key, int work, std::string_view form,
+                          const std::function<void(const FormOccurrence&)>& found) {
+  const int text_kind = IndexTextKind(order);
+  text::IdTable table(profile, author_key + ".IDT", text_kind);
+  text::TextFile file(profile, author_key + ".TXT", text_kind);
+  const int index = table.WorkIndexOf(work);
+  if (table.Status() != 0 || file.Status() != 0 || index < 0 || table.SelectWork(index) != 0)
+    return -1;
+  FormTokenizer tokenizer(order);
+  text::CitationState state;
+  corpus::RecordFile& records = file.Records();
+  for (int block = table.WorkFirstBlock(index); block <= table.LastBlock(); ++block) {
+    file.ForEachLine(block, state, [&](const text::TextLine& line) {
+      if (state.NumberOf('b') != work) return true;
+      const std::int64_t from = line.text - records.page_start();
+      const std::int64_t to = line.end - records.page_start();
+      if (from < 0 || to < from || to > static_cast<std::int64_t>(records.loaded())) return true;
+      FormOccurrence occurrence;
+      occurrence.line.assign(reinterpret_cast<const char*>(records.data()) + from,
+                             static_cast<std::size_t>(to - from));
+      bool cited = false;
+      tokenizer.ForEachForm(occurrence.line,
+                            [&](std::string_view each, std::size_t start, std::size_t) {
+                              if (each != form) return;
+                              if (!cited) {
+                                occurrence.citation = text::TextFile::LevelPart(state, table);
+                                cited = true;
+                              }
+                              occurrence.offset = line.text + static_cast<std::int64_t>(start);
+                              found(occurrence);
+                            });
+      return true;
+    });
+  }
+  return 0;
+}
+
+}  // namespace kelidon::wordindex
