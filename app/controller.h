@@ -121,6 +121,7 @@ class Controller : public AppServices, public browse::BrowseHost, public search:
   }
 
   // ---- What the search windows take. ----
+  corpus::AuthorTable* CurrentAuthorTable() override { return author_table_.get(); }
   corpus::AuthorTable* CheckedAuthorTable(int* status) override;
   search::Csresults& ResultSet() override;
   void SetStatusText(std::string_view text) override { AppServices::SetStatusText(text); }

@@ -40,6 +40,9 @@ class ToolHost {
   // The author table of the chosen corpus after a fresh check, with its status in
   // *status (0 usable, 4 a table of another corpus, else unusable); null when none.
   virtual corpus::AuthorTable* CheckedAuthorTable(int* status) = 0;
+  // The author table as the Controller's last check left it (the TLG's after a canon
+  // hand-over, whichever corpus is chosen); null when there is none.
+  virtual corpus::AuthorTable* CurrentAuthorTable() = 0;
 
   virtual void SetWaitCursor(bool on) = 0;
   // A box whose text is the strings of the ids joined by two blanks, with the caption

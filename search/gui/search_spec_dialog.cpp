@@ -144,7 +144,7 @@ void Csearch_spec_dlg::show_spec(bool canon) {
   canon_ = canon;
   editor_.SetCanonMode(canon);
   int status = 0;
-  corpus::AuthorTable* table = host_.CheckedAuthorTable(&status);
+  corpus::AuthorTable* table = Table(&status);
   const int kind = table && status == 0 ? table->detected_kind() : -1;
   setWindowTitle(ui::gui::FromUtf8(DialogCaption(kind)));
   language_ = DialogLanguage(kind);
@@ -165,9 +165,18 @@ void Csearch_spec_dlg::hide_spec() {
   host_.FocusMainWindow();
 }
 
+corpus::AuthorTable* Csearch_spec_dlg::Table(int* status) {
+  if (!canon_) return host_.CheckedAuthorTable(status);
+  // The canon lists' authors are the TLG's, whose table the Controller has just checked
+  // for the hand-over; the corpus chosen on the File menu may be another.
+  corpus::AuthorTable* table = host_.CurrentAuthorTable();
+  *status = table ? table->table_status() : corpus::kNotFound;
+  return table;
+}
+
 void Csearch_spec_dlg::Refill() {
   int status = 0;
-  corpus::AuthorTable* table = host_.CheckedAuthorTable(&status);
+  corpus::AuthorTable* table = Table(&status);
   if (!table || status != 0) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   filled_kind_ = table->detected_kind();

@@ -58,6 +58,9 @@ class Csearch_spec_dlg : public QDialog, public DialogRunView {
 
  private:
   void Refill();
+  // The table whose authors the dialog lists: the chosen corpus's, or in canon mode the
+  // TLG's.
+  corpus::AuthorTable* Table(int* status);
   void Retrieve();
   void AddSelected();
   // Runs an action of the model and shows what it left: the list, the buttons, a message.

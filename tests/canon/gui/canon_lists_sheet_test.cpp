@@ -456,6 +456,16 @@ TEST_F(CanonListsSheet, AuthorsAreNamedFromTheTlgTableWithAnotherCorpusChosen) {
   ClickRow(sheet.SubLists(), 1, Qt::ShiftModifier);
   sheet.Click(1, "button263");
   EXPECT_EQ(Lines(sheet.Entries()), (std::vector<std::string>{"Homerus w. 001-002", "Plato"}));
+
+  // Handed over, they are listed in the Prepare Search dialog over the TLG.
+  sheet.Click(1, "button1");
+  QWidget* spec = library_.frame.findChild<QWidget*>("searchSpecDialog");
+  ASSERT_NE(spec, nullptr);
+  auto* search_these = spec->findChild<QListWidget*>("list239");
+  ASSERT_TRUE(WaitFor([&] { return search_these->count() > 0; }));
+  EXPECT_EQ(Lines(search_these), (std::vector<std::string>{"Homerus", "Plato"}));
+  EXPECT_TRUE(spec->windowTitle().contains("Thesaurus Linguae Graecae"))
+      << spec->windowTitle().toStdString();
 }
 
 // Without LSTSCDCN.DIR: the message, an empty first page, no way to the second; the file
