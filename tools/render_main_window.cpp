@@ -2,9 +2,11 @@
 // text reference, a browse window shows that text with three lines selected; with a .SCH
 // file, a search window shows its results page; with --spec, the Prepare Search dialog
 // has Homer, Plato and Thucydides typed into its author list; with --word-index, the Greek
-// Word Index shows the works of θεὰ; with nothing, the author selection dialog is open on
+// Word Index shows the works of θεὰ; with --canon, the TLG Canon Lists sheet lists the
+// lists of its first group; with nothing, the author selection dialog is open on
 // the corpus the settings choose.
-//   kelidon-screenshot SETTINGS_DIR OUT.png [REFERENCE | FILE.SCH | --spec | --word-index]
+//   kelidon-screenshot SETTINGS_DIR OUT.png
+//                      [REFERENCE | FILE.SCH | --spec | --word-index | --canon]
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -48,7 +50,7 @@ int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr,
                  "usage: kelidon-screenshot SETTINGS_DIR OUT.png [REFERENCE | FILE.SCH | "
-                 "--spec | --word-index]\n");
+                 "--spec | --word-index | --canon]\n");
     return 2;
   }
   QApplication application(argc, argv);
@@ -78,6 +80,8 @@ int main(int argc, char** argv) {
         Settle(50);
       }
     }
+  } else if (mode == "--canon") {
+    controller.HandleMessage(app::CM_CANON_LISTS, 0);
   } else if (mode == "--word-index") {
     controller.HandleMessage(app::CM_GREEK_INDEX, 0);
     Settle(300);

@@ -5,7 +5,8 @@
 # kelidon-browse.png: a browse window on Iliad book 1 with three lines selected;
 # kelidon-spec.png: the Prepare Search dialog with three authors in its list;
 # kelidon-search.png: a search window's results page for "kai" in Homer and Plato;
-# kelidon-word-index.png: the Greek Word Index on θεὰ, its works and its first occurrence.
+# kelidon-word-index.png: the Greek Word Index on θεὰ, its works and its first occurrence;
+# kelidon-canon.png: the TLG Canon Lists sheet.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=${1:-$top/build}
@@ -24,4 +25,5 @@ QT_QPA_PLATFORM=offscreen "$top/build/kelidon-screenshot" "$settings" "$out/keli
   "$settings/KAI.SCH"
 QT_QPA_PLATFORM=offscreen "$top/build/kelidon-screenshot" "$settings" "$out/kelidon-word-index.png" \
   --word-index
-for name in kelidon kelidon-browse kelidon-spec kelidon-search kelidon-word-index; do echo "$out/$name.png"; done
+QT_QPA_PLATFORM=offscreen "$top/build/kelidon-screenshot" "$settings" "$out/kelidon-canon.png" --canon
+for name in kelidon kelidon-browse kelidon-spec kelidon-search kelidon-word-index kelidon-canon; do echo "$out/$name.png"; done
