@@ -12,6 +12,7 @@
 #include "search/gui/search_results_dialog.h"
 #include "search/gui/search_spec_dialog.h"
 #include "ui/string_table.h"
+#include "wordindex/gui/tlg_word_index_old.h"
 
 namespace kelidon::app::gui {
 namespace {
@@ -40,6 +41,11 @@ void SearchTool<search::gui::Csearch_spec_dlg>::ShowTool(int flag) {
 template <>
 void SearchTool<search::gui::Csearch_results_dlg>::ShowTool(int) {
   if (dialog_) dialog_->show_results();
+}
+
+template <>
+void SearchTool<wordindex::gui::TlgWordIndexOld>::ShowTool(int) {
+  if (dialog_) dialog_->ShowIndex();
 }
 
 }  // namespace
@@ -83,6 +89,9 @@ std::unique_ptr<ToolWindow> DesktopWindows::CreateTool(Tool tool, Controller& co
     case Tool::kSearchResults:
       return std::make_unique<SearchTool<search::gui::Csearch_results_dlg>>(
           new search::gui::Csearch_results_dlg(controller, frame_));
+    case Tool::kTlgIndexOld:
+      return std::make_unique<SearchTool<wordindex::gui::TlgWordIndexOld>>(
+          new wordindex::gui::TlgWordIndexOld(controller, frame_));
     default:
       return nullptr;  // the search and index windows arrive with their engines (HasTool)
   }

@@ -19,7 +19,7 @@ class DesktopWindows : public ControllerWindows {
   std::unique_ptr<ToolWindow> CreateTool(Tool tool, Controller& controller) override;
   bool HasTool(Tool tool) const override {
     return tool == Tool::kAuthorSelection || tool == Tool::kSearchSpec ||
-           tool == Tool::kSearchResults;
+           tool == Tool::kSearchResults || tool == Tool::kTlgIndexOld;
   }
   bool OpenTextByName(std::string_view name) override;
 
