@@ -20,6 +20,12 @@ constexpr std::pair<int, std::string_view> kStrings[] = {
     {105, "Please enter a letter.  "},
     {106, "Could not find conversion table:  "},
     {108, "Font initialization files not found.  Please rerun setup program."},
+    {118,
+     "No TLG word index was found at the TLG word index locations.  To build one from the TLG "
+     "texts, run\n\n    kelidon-cli build-index TLG_TEXTS_FOLDER INDEX_FOLDER --order greek\n\n"
+     "and name INDEX_FOLDER as the TLG word index location in 'User File Information' (Options "
+     "Menu)."},
+    {120, "File error -- "},
     {123, "Check to ensure that the proper CD-ROM is mounted.  "},
     {125, "If so, also check 'User File Information' (Options Menu) for correct file paths."},
     {128, "Memory error -- Insufficent memory to allocate storage."},
@@ -30,6 +36,13 @@ constexpr std::pair<int, std::string_view> kStrings[] = {
     {152, "PHI 6 or 7: Inscriptions, Papyri, and Coptic Texts"},
     {155, "Thesaurus Linguae Graecae:  Greek Texts"},
     {159, "No author is selected.  Please select one."},
+    {160, "The TLG word index files are damaged or incomplete."},
+    {161,
+     "Listbox consistency problem.  Please record the word along with the author and work, and "
+     "report the problem."},
+    {164,
+     "Failure to locate word within work.  Please record the word along with the author and "
+     "work, and report the problem"},
     {171, "No work is selected.  Please select one."},
     {180, "Beta Code"},
     {183, "Standard"},
@@ -87,7 +100,6 @@ constexpr std::pair<int, std::string_view> kStrings[] = {
     {326,
      "The chosen authors could not be handed over to the search:  the settings folder cannot be "
      "written."},
-    {340, "File error -- "},
     {341,
      "No Greek word index was found.  Kelidon looks for the files TLGWLIST.INX, TLGWLINX.INX, "
      "TLGWCINX.INX, TLGWCNTS.INX and TLGAWLST.INX in the TLG index locations of 'User File "

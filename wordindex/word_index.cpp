@@ -21,17 +21,7 @@ constexpr std::size_t kAuthorWorkMinimum = 128;
 // A whole-read file larger than its buffer is read whole up to this size, so that a large
 // index is not cut off at its buffer.
 constexpr std::size_t kLargestWholeFile = std::size_t{64} << 20;
-// A frequency has at most this many 7-bit groups that count.
-constexpr int kMaxFrequencyBytes = 8;
-
 constexpr std::int64_t kBlock = static_cast<std::int64_t>(kWordBlockSize);
-
-bool High(unsigned char b) {
-  return (b & 0x80) != 0;
-}
-bool FormByte(unsigned char b) {
-  return b >= 0x03 && b < 0x80;
-}
 
 }  // namespace
 
@@ -149,49 +139,13 @@ int WordIndex::LoadBlock(std::int64_t n) {
   std::copy_n(list->data(), kWordBlockSize, block_.begin());
   block_number_ = n;
 
-  // The entries in order: each starts at a run of bytes with bit 7 set and holds a form.
-  // An entry without a form (a 0xFE end-of-block byte before filler) ends the block's
-  // entries, and so does the end-of-index byte.
-  std::size_t p = 0;
-  while (p < kWordBlockSize && !High(block_[p])) ++p;
-  while (p < kWordBlockSize) {
-    Entry e{static_cast<std::uint16_t>(p), 0, 0, false};
-    std::size_t q = p;
-    int groups = 0;
-    while (q < kWordBlockSize && High(block_[q])) {
-      if (++groups <= kMaxFrequencyBytes) e.frequency = e.frequency * 128 + (block_[q] & 0x7F);
-      ++q;
-    }
-    const std::size_t form_start = q;
-    while (q < kWordBlockSize && FormByte(block_[q])) ++q;
-    if (q == form_start) break;
-    e.form_end = static_cast<std::uint16_t>(q);
-    e.end_of_index = q < kWordBlockSize && block_[q] == kEndOfIndex;
-    entries_.push_back(e);
-    if (e.end_of_index) break;
-    while (q < kWordBlockSize && !High(block_[q])) ++q;
-    p = q;
-  }
+  entries_ = DecodeWordBlock(block_);
   if (!entries_.empty()) {
-    first_form_ = std::string(FormOf(entries_.front()));
-    last_form_ = std::string(FormOf(entries_.back()));
+    first_form_ = std::string(FormAt(entries_.front()));
+    last_form_ = std::string(FormAt(entries_.back()));
     last_entry_ = entries_.back().offset;
   }
   return corpus::kUsable;
-}
-
-std::string_view WordIndex::FormOf(const Entry& e) const {
-  std::size_t start = e.offset;
-  while (start < e.form_end && High(block_[start])) ++start;
-  return {reinterpret_cast<const char*>(block_.data()) + start, e.form_end - start};
-}
-
-std::size_t WordIndex::EntryHolding(std::int64_t offset) const {
-  const auto after = std::upper_bound(entries_.begin(), entries_.end(), offset,
-                                      [](std::int64_t value, const Entry& e) {
-                                        return value < static_cast<std::int64_t>(e.offset);
-                                      });
-  return after == entries_.begin() ? 0 : static_cast<std::size_t>(after - entries_.begin()) - 1;
 }
 
 int WordIndex::position_at_block(std::int64_t n, bool at_end) {
@@ -222,23 +176,18 @@ int WordIndex::find(std::string_view form) {
   std::int64_t lo = bucket_start(bucket);
   std::int64_t hi = lo + bucket_blocks(bucket);
 
-  // The block: the one whose first and last forms enclose the key, else the block after
-  // the last one whose forms all lie below it.
-  while (lo < hi) {
-    const std::int64_t mid = lo + (hi - lo) / 2;
-    if (const int status = LoadBlock(mid); status != corpus::kUsable) {
-      Invalidate();
-      return status;
-    }
-    if (text::CompareForms(key, first_form_, order_) < 0) {
-      hi = mid;
-    } else if (text::CompareForms(key, last_form_, order_) <= 0) {
-      lo = mid;
-      break;
-    } else {
-      lo = mid + 1;
-    }
+  const BlockSearch search = SearchBlocks(
+      key, order_, lo, hi, [this](std::int64_t n, std::string_view& first, std::string_view& last) {
+        const int status = LoadBlock(n);
+        first = first_form_;
+        last = last_form_;
+        return status;
+      });
+  if (search.status != corpus::kUsable) {
+    Invalidate();
+    return search.status;
   }
+  lo = search.block;
   if (const int status = LoadBlock(lo); status != corpus::kUsable) {
     Invalidate();
     return status;
@@ -248,12 +197,10 @@ int WordIndex::find(std::string_view form) {
     return corpus::kTooShort;
   }
   // Within the block: the first entry not below the key.
-  const auto at = std::partition_point(entries_.begin(), entries_.end(), [&](const Entry& e) {
-    return text::CompareForms(key, FormOf(e), order_) > 0;
-  });
+  const std::size_t at = FirstNotBelow(key, order_, block_, entries_);
   current_valid_ = true;
-  if (at != entries_.end()) {
-    current_ = lo * kBlock + at->offset;
+  if (at < entries_.size()) {
+    current_ = lo * kBlock + entries_[at].offset;
     return corpus::kUsable;
   }
   // Every form of the block lies below the key (only in a block out of order): the next
@@ -275,7 +222,7 @@ std::string WordIndex::step(int k, std::int64_t& position, std::int64_t& frequen
   if (from < 0) return std::string(kStepError);
   std::int64_t block = from / kBlock;
   if (LoadBlock(block) != corpus::kUsable || entries_.empty()) return std::string(kStepError);
-  std::size_t i = EntryHolding(from % kBlock);
+  std::size_t i = EntryHolding(entries_, from % kBlock);
 
   for (; k > 0; --k) {
     if (entries_[i].end_of_index) return std::string(kAfterLast);
@@ -299,10 +246,10 @@ std::string WordIndex::step(int k, std::int64_t& position, std::int64_t& frequen
     } while (entries_.empty());
     i = entries_.size() - 1;
   }
-  const Entry& e = entries_[i];
+  const WordEntry& e = entries_[i];
   position = block * kBlock + e.offset;
   frequency = e.frequency;
-  std::string form(FormOf(e));
+  std::string form(FormAt(e));
   if (e.end_of_index) form += static_cast<char>(kEndOfIndex);
   return form;
 }
@@ -314,17 +261,9 @@ int WordIndex::CountsByte(std::int64_t offset) {
 
 std::int64_t WordIndex::SkipRecords(std::int64_t offset, std::int64_t records) {
   for (std::int64_t r = 0; r < records; ++r) {
-    const int first = CountsByte(offset + 1);
-    if (first < 0) return -1;
-    std::int64_t length = first;
-    std::int64_t header = 2;
-    if (first & 0x80) {
-      const int second = CountsByte(offset + 2);
-      if (second < 0) return -1;
-      length = (first & 0x7F) * 256 + second;
-      header = 3;
-    }
-    offset += header + length;
+    const auto header = ReadRecordHeader([&](int i) { return CountsByte(offset + i); });
+    if (!header) return -1;
+    offset += header->size + header->length;
     if (offset > counts_size_) return -1;
   }
   return offset;
@@ -340,10 +279,7 @@ void WordIndex::occurrence_range(std::int64_t position, std::int64_t& start, std
   const unsigned char* p = index->data() + n * 4;
   const std::int64_t first = (std::int64_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
   // Entries of the block that begin before the position.
-  std::int64_t before = 0;
-  for (const Entry& e : entries_)
-    if (static_cast<std::int64_t>(e.offset) < position % kBlock) ++before;
-  const std::int64_t s = SkipRecords(first, before);
+  const std::int64_t s = SkipRecords(first, EntriesBefore(entries_, position % kBlock));
   if (s < 0) return;
   const std::int64_t e = SkipRecords(s, 1);
   if (e < 0) return;
@@ -360,9 +296,9 @@ int WordIndex::next_work(std::int64_t start, std::int64_t end, std::int64_t& cur
   if (!Counts() || cursor < 0 || cursor < start || cursor >= end || end > counts_size_)
     return finish();
   if (cursor == start) {
-    const int length = CountsByte(cursor + 1);
-    if (length < 0) return finish();
-    cursor += (length & 0x80) ? 3 : 2;
+    const auto header = ReadRecordHeader([&](int i) { return CountsByte(cursor + i); });
+    if (!header) return finish();
+    cursor += header->size;
     running_sum_ = 0;
     if (cursor == end) {
       count = author = work = 0;
@@ -371,41 +307,16 @@ int WordIndex::next_work(std::int64_t start, std::int64_t end, std::int64_t& cur
     if (cursor > end) return finish();
   }
   // Bytes of the entry, none at or past the record's end.
-  const auto next = [&]() -> int { return cursor < end ? CountsByte(cursor++) : -1; };
-  const int h = next();
-  if (h < 0) return finish();
-  std::int64_t step = h >> 2;
-  if (h & 0x80) {
-    const int low = next();
-    if (low < 0) return finish();
-    step = ((h >> 2) & 0x1F) * 256 + low;
-  }
-  if (h & 3) {
-    count = h & 3;
-  } else {
-    const int t = next();
-    if (t < 0) return finish();
-    if (t & 0x80) {
-      const int low = next();
-      if (low < 0) return finish();
-      count = (t & 0x7F) * 256 + low;
-    } else if (t != 0) {
-      count = t;
-    } else {
-      const int high = next(), low = next();
-      if (high < 0 || low < 0) return finish();
-      count = high * 256 + low;
-    }
-  }
-  running_sum_ += step;
+  const auto entry =
+      DecodeWorkEntry([&]() -> int { return cursor < end ? CountsByte(cursor++) : -1; });
+  if (!entry) return finish();
+  count = entry->count;
+  running_sum_ += entry->step;
   author = work = -1;
-  if (corpus::PagedFile* list = AuthorWorkList(); list && running_sum_ >= 1) {
-    const std::int64_t at = 3 * (running_sum_ - 1);
-    if (at + 3 <= static_cast<std::int64_t>(list->loaded())) {
-      const unsigned char* p = list->data() + at;
-      const std::int64_t v = (std::int64_t{p[0]} << 16) | (p[1] << 8) | p[2];
-      author = v >> 10;
-      work = v & 0x3FF;
+  if (corpus::PagedFile* list = AuthorWorkList()) {
+    if (const auto pair = PairOf({list->data(), list->loaded()}, running_sum_)) {
+      author = pair->author;
+      work = pair->work;
     }
   }
   return 0;

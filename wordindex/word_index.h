@@ -29,6 +29,7 @@
 
 #include "corpus/paged_file.h"
 #include "text/index_order.h"
+#include "wordindex/word_index_format.h"
 
 namespace kelidon::config {
 class UserProfile;
@@ -41,9 +42,6 @@ inline constexpr std::string_view kBucketTableName = "*WLINX.INX";
 inline constexpr std::string_view kCountIndexName = "*WCINX.INX";
 inline constexpr std::string_view kCountsName = "*WCNTS.INX";
 inline constexpr std::string_view kAuthorWorkListName = "*AWLST.INX";
-
-inline constexpr std::size_t kWordBlockSize = 8192;
-inline constexpr unsigned char kEndOfIndex = 0x01;
 
 // What step answers instead of a form.
 inline constexpr std::string_view kBeforeFirst = "*BOF*";
@@ -100,13 +98,6 @@ class WordIndex {
   std::int64_t bucket_start(int bucket);
 
  private:
-  struct Entry {
-    std::uint16_t offset;
-    std::uint16_t form_end;  // one past the form
-    std::int64_t frequency;
-    bool end_of_index;
-  };
-
   corpus::PagedFile* WordList();
   corpus::PagedFile* BucketTable();
   corpus::PagedFile* CountIndex();
@@ -118,9 +109,7 @@ class WordIndex {
   int LoadBlock(std::int64_t n);
   void ForgetBlock();
   void Invalidate();
-  std::string_view FormOf(const Entry& e) const;
-  // The index of the entry holding byte `offset` of the loaded block; 0 before the first.
-  std::size_t EntryHolding(std::int64_t offset) const;
+  std::string_view FormAt(const WordEntry& e) const { return FormOf(block_, e); }
   // Advances the counts-file offset over `records` records; -1 when one runs past the file.
   std::int64_t SkipRecords(std::int64_t offset, std::int64_t records);
   int CountsByte(std::int64_t offset);
@@ -141,7 +130,7 @@ class WordIndex {
   // The loaded word-list block and its entries in order.
   std::array<unsigned char, kWordBlockSize> block_{};
   std::int64_t block_number_ = -1;
-  std::vector<Entry> entries_;
+  std::vector<WordEntry> entries_;
   std::string first_form_;
   std::string last_form_;
   std::int64_t last_entry_ = -1;

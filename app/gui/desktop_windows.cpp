@@ -15,6 +15,7 @@
 #include "search/gui/search_results_dialog.h"
 #include "search/gui/search_spec_dialog.h"
 #include "ui/string_table.h"
+#include "wordindex/gui/tlg_word_index_old.h"
 #include "wordindex/gui/word_index_window.h"
 
 namespace kelidon::app::gui {
@@ -60,6 +61,11 @@ void ToolDialog<wordindex::gui::WordIndexWindow>::HideTool() {
 template <>
 void ToolDialog<canon::gui::Clstscdcn_sheet>::ShowTool(int) {
   if (dialog_) dialog_->ShowSheet();
+}
+
+template <>
+void ToolDialog<wordindex::gui::TlgWordIndexOld>::ShowTool(int) {
+  if (dialog_) dialog_->ShowIndex();
 }
 
 }  // namespace
@@ -112,6 +118,9 @@ std::unique_ptr<ToolWindow> DesktopWindows::CreateTool(Tool tool, Controller& co
     case Tool::kCanonLists:
       return std::make_unique<ToolDialog<canon::gui::Clstscdcn_sheet>>(
           new canon::gui::Clstscdcn_sheet(controller, frame_));
+    case Tool::kTlgIndexOld:
+      return std::make_unique<ToolDialog<wordindex::gui::TlgWordIndexOld>>(
+          new wordindex::gui::TlgWordIndexOld(controller, frame_));
     default:
       return nullptr;  // the windows still to come are disabled (HasTool)
   }

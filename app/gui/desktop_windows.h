@@ -20,7 +20,7 @@ class DesktopWindows : public ControllerWindows {
   bool HasTool(Tool tool) const override {
     return tool == Tool::kAuthorSelection || tool == Tool::kSearchSpec ||
            tool == Tool::kSearchResults || tool == Tool::kLatinIndex || tool == Tool::kGreekIndex ||
-           tool == Tool::kCanonLists;
+           tool == Tool::kCanonLists || tool == Tool::kTlgIndexOld;
   }
   bool OpenTextByName(std::string_view name) override;
 

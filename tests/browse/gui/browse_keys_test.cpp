@@ -248,6 +248,12 @@ std::vector<KeyStep> Steps() {
        {},
        [](Keyboard&) { return ToolShown("latinWordIndex"); },
        [](Keyboard&) { HideWithKey("latinWordIndex", Qt::Key_Escape); }},
+      {"Alt+F12",
+       ID_TLG_WORD_INDEX_OLD,
+       nullptr,
+       {},
+       [](Keyboard&) { return ToolShown("tlgWordIndexOld"); },
+       [](Keyboard&) { HideWithKey("tlgWordIndexOld", Qt::Key_F12); }},
       {"F8", ID_FILE_OPEN, nullptr, {}, AuthorListShown, CloseAuthorList},
       {"Ctrl+O", ID_FILE_OPEN, nullptr, {}, AuthorListShown, CloseAuthorList},
       {"Ctrl+B", ID_OPEN_BROWSE_WINDOW, nullptr, {}, AuthorListShown, CloseAuthorList},
@@ -284,7 +290,6 @@ std::vector<KeyStep> Steps() {
        [](Keyboard& k) { return k.windows() == 0; }},
       // Commands whose windows come later, and the editing commands a text window has no
       // use for: their keys do nothing.
-      Inactive("Alt+F12"),
       Inactive("Ctrl+N"),
       Inactive("Ctrl+S"),
       Inactive("Ctrl+V"),
