@@ -24,6 +24,7 @@
 #include "text/index_order.h"
 #include "text/text_errors.h"
 #include "text/tool_host.h"
+#include "ui/gui/qt_text.h"
 #include "ui/message_box.h"
 #include "ui/string_table.h"
 #include "wordindex/form_occurrences.h"
@@ -33,15 +34,13 @@
 namespace kelidon::wordindex::gui {
 namespace {
 
+using ui::gui::FromUtf8;
+
 constexpr int kContextLines = 3;
 constexpr int kFormRole = Qt::UserRole;
 constexpr int kAuthorKeyRole = Qt::UserRole;
 constexpr int kWorkRole = Qt::UserRole + 1;
 constexpr int kNameRole = Qt::UserRole + 2;
-
-QString FromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 QPushButton* Button(const char* text, const char* name, QWidget* parent) {
   auto* button = new QPushButton(QString::fromUtf8(text), parent);
@@ -215,13 +214,12 @@ void WordIndexWindow::ShowIndex() {
     show();
   raise();
   activateWindow();
-  hidden_ = false;
   explained_ = false;
   const bool beta = profile->IsRawDisplay();
   const bool changed = beta != beta_display_;
   beta_display_ = beta;
   if (just_opened || changed) {
-    SetFonts();
+    ShowTyped();
     if (just_opened) {
       FillFromCurrent();
     } else {
@@ -242,13 +240,6 @@ void WordIndexWindow::HideIndex() {
   lookup_.stop();
   host_.FocusMainWindow();
   hide();
-  hidden_ = true;
-}
-
-void WordIndexWindow::SetFonts() {
-  // The rows and the typed letters are Unicode text in the application's font; the
-  // context draws with the display fonts.
-  ShowTyped();
 }
 
 bool WordIndexWindow::RowAt(int k, std::int64_t& position, Row* row) {
@@ -705,7 +696,6 @@ void WordIndexWindow::FullWindow() {
   std::snprintf(reference, sizeof reference, "[%s-%03d.%lld]", author_->FileStem().c_str(),
                 author_->WorkNumber(work_index_), static_cast<long long>(offset));
   showMinimized();
-  hidden_ = true;
   host_.DepositPendingPosition(std::move(pending));
   host_.OpenTextByName(reference);
 }

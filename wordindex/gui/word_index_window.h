@@ -66,7 +66,6 @@ class WordIndexWindow : public QDialog {
   };
 
   bool OpenIndex();
-  void SetFonts();
   bool Greek() const;
   bool GreekDisplay() const;
 
@@ -103,7 +102,6 @@ class WordIndexWindow : public QDialog {
   const int requested_kind_;
   std::unique_ptr<WordIndex> index_;
   bool opened_ = false;
-  bool hidden_ = true;
   bool beta_display_ = false;
   bool explained_ = false;
   std::vector<Row> rows_;
