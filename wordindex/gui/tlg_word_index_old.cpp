@@ -248,6 +248,9 @@ void TlgWordIndexOld::ShowIndex() {
       context_->setFont(font);
     }
   }
+  // Room for the 13 rows.
+  const int height = QFontMetrics(words_->font()).height();
+  words_->setMinimumHeight(kWordRows * (height + height / 4) + 2 * words_->frameWidth());
   int status = TlgIndexReader::kFilesMissing;
   try {
     reader_ = std::make_unique<TlgIndexReader>(*profile);

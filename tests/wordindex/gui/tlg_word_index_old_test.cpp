@@ -316,6 +316,14 @@ TEST_F(TlgWordIndexOldTest, F12HidesTheWindowWhichComesBackAsItWas) {
   // Close hides it too.
   Click(window, "button2");
   EXPECT_FALSE(window->isVisible());
+
+  // Beta Code display: shown again, the index shows its forms as they are stored.
+  library_.Run(ui::ID_BETA_CODE);
+  library_.Run(ui::ID_TLG_WORD_INDEX_OLD);
+  ASSERT_TRUE(
+      WaitFor([&] { return Words(window)->count() > 0 && FormAt(Words(window), 0) == "KAI/"; }));
+  EXPECT_EQ(Words(window)->item(0)->text(), "4\t$1KAI/");
+  EXPECT_EQ(window->findChild<QLineEdit*>("edit163")->text(), "KAI");
 }
 
 // A TLG folder with the sample's texts and author table, and an index of its own.
