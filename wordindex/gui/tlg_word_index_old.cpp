@@ -198,10 +198,7 @@ TlgWordIndexOld::TlgWordIndexOld(text::ToolHost& host, QWidget* parent)
     const int p = scroll_->value();
     std::string letters(1, kThumbLetters[p / kThumbRow + 1]);
     if (p % kThumbRow != 0) letters += kThumbLetters[p % kThumbRow - 1];
-    if (!reader_) return;
-    reader_->Find(letters);
-    FillWords(0);
-    ClearWorks();
+    if (reader_) LookupLetters(letters);
   });
 
   // Keys reach the window before the control that has the focus.
@@ -366,13 +363,6 @@ void TlgWordIndexOld::LookupLetters(const std::string& letters) {
   ClearWorks();
 }
 
-void TlgWordIndexOld::FillWords(int select_row) {
-  words_->clear();
-  if (!reader_) return;
-  for (const TlgIndexReader::Word& w : reader_->Fill(kWordRows)) words_->addItem(WordItem(w));
-  if (select_row < words_->count()) words_->setCurrentRow(select_row);
-}
-
 QListWidgetItem* TlgWordIndexOld::WordItem(const TlgIndexReader::Word& word) const {
   // frequency, a tab, then the form in Greek: "482\t$1A)NHR".
   const std::string row =
@@ -422,7 +412,8 @@ void TlgWordIndexOld::AppendNext() {
 }
 
 void TlgWordIndexOld::ScrollAction(int action) {
-  // The list moves, not the thumb: only a lookup places it.
+  if (action == QAbstractSlider::SliderMove || action == QAbstractSlider::SliderNoAction) return;
+  // The arrows and the page areas move the list, not the thumb: a lookup places it.
   scroll_->setSliderPosition(scroll_->value());
   const auto send = [this](int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
