@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <charconv>
 #include <cstdio>
+#include <initializer_list>
 #include <new>
 
 #include "betacode/font_table.h"
@@ -295,6 +296,8 @@ void TlgWordIndexOld::ShowIndex() {
 
 void TlgWordIndexOld::ShowNoIndex(bool shown) {
   pages_->setCurrentWidget(shown ? static_cast<QWidget*>(no_index_) : pages_->widget(0));
+  for (QWidget* w : std::initializer_list<QWidget*>{citation_, context_, prev_, full_, next_})
+    w->setVisible(!shown);
 }
 
 void TlgWordIndexOld::ResetIndex() {
