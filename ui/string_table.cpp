@@ -21,10 +21,10 @@ constexpr std::pair<int, std::string_view> kStrings[] = {
     {106, "Could not find conversion table:  "},
     {108, "Font initialization files not found.  Please rerun setup program."},
     {118,
-     "No TLG word index was found at the TLG word index locations.  To build one from the TLG "
+     "No TLG word index was found in the TLG word index locations.  To build one from the TLG "
      "texts, run\n\n    kelidon-cli build-index TLG_TEXTS_FOLDER INDEX_FOLDER --order greek\n\n"
-     "and name INDEX_FOLDER as the TLG word index location in 'User File Information' (Options "
-     "Menu)."},
+     "and enter INDEX_FOLDER as the HARD DISK location \"TLG #D/E Index\" in 'User File "
+     "Information' (Options Menu)."},
     {120, "File error -- "},
     {123, "Check to ensure that the proper CD-ROM is mounted.  "},
     {125, "If so, also check 'User File Information' (Options Menu) for correct file paths."},

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <charconv>
 #include <cstdio>
+#include <initializer_list>
 #include <new>
 
 #include "betacode/font_table.h"
@@ -198,10 +199,7 @@ TlgWordIndexOld::TlgWordIndexOld(text::ToolHost& host, QWidget* parent)
     const int p = scroll_->value();
     std::string letters(1, kThumbLetters[p / kThumbRow + 1]);
     if (p % kThumbRow != 0) letters += kThumbLetters[p % kThumbRow - 1];
-    if (!reader_) return;
-    reader_->Find(letters);
-    FillWords(0);
-    ClearWorks();
+    if (reader_) LookupLetters(letters);
   });
 
   // Keys reach the window before the control that has the focus.
@@ -248,6 +246,9 @@ void TlgWordIndexOld::ShowIndex() {
       context_->setFont(font);
     }
   }
+  // Room for the 13 rows.
+  const int height = QFontMetrics(words_->font()).height();
+  words_->setMinimumHeight(kWordRows * (height + height / 4) + 2 * words_->frameWidth());
   int status = TlgIndexReader::kFilesMissing;
   try {
     reader_ = std::make_unique<TlgIndexReader>(*profile);
@@ -295,6 +296,8 @@ void TlgWordIndexOld::ShowIndex() {
 
 void TlgWordIndexOld::ShowNoIndex(bool shown) {
   pages_->setCurrentWidget(shown ? static_cast<QWidget*>(no_index_) : pages_->widget(0));
+  for (QWidget* w : std::initializer_list<QWidget*>{citation_, context_, prev_, full_, next_})
+    w->setVisible(!shown);
 }
 
 void TlgWordIndexOld::ResetIndex() {
@@ -363,13 +366,6 @@ void TlgWordIndexOld::LookupLetters(const std::string& letters) {
   ClearWorks();
 }
 
-void TlgWordIndexOld::FillWords(int select_row) {
-  words_->clear();
-  if (!reader_) return;
-  for (const TlgIndexReader::Word& w : reader_->Fill(kWordRows)) words_->addItem(WordItem(w));
-  if (select_row < words_->count()) words_->setCurrentRow(select_row);
-}
-
 QListWidgetItem* TlgWordIndexOld::WordItem(const TlgIndexReader::Word& word) const {
   // frequency, a tab, then the form in Greek: "482\t$1A)NHR".
   const std::string row =
@@ -419,7 +415,8 @@ void TlgWordIndexOld::AppendNext() {
 }
 
 void TlgWordIndexOld::ScrollAction(int action) {
-  // The list moves, not the thumb: only a lookup places it.
+  if (action == QAbstractSlider::SliderMove || action == QAbstractSlider::SliderNoAction) return;
+  // The arrows and the page areas move the list, not the thumb: a lookup places it.
   scroll_->setSliderPosition(scroll_->value());
   const auto send = [this](int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);

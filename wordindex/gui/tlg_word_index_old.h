@@ -91,8 +91,8 @@ class TlgWordIndexOld : public QDialog {
   void TypedChanged();
   void ForgetTyped();
   void Lookup();
+  // Looks the letters up and fills the word list from the entry found, its row selected.
   void LookupLetters(const std::string& letters);
-  void FillWords(int select_row);
   QListWidgetItem* WordItem(const TlgIndexReader::Word& word) const;
   std::optional<TlgIndexReader::Word> WordOfRow(int row) const;
   void InsertPrevious();

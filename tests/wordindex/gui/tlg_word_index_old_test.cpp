@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <filesystem>
@@ -206,6 +208,66 @@ TEST_F(TlgWordIndexOldTest, KeysOfTheWordListPageAndReachBothEnds) {
   EXPECT_TRUE(window->isVisible());
 }
 
+// Where a part of the scroll bar lies on it.
+QPoint On(QScrollBar* bar, QStyle::SubControl part) {
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.subControls = QStyle::SC_All;
+  option.orientation = bar->orientation();
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+}
+
+TEST_F(TlgWordIndexOldTest, TheScrollBarMovesTheListAndItsThumbLooksUp) {
+  Window* window = ShowIndex();
+  ASSERT_NE(window, nullptr);
+  QListWidget* words = Words(window);
+  auto* bar = window->findChild<QScrollBar*>("scroll222");
+  ASSERT_TRUE(Type(window, "AGAMEMNWN", "A)GAME/MNWN"));
+  QTest::keyClick(words, Qt::Key_Down);
+  const std::string selected = FormAt(words, 1), second = FormAt(words, 1);
+  const std::string third = FormAt(words, 2);
+  const int value = bar->value();
+
+  // The arrow below moves the list by one entry; the selection stays on its form and
+  // the thumb where it was.
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, On(bar, QStyle::SC_ScrollBarAddLine));
+  EXPECT_EQ(FormAt(words, 0), second);
+  EXPECT_EQ(FormAt(words, 1), third);
+  EXPECT_EQ(FormAt(words, words->currentRow()), selected);
+  EXPECT_EQ(bar->value(), value);
+  // The arrow above moves it back.
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, On(bar, QStyle::SC_ScrollBarSubLine));
+  EXPECT_EQ(FormAt(words, 0), "A)GAME/MNWN");
+  EXPECT_EQ(FormAt(words, words->currentRow()), selected);
+
+  // The page area below the thumb pages the list as Page Down does: to the last row,
+  // then ten entries on.
+  const std::string top = FormAt(words, 0);
+  for (int i = 0; i < 2; ++i)
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, On(bar, QStyle::SC_ScrollBarAddPage));
+  EXPECT_EQ(words->currentRow(), words->count() - 1);
+  EXPECT_NE(FormAt(words, 0), top);
+  EXPECT_EQ(window->typed_letters(), "");
+  EXPECT_EQ(bar->value(), value);
+
+  // The thumb dragged to the bottom and let go: the end of the alphabet.
+  const QPoint thumb = On(bar, QStyle::SC_ScrollBarSlider);
+  QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb);
+  const QPoint bottom(thumb.x(), bar->height() - 1);
+  QMouseEvent drag(QEvent::MouseMove, bottom, bar->mapToGlobal(bottom), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &drag);
+  QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, bottom);
+  EXPECT_EQ(bar->value(), Window::kScrollMaximum);
+  EXPECT_EQ(FormAt(words, words->count() - 1), "W)/|XETO");
+}
+
 TEST_F(TlgWordIndexOldTest, ShowWorksListsTheWorksWithTheIndexCounts) {
   Window* window = ShowIndex();
   ASSERT_NE(window, nullptr);
@@ -316,6 +378,14 @@ TEST_F(TlgWordIndexOldTest, F12HidesTheWindowWhichComesBackAsItWas) {
   // Close hides it too.
   Click(window, "button2");
   EXPECT_FALSE(window->isVisible());
+
+  // Beta Code display: shown again, the index shows its forms as they are stored.
+  library_.Run(ui::ID_BETA_CODE);
+  library_.Run(ui::ID_TLG_WORD_INDEX_OLD);
+  ASSERT_TRUE(
+      WaitFor([&] { return Words(window)->count() > 0 && FormAt(Words(window), 0) == "KAI/"; }));
+  EXPECT_EQ(Words(window)->item(0)->text(), "4\t$1KAI/");
+  EXPECT_EQ(window->findChild<QLineEdit*>("edit163")->text(), "KAI");
 }
 
 // A TLG folder with the sample's texts and author table, and an index of its own.
@@ -407,6 +477,23 @@ TEST_F(TlgWordIndexOldFolder, UnknownAuthorsAndManyWorks) {
   Click(window, "button220");
   ASSERT_TRUE(WaitFor([&] { return works->count() > 0; }));
   EXPECT_EQ(Rows(works), (std::vector<std::string>{"1\tAuthor 9999 w. 3"}));
+  // Its text is nowhere: said, and the window stays as it was.
+  {
+    Boxes boxes;
+    ModalScript script({boxes.Step(), boxes.Step()});
+    ClickRow(works, 0);
+    Click(window, "button148");
+    ASSERT_TRUE(WaitFor([&] { return !boxes.texts.empty(); }));
+    EXPECT_EQ(
+        boxes.texts[0].rfind("The file containing the works of the author you requested could "
+                             "not be found.",
+                             0),
+        0u)
+        << boxes.texts[0];
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Rows(works), (std::vector<std::string>{"1\tAuthor 9999 w. 3"}));
+    EXPECT_FALSE(window->findChild<QPushButton*>("button153")->isEnabled());
+  }
 
   // 8000 rows at first; End then adds nothing (2000 in all), marks the list complete and
   // selects its last row.
