@@ -335,7 +335,7 @@ std::string Cccattext::LineText(int k, std::int64_t* offset) {
     CitationState state;
     Walk(state, [&](const Line& line) {
       if (line.start > work_end_) return false;
-      if (line.start >= work_start_) lines.push_back(line);
+      if (line.start >= work_start_ || line.start == 0) lines.push_back(line);
       return true;
     });
     std::ptrdiff_t i = -1;

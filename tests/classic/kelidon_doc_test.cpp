@@ -1,0 +1,93 @@
+#include "classic/kelidon_doc.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text/author_corpus_fixture.h"
+#include "text/cccattext.h"
+
+namespace kelidon::classic {
+namespace {
+
+using text::testing::WrittenCorpus;
+
+TEST(CorpusLanguage, ComesFromTheIdentifiersPrefix) {
+  struct Case {
+    std::string identifier, corpus;
+    char language;
+  };
+  for (const Case& c : std::vector<Case>{{"TLG0012", "TLG", 'g'},
+                                         {"DOCCAN1", "TLG", 'l'},
+                                         {"COP0001", "PHI5", 'g'},
+                                         {"CIV0001", "PHI5", 'h'},
+                                         {"CIV0002", "PHI5", 'g'},
+                                         {"CIV0003", "PHI5", 'g'},
+                                         {"CIV0004", "PHI5", 'l'},
+                                         {"LAT0474", "PHI5", 'l'},
+                                         {"FFR0001", "FFR", 'l'},
+                                         {"INS0015", "PHI6 / 7", 'l'},
+                                         {"DDP9999", "PHI6 / 7", 'l'},
+                                         {"DDP0001", "PHI6 / 7", 'g'},
+                                         {"INS0016", "PHI6 / 7", 'g'}}) {
+    const CorpusLanguage where = CorpusLanguageOf(c.identifier);
+    EXPECT_EQ(where.corpus, c.corpus) << c.identifier;
+    EXPECT_EQ(where.language, c.language) << c.identifier;
+  }
+}
+
+TEST(DocumentTitle, IsTheAuthorNamesMarkedPart) {
+  EXPECT_EQ(CKELIDONDoc::TitleOfAuthorName("&1Homerus&"), "Homerus");
+  EXPECT_EQ(CKELIDONDoc::TitleOfAuthorName("&1Testis"), "Testis");
+  EXPECT_EQ(CKELIDONDoc::TitleOfAuthorName("Scholia &1in Homerum&1 Vetera"), "in Homerum");
+  EXPECT_EQ(CKELIDONDoc::TitleOfAuthorName("Anonymus"), "Anonymus");
+}
+
+// Author TLG0001 with two works.
+const char kSource[] =
+    "@group *TLG g Thesaurus Linguae Graecae\n"
+    "@author TLG0001 g &1Testis&\n"
+    "@work 1 Prima\n@levels line\n1 A\n2 B\n3 C\n"
+    "@work 2 Secunda\n@levels line\n1 D\n2 E\n";
+
+TEST(ClassicDocument, OpensAtTheReferencesWorkAndOffset) {
+  const WrittenCorpus corpus(kSource);
+  struct Case {
+    std::string name;
+    int mode;
+    int work;             // the text's work, -1 when the opening fails
+    std::int64_t offset;  // -2: the work's start
+  };
+  for (const Case& c :
+       std::vector<Case>{{"[TLG0001-1.5]", OpenRequest::kOffset, 1, 5},
+                         {"[TLG0001-2] Testis: Secunda", OpenRequest::kWorkStart, 2, -2},
+                         {"[tlg0001]", OpenRequest::kNoPosition, 1, -1},
+                         {"[TLG0001-3]", 0, -1, -1},  // no such work
+                         {"[TLG0002-1]", 0, -1, -1},  // no such author
+                         {"TLG0001", 0, -1, -1},      // not a reference
+                         {"", 0, -1, -1}}) {
+    CKELIDONDoc doc;
+    const bool opened = doc.OnOpenDocument(corpus.profile, c.name);
+    EXPECT_EQ(opened, c.work >= 0) << c.name;
+    EXPECT_EQ(doc.opened(), opened) << c.name;
+    if (!opened) {
+      EXPECT_EQ(doc.Text(), nullptr) << c.name;
+      continue;
+    }
+    EXPECT_EQ(doc.Title(), "Testis");
+    EXPECT_EQ(doc.AuthorId(), "TLG0001");
+    EXPECT_EQ(doc.Corpus(), "TLG");
+    EXPECT_EQ(doc.Language(), 'g');
+    EXPECT_EQ(doc.Text()->WorkNumber(), c.work) << c.name;
+    EXPECT_EQ(doc.Request().mode, c.mode) << c.name;
+    if (c.mode != OpenRequest::kNoPosition) {
+      EXPECT_EQ(doc.Request().work_key, doc.Text()->WorkKey()) << c.name;
+      EXPECT_EQ(doc.Request().offset, c.offset == -2 ? doc.Text()->WorkStart() : c.offset)
+          << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelidon::classic
