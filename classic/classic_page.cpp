@@ -66,6 +66,11 @@ void ClassicPage::SetPagePosition(std::int64_t position) {
   Fill();
 }
 
+void ClassicPage::ShowAt(std::int64_t position) {
+  SetPagePosition(position);
+  current_ = 0;
+}
+
 std::int64_t ClassicPage::CurrentOffset() const {
   if (lines_.empty()) return work_start_;
   return lines_[static_cast<std::size_t>(current_)].offset;
@@ -207,8 +212,7 @@ void ClassicPage::SetHorizontal(int value) {
 void ClassicPage::JumpTo(std::int64_t target) {
   if (!work_shown_) return;
   remembered_ = page_;
-  SetPagePosition(target);
-  current_ = 0;
+  ShowAt(target);
 }
 
 void ClassicPage::GoBack() {

@@ -53,6 +53,8 @@ class ClassicPage {
   std::int64_t page_position() const { return page_; }
   // The page starts at the line holding `position` (kept within the work).
   void SetPagePosition(std::int64_t position);
+  // The page starts at the line holding `position`, which becomes the current line (a hit).
+  void ShowAt(std::int64_t position);
   // The citation of the current line ("" without one).
   std::string CurrentCitation();
 

@@ -130,6 +130,54 @@ constexpr Menu kBrowseMenu[] = {
     {"&Window", kBrowseWindow}, {"&Help", kHelp},
 };
 
+// The menu bar of a classic text window: the application's commands and the window's own,
+// with their texts as the window names them.
+constexpr MenuItem kClassicFile[] = {
+    {ID_CD_PHI5, "CD ROM:  &PHI 5"},
+    {ID_CD_PHI6, "CD ROM:  P&HI 6 / PHI 7"},
+    {ID_CD_TLG, "CD ROM:  &TLG"},
+    {ID_CD_AUTO, "&Auto-Select"},
+    {0, ""},
+    {ID_FILE_OPEN, "&Open...\tF8"},
+    {ID_NEW_SEARCH, "New &Search"},
+    {ID_OPEN_SEARCH, "Open Searc&h..."},
+    {ID_FILE_CLOSE, "&Close"},
+    {0, ""},
+    {ID_EXPORT, "&Export To..."},
+    {ID_FILE_PRINT, "&Print...\tCtrl+P"},
+    {ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
+    {ID_FILE_PRINT_SETUP, "P&rint Setup..."},
+    {0, ""},
+    {kRecentTextsPlaceholder, ""},
+    {0, ""},
+    {ID_APP_EXIT, "E&xit"},
+};
+
+constexpr MenuItem kClassicEdit[] = {
+    {ID_COPY, "&Copy\tCtrl+C"},
+    {0, ""},
+    {ID_FIND, "&Find...\tF2"},
+    {ID_FIND_NEXT, "Find &Next\tF3"},
+    {ID_FIND_PREVIOUS, "Find &Previous\tShift + F3"},
+    {0, ""},
+    {ID_JUMP, "&Jump...\tF4"},
+    {ID_GO_BACK, "&Go Back\tShift + F4"},
+    {0, ""},
+    {ID_ACTIVATE_WORD_PROCESSOR, "Activate &Word Processor"},
+};
+
+constexpr MenuItem kClassicView[] = {
+    {ID_BEGINNING_OF_WORK, "&Beginning of this work\tHOME"},
+    {ID_END_OF_WORK, "&End of this work\tEND"},
+    {ID_DIFFERENT_WORK, "Different &Work...\tCtrl + F4"},
+};
+
+constexpr Menu kClassicMenu[] = {
+    {"&File", kClassicFile},    {"&Edit", kClassicEdit}, {"&View", kClassicView},
+    {"Fo&rmat", kFormat},       {"&Search", kSearch},    {"&Options", kOptions},
+    {"&Window", kBrowseWindow}, {"&Help", kHelp},
+};
+
 // The menu bar of a search window: the application's commands and the document's own.
 constexpr MenuItem kSearchWindowFile[] = {
     {ID_CD_PHI5, "CD ROM:  &PHI 5"},
@@ -239,6 +287,10 @@ constexpr Accelerator kAccelerators[] = {
 };
 
 }  // namespace
+
+std::span<const Menu> ClassicMenu() {
+  return kClassicMenu;
+}
 
 std::span<const Menu> MainMenu() {
   return kMainMenu;

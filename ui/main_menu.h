@@ -29,6 +29,9 @@ struct Menu {
 std::span<const Menu> MainMenu();
 // The menu bar while a browse window is active.
 std::span<const Menu> BrowseMenu();
+// The menu bar while a classic text window is active.
+std::span<const Menu> ClassicMenu();
+
 // The menu bar while a search window is active.
 std::span<const Menu> SearchWindowMenu();
 

@@ -13,7 +13,6 @@
 #include "app/gui/qt_desktop.h"
 #include "betacode/default_font_files.h"
 #include "config/profile_file.h"
-#include "search/gui/search_frame.h"
 
 int main(int argc, char** argv) {
   using namespace kelidon;
@@ -30,7 +29,9 @@ int main(int argc, char** argv) {
   const QCommandLineOption settings_dir("settings-dir",
                                         "Where KELIDON.INI and the user files live.", "DIR");
   parser.addOption(settings_dir);
-  parser.addPositionalArgument("document", "A document to open.", "[document]");
+  parser.addPositionalArgument(
+      "document", "A text reference such as \"[TLG0012-001]\" or a search file (.SCH) to open.",
+      "[REFERENCE | FILE.SCH]");
   parser.process(application);
 
   std::string error;
@@ -50,20 +51,12 @@ int main(int argc, char** argv) {
   frame.SetController(controller.get());
   controller->HandleMessage(app::CM_INIT, 0);
   controller->HandleMessage(app::CM_INIT_DONE, 0);
+  // The user is identified first: a document named on the command line reads its files
+  // with the user's settings.
+  controller->HandleMessage(app::CM_START, 0);
   const QStringList documents = parser.positionalArguments();
-  if (!documents.isEmpty() &&
-      search::gui::Csearch_frame::IsSearchFileName(documents.front().toStdString())) {
-    // A search document reads its authors with the user's settings: the user is
-    // identified first.
-    controller->HandleMessage(app::CM_START, 0);
-    if (frame.isVisible()) windows.OpenTextByName(documents.front().toStdString());
-  } else if (!documents.isEmpty()) {
-    // A document named at start-up opens without identifying the user; New does that later.
-    frame.show();
-    windows.OpenTextByName(documents.front().toStdString());
-  } else {
-    controller->HandleMessage(app::CM_START, 0);
-  }
+  if (!documents.isEmpty() && frame.isVisible())
+    frame.OpenStartDocument(documents.front().toStdString());
   frame.UpdateCommandStates();
 
   int code = 0;

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPointer>
@@ -20,12 +21,14 @@
 
 #include "app/controller.h"
 #include "betacode/gui/choose_fonts_dialog.h"
+#include "classic/gui/kelidon_frame.h"
 #include "config/gui/profile_dialogs.h"
 #include "config/identification.h"
 #include "corpus/corpus_kind.h"
 #include "export/gui/shared_printer.h"
 #include "export/word_processor.h"
 #include "search/gui/search_frame.h"
+#include "text/text_reference.h"
 #include "ui/commands.h"
 #include "ui/gui/qt_text.h"
 #include "ui/main_menu.h"
@@ -209,14 +212,17 @@ void MainFrame::ActivateWordProcessor() {
 void MainFrame::ShowMenuOfActiveWindow() {
   QMdiSubWindow* sub = mdi_->activeSubWindow();
   const DocumentMenu menu = qobject_cast<search::gui::Csearch_frame*>(sub) ? DocumentMenu::kSearch
-                            : ActiveTarget()                               ? DocumentMenu::kBrowse
-                                                                           : DocumentMenu::kNone;
+                            : qobject_cast<classic::gui::CKELIDONFrame*>(sub)
+                                ? DocumentMenu::kClassic
+                            : ActiveTarget() ? DocumentMenu::kBrowse
+                                             : DocumentMenu::kNone;
   if (menu == document_menu_ && !menuBar()->actions().isEmpty()) return;
   document_menu_ = menu;
   menuBar()->clear();
-  BuildMenus(menu == DocumentMenu::kSearch   ? SearchWindowMenu()
-             : menu == DocumentMenu::kBrowse ? BrowseMenu()
-                                             : MainMenu());
+  BuildMenus(menu == DocumentMenu::kSearch    ? SearchWindowMenu()
+             : menu == DocumentMenu::kClassic ? ClassicMenu()
+             : menu == DocumentMenu::kBrowse  ? BrowseMenu()
+                                              : MainMenu());
 }
 
 void MainFrame::BuildMenus(std::span<const Menu> menus) {
@@ -335,6 +341,23 @@ void MainFrame::dropEvent(QDropEvent* event) {
 bool MainFrame::OpenSearchFile(const std::filesystem::path& path) {
   if (!controller_ || !controller_->profile()) return false;
   return search::gui::Csearch_frame::Open(*controller_, mdi_, path) != nullptr;
+}
+
+bool MainFrame::OpenStartDocument(std::string_view name) {
+  if (search::gui::Csearch_frame::IsSearchFileName(name))
+    return OpenSearchFile(std::filesystem::path(std::string(name)));
+  if (text::TextReference(name).Key().empty()) {
+    QMessageBox::warning(this, FromUtf8(LoadString(ui::kIdCaption)),
+                         "\"" + FromUtf8(name) + "\" " + kNotADocument);
+    return false;
+  }
+  return OpenClassicText(name);
+}
+
+bool MainFrame::OpenClassicText(std::string_view name) {
+  if (!controller_) return false;
+  return classic::gui::CKELIDONFrame::Open(*controller_, controller_->export_services(), mdi_,
+                                           name) != nullptr;
 }
 
 ui::gui::CommandTarget* MainFrame::ActiveTarget() const {

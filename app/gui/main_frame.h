@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <span>
+#include <string_view>
 
 #include "export/gui/qt_application_launcher.h"
 #include "ui/gui/command_target.h"
@@ -46,6 +47,15 @@ class MainFrame : public QMainWindow {
   // Opens a .SCH file in a search window on its results page; false when there is no
   // profile yet or the file cannot be read (a message box has said why).
   bool OpenSearchFile(const std::filesystem::path& path);
+  // Opens the document named on the command line: a .SCH file in a search window, a text
+  // reference ("[TLG0012-001]") in a classic text window; anything else is refused with a
+  // message that says what Kelidon opens. False when nothing was opened.
+  bool OpenStartDocument(std::string_view name);
+  static constexpr const char* kNotADocument =
+      "is neither a text reference such as [TLG0012-001] nor a search file (.SCH).";
+  // Opens a text reference in a classic text window (a reference named at start-up);
+  // false when it cannot be opened (a message box has said why).
+  bool OpenClassicText(std::string_view name);
 
  signals:
   // A command is about to run, from its menu item, toolbar button or key.
@@ -96,7 +106,7 @@ class MainFrame : public QMainWindow {
   QToolBar* toolbar_ = nullptr;
   std::map<int, QAction*> actions_;
   QLabel* indicators_[3] = {};
-  enum class DocumentMenu { kNone, kBrowse, kSearch };
+  enum class DocumentMenu { kNone, kBrowse, kClassic, kSearch };
   DocumentMenu document_menu_ = DocumentMenu::kNone;
   QTimer state_timer_;
   // Dialogs, tool windows and popups shown so far: a hidden one hands the keyboard back

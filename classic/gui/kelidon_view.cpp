@@ -1,0 +1,594 @@
+#include "classic/gui/kelidon_view.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <vector>
+
+#include "betacode/font_table.h"
+#include "betacode/gui/display_font.h"
+#include "betacode/gui/display_text_painter.h"
+#include "classic/gui/jump_dialog.h"
+#include "classic/kelidon_doc.h"
+#include "classic/text_jump_source.h"
+#include "config/user_profile.h"
+#include "export/export_writer.h"
+#include "export/gui/select_work_dialog.h"
+#include "export/gui/shared_printer.h"
+#include "search/gui/search_string_dialog.h"
+#include "search/sresults.h"
+#include "text/cccattext.h"
+#include "text/gui/find_run_dialog.h"
+#include "text/text_services.h"
+#include "text/tool_host.h"
+#include "ui/commands.h"
+#include "ui/string_table.h"
+
+namespace kelidon::classic::gui {
+
+using namespace ui;
+
+namespace {
+
+constexpr std::string_view kMarker = "]2]2";  // Beta Code, drawn with the Latin conversion
+constexpr int kCitationBlanks = 10;
+constexpr int kPrintMarginInches = 1;
+constexpr int kPrintLinesPerInch = 4;
+
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+CKELIDONView::CKELIDONView(text::ToolHost& host, exporting::ExportServices* exports,
+                           CKELIDONDoc& document, QWidget* parent)
+    : QAbstractScrollArea(parent),
+      host_(host),
+      exports_(exports),
+      document_(document),
+      page_(*document.Text()) {
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  horizontalScrollBar()->setRange(0, ClassicPage::kHorizontalMax);
+  horizontalScrollBar()->setSingleStep(ClassicPage::kHorizontalStep);
+  horizontalScrollBar()->setPageStep(ClassicPage::kHorizontalPage);
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    page_.SetHorizontal(value);
+    viewport()->update();
+  });
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
+          [this](int action) { VerticalAction(action); });
+  connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int value) {
+    page_.ScrollTo(value, !thumb_remembered_);
+    thumb_remembered_ = true;
+    viewport()->update();
+  });
+  connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
+    thumb_remembered_ = false;
+    Changed();
+  });
+}
+
+CKELIDONView::~CKELIDONView() = default;
+
+// ---- Opening and works. ----
+
+void CKELIDONView::OnInitialUpdate() {
+  text::Cccattext& text = *document_.Text();
+  config::UserProfile* settings = host_.profile();
+  display_ = settings && !settings->IsRawDisplay() && document_.Language() != 'h';
+  lister_ = new exporting::gui::SelectWorkDialog(this, &text, !display_);
+  connect(lister_, &exporting::gui::SelectWorkDialog::commandPosted, this,
+          [this](int command) { HandleCommand(command); });
+  Layout();
+  OpenRequest& request = document_.Request();
+  if (request.mode == OpenRequest::kNoPosition) {
+    // A single work is taken without asking.
+    lister_->ShowChooser();
+    return;
+  }
+  if (!text.SelectWorkAt(request.work_key)) {
+    emit closeRequested();
+    return;
+  }
+  PrepareWork(request.offset);
+  if (request.mode == OpenRequest::kOffset && !request.settings_file.empty()) LoadResultSetHits();
+}
+
+void CKELIDONView::LoadResultSetHits() {
+  config::UserProfile* settings = host_.profile();
+  if (!settings) return;
+  const OpenRequest& request = document_.Request();
+  search::Csresults results(settings->files());
+  const int n =
+      results.work_hit_offsets(request.settings_file, request.section, request.first_hit + 1);
+  if (n <= 0) return;
+  const auto& block = results.hit_offsets();
+  const std::vector<std::int64_t> offsets(block.begin(), block.begin() + n + 1);
+  document_.Text()->RestoreHistory(request.work_hits, request.current_hit, offsets);
+  find_string_ = results.search_string();
+  result_set_hits_ = true;
+}
+
+void CKELIDONView::PrepareWork(std::int64_t position) {
+  text::Cccattext& text = *document_.Text();
+  std::string title = document_.Title() + ": " + text.WorkTitle();
+  if (betacode::FontTable* fonts = host_.font_table(); fonts && fonts->usable() && display_)
+    title = fonts->PlainLatin(title);
+  emit titleChanged(QString::fromStdString(title));
+  char number[8];
+  std::snprintf(number, sizeof number, "%03d", std::clamp(text.WorkNumber(), 0, 999));
+  if (text::TextServices* services = host_.text_services())
+    services->AddRecentText("[" + document_.AuthorId() + "-" + number + "] " + text.WorkTitle());
+  delete jump_;
+  jump_ = nullptr;
+  const int levels = text.NamedLevelCount();
+  if (levels >= 1 && levels <= 5) {
+    jump_ = new JumpDialog(this, std::make_unique<TextJumpSource>(text), levels,
+                           JumpDialog::Variant::kClassic);
+    connect(jump_, &JumpDialog::announced, this, [this](int command) { HandleCommand(command); });
+  }
+  page_.PrepareWork(position);
+  Changed();
+  setFocus(Qt::OtherFocusReason);
+}
+
+void CKELIDONView::WorkChosen() {
+  if (!lister_ || !document_.Text()->SelectWorkAt(lister_->SelectedItemData())) return;
+  PrepareWork(-1);
+}
+
+void CKELIDONView::NoWorkPicked() {
+  if (!page_.work_shown()) emit closeRequested();
+}
+
+// ---- Layout and drawing. ----
+
+QFont CKELIDONView::BaseFont() const {
+  if (betacode::FontTable* fonts = host_.font_table()) {
+    const int number = display_ && document_.Language() == 'g' ? fonts->greek_display_font()
+                                                               : fonts->latin_display_font();
+    if (const betacode::FontFamily* family = fonts->Family(number))
+      return betacode::gui::DisplayFont(family->font, false);
+  }
+  return font();
+}
+
+void CKELIDONView::Layout() {
+  const QFontMetrics metrics(BaseFont());
+  line_height_ = std::max(1, metrics.height() * 5 / 4);
+  top_margin_ = line_height_;
+  marker_width_ = line_height_ * 3 / 2;
+  page_.SetCapacity(viewport()->height() / line_height_ - 3);
+}
+
+void CKELIDONView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  Layout();
+  Changed();
+}
+
+void CKELIDONView::RepaintDocument() {
+  config::UserProfile* settings = host_.profile();
+  display_ = settings && !settings->IsRawDisplay() && document_.Language() != 'h';
+  Layout();
+  Changed();
+}
+
+void CKELIDONView::Changed() {
+  QScrollBar* vertical = verticalScrollBar();
+  {
+    const QSignalBlocker block(vertical);
+    vertical->setRange(0, page_.ScrollMaximum());
+    vertical->setPageStep(std::max(1, page_.capacity()));
+    if (!vertical->isSliderDown()) vertical->setValue(page_.ScrollValue());
+  }
+  {
+    const QSignalBlocker block(horizontalScrollBar());
+    horizontalScrollBar()->setValue(page_.horizontal());
+  }
+  viewport()->update();
+}
+
+QRect CKELIDONView::LineRect(int line) const {
+  return QRect(0, top_margin_ + line * line_height_, viewport()->width(), line_height_);
+}
+
+int CKELIDONView::LineAt(QPoint point) const {
+  if (point.y() < top_margin_) return -1;
+  const int line = (point.y() - top_margin_) / line_height_;
+  return line < static_cast<int>(page_.lines().size()) ? line : -1;
+}
+
+std::string CKELIDONView::Display(std::string_view beta, bool latin) const {
+  betacode::FontTable* fonts = host_.font_table();
+  if (!fonts) return std::string(beta);
+  std::string out;
+  if (latin)
+    fonts->ConvertLatin(&out, beta, false);
+  else
+    fonts->ConvertGreek(&out, beta, false);
+  return out;
+}
+
+void CKELIDONView::DrawText(QPainter& painter, int x, int y, std::string_view beta, bool latin,
+                            bool raw, bool point_size) {
+  if (beta.empty()) return;
+  betacode::FontTable* fonts = host_.font_table();
+  if (raw || !fonts || !fonts->usable()) {
+    painter.drawText(x, y + QFontMetrics(painter.font()).ascent(), Latin1(beta));
+    return;
+  }
+  betacode::gui::DisplayTextOptions options;
+  options.point_size = point_size;
+  betacode::gui::DisplayTextPainter(*fonts).Draw(painter, x, y, Display(beta, latin), options);
+}
+
+void CKELIDONView::paintEvent(QPaintEvent*) {
+  QPainter painter(viewport());
+  painter.fillRect(viewport()->rect(), Qt::white);
+  painter.setFont(BaseFont());
+  const bool latin = document_.Language() != 'g';
+  const int text_x = marker_width_ - page_.horizontal();
+  const auto& lines = page_.lines();
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    const QRect row = LineRect(i);
+    const bool selected = page_.Selected(lines[static_cast<std::size_t>(i)].offset);
+    if (selected) {
+      painter.fillRect(row, palette().color(QPalette::Highlight));
+      painter.setPen(palette().color(QPalette::HighlightedText));
+    } else {
+      painter.setPen(Qt::black);
+    }
+    DrawText(painter, text_x, row.top(), lines[static_cast<std::size_t>(i)].text, latin, !display_,
+             false);
+    painter.setPen(Qt::black);
+    if (i == page_.current_line()) {
+      painter.fillRect(QRect(0, row.top(), marker_width_, line_height_), Qt::white);
+      DrawText(painter, 0, row.top(), kMarker, true, false, false);
+    }
+  }
+  if (!lines.empty()) {
+    std::string citation = page_.CurrentCitation();
+    citation.append(kCitationBlanks, ' ');
+    DrawText(painter, marker_width_, LineRect(static_cast<int>(lines.size()) + 1).top(), citation,
+             true, false, false);
+  }
+}
+
+// ---- Keys, mouse and scroll bars. ----
+
+void CKELIDONView::keyPressEvent(QKeyEvent* event) {
+  if (!page_.work_shown()) return QAbstractScrollArea::keyPressEvent(event);
+  switch (event->key()) {
+    case Qt::Key_Shift:
+      if (!event->isAutoRepeat()) page_.StartSelecting();
+      break;
+    case Qt::Key_Escape:
+      page_.ClearSelection();
+      break;
+    case Qt::Key_Up:
+      page_.Up();
+      break;
+    case Qt::Key_Down:
+      page_.Down();
+      break;
+    case Qt::Key_PageUp:
+      page_.PageUp();
+      break;
+    case Qt::Key_PageDown:
+      page_.PageDown();
+      break;
+    case Qt::Key_Home:
+      page_.Home();
+      break;
+    case Qt::Key_End:
+      page_.End();
+      break;
+    case Qt::Key_Left:
+      page_.Left();
+      break;
+    case Qt::Key_Right:
+      page_.Right();
+      break;
+    default:
+      return QAbstractScrollArea::keyPressEvent(event);
+  }
+  event->accept();
+  Changed();
+}
+
+void CKELIDONView::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Shift && !event->isAutoRepeat()) page_.StopSelecting();
+  QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+void CKELIDONView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const int line = LineAt(event->position().toPoint());
+  if (line < 0) return;
+  page_.Press(line);
+  Changed();
+}
+
+void CKELIDONView::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  const int line = LineAt(event->position().toPoint());
+  if (line < 0 || line == page_.current_line()) return;
+  page_.MoveTo(line);
+  Changed();
+}
+
+void CKELIDONView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) page_.Release();
+}
+
+void CKELIDONView::VerticalAction(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+      page_.Down();
+      break;
+    case QAbstractSlider::SliderSingleStepSub:
+      page_.Up();
+      break;
+    case QAbstractSlider::SliderPageStepAdd:
+      page_.PageDown();
+      break;
+    case QAbstractSlider::SliderPageStepSub:
+      page_.PageUp();
+      break;
+    case QAbstractSlider::SliderToMinimum:
+      page_.Home();
+      break;
+    case QAbstractSlider::SliderToMaximum:
+      page_.End();
+      break;
+    default:
+      return;  // the thumb: followed as it moves
+  }
+  // The page has set where it went; the bar's own step is not applied.
+  QScrollBar* bar = verticalScrollBar();
+  bar->setSliderPosition(page_.ScrollValue());
+  Changed();
+}
+
+// ---- Commands. ----
+
+bool CKELIDONView::QueryCommand(int command, ui::gui::CommandState* state) {
+  const text::Cccattext& text = *document_.Text();
+  switch (command) {
+    case ID_JUMP:
+    case ID_FIND:
+      state->enabled = page_.work_shown();
+      return true;
+    case ID_GO_BACK:
+      state->enabled = page_.CanGoBack();
+      return true;
+    case ID_BEGINNING_OF_WORK:
+    case ID_END_OF_WORK:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+      state->enabled = true;
+      return true;
+    case ID_DIFFERENT_WORK:
+      state->enabled = lister_ && lister_->ItemCount() > 1;
+      return true;
+    case ID_FIND_NEXT:
+      state->enabled = result_set_hits_ ? text.HasMoreStored() != 0 : !find_string_.empty();
+      return true;
+    case ID_FIND_PREVIOUS:
+      state->enabled = text.OccurrenceCount() >= 2 && text.OccurrenceIndex() >= 2;
+      return true;
+    case ID_COPY:
+    case ID_EXPORT:
+      state->enabled = page_.HasSelection();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CKELIDONView::HandleCommand(int command) {
+  switch (command) {
+    case ID_JUMP:
+      if (jump_ && page_.work_shown()) jump_->ShowAt(page_.page_position());
+      return true;
+    case ID_CLASSIC_JUMP_ANNOUNCED:
+      JumpAnnounced();
+      return true;
+    case ID_GO_BACK:
+      page_.GoBack();
+      Changed();
+      return true;
+    case ID_BEGINNING_OF_WORK:
+      page_.Home();
+      Changed();
+      return true;
+    case ID_END_OF_WORK:
+      page_.End();
+      Changed();
+      return true;
+    case ID_DIFFERENT_WORK:
+      if (lister_ && lister_->ItemCount() > 1) lister_->ShowChooser();
+      return true;
+    case ID_WORK_CHOSEN:
+      WorkChosen();
+      return true;
+    case ID_WORK_CHOICE_CANCELLED:
+      NoWorkPicked();
+      return true;
+    case ID_FIND:
+      Find();
+      return true;
+    case ID_FIND_NEXT:
+      FindNext();
+      return true;
+    case ID_FIND_PREVIOUS:
+      FindPrevious();
+      return true;
+    case ID_COPY:
+      CopyOrExport(exporting::ExportWriter::kClipboard);
+      return true;
+    case ID_EXPORT:
+      CopyOrExport(exporting::ExportWriter::kFile);
+      return true;
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+      Print(command == ID_FILE_PRINT_PREVIEW);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CKELIDONView::JumpAnnounced() {
+  if (!jump_ || !jump_->Found()) return;
+  page_.JumpTo(jump_->Target());
+  Changed();
+  setFocus(Qt::OtherFocusReason);
+}
+
+void CKELIDONView::Find() {
+  config::UserProfile* settings = host_.profile();
+  if (!page_.work_shown() || !settings) return;
+  const char language = document_.Language() == 'g' ? 'g' : 'l';
+  search::gui::SearchStringDialog dialog(*settings, host_.font_table(), language,
+                                         search::gui::SearchStringDialog::Variant::kClassic, false,
+                                         this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  std::string pattern = dialog.SearchString();
+  if (language == 'g') {
+    // The Greek keyboard's letters for the sigmas and xi.
+    for (char& c : pattern) {
+      switch (c) {
+        case 'C':
+          c = 'X';
+          break;
+        case 'X':
+          c = 'C';
+          break;
+        case 'c':
+          c = 'x';
+          break;
+        case 'x':
+          c = 'c';
+          break;
+        case 'J':
+          c = 'S';
+          break;
+        case 'j':
+          c = 's';
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  find_string_ = pattern;
+  find_mode_ = dialog.Mode();
+  document_.Text()->RestoreHistory(0, 0, {});
+  RunFind(/*continuing=*/false);
+}
+
+void CKELIDONView::FindNext() {
+  if (!page_.work_shown() || find_string_.empty()) return;
+  // The find goes on from the line after the page's first.
+  text::Cccattext& text = *document_.Text();
+  const auto& lines = page_.lines();
+  if (lines.size() > 1) text.SetCurrentHit(lines[1].offset);
+  RunFind(/*continuing=*/result_set_hits_ || find_ran_);
+}
+
+void CKELIDONView::RunFind(bool continuing) {
+  host_.SetStatusText(ui::LoadString(ui::kIdSearching));
+  text::Cccattext& text = *document_.Text();
+  const text::FindRun::Result result = text::gui::FindRunDialog::Run(
+      text, find_string_, continuing, find_mode_, this,
+      [this](std::string_view status) { host_.SetStatusText(status); });
+  result_set_hits_ = false;
+  find_ran_ = true;
+  switch (result) {
+    case text::FindRun::kCancelled:
+      host_.SetStatusText(ui::LoadString(ui::kIdSearchTerminated));
+      break;
+    case text::FindRun::kFound:
+      page_.ShowAt(text.CurrentHit());
+      host_.SetStatusText(ui::LoadString(ui::kIdSearchSuccessful));
+      break;
+    default:
+      host_.SetStatusText(ui::LoadString(ui::kIdEndOfTextNotFound));
+      break;
+  }
+  Changed();
+}
+
+void CKELIDONView::FindPrevious() {
+  text::Cccattext& text = *document_.Text();
+  if (!text.StepBackHit()) return;
+  page_.ShowAt(text.CurrentHit());
+  Changed();
+}
+
+// ---- Copy, export and printing. ----
+
+void CKELIDONView::CopyOrExport(int target) {
+  if (!exports_ || !page_.HasSelection()) return;
+  const bool latin = document_.Language() != 'g';
+  host_.SetWaitCursor(true);
+  {
+    exporting::ExportWriter writer(
+        *exports_, display_, target,
+        latin ? exporting::ExportWriter::kLatin : exporting::ExportWriter::kGreek);
+    if (writer.started()) {
+      for (const std::string& line : page_.SelectedLines()) writer.write_line(line, latin);
+      writer.finish();
+    }
+  }
+  host_.SetWaitCursor(false);
+  page_.ClearSelection();
+  Changed();
+}
+
+void CKELIDONView::Print(bool preview) {
+  QPrinter& printer = exporting::gui::SharedPrinter();
+  if (preview) {
+    QPrintPreviewDialog dialog(&printer, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* p) { PrintTo(*p); });
+    dialog.exec();
+    return;
+  }
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
+}
+
+void CKELIDONView::PrintTo(QPrinter& printer) {
+  QPainter painter;
+  if (!painter.begin(&printer)) return;
+  QFont font = BaseFont();
+  font.setPointSizeF(10);
+  painter.setFont(font);
+  const int dpi = printer.resolution();
+  const int left = dpi * kPrintMarginInches;
+  int y = dpi * kPrintMarginInches;
+  const int step = dpi / kPrintLinesPerInch;
+  const bool latin = document_.Language() != 'g';
+  for (const ClassicPage::Line& line : page_.lines()) {
+    DrawText(painter, left, y, line.text, latin, !display_, true);
+    y += step;
+  }
+  if (!page_.lines().empty())
+    DrawText(painter, left, y + step, page_.CurrentCitation(), true, false, true);
+  painter.end();
+}
+
+}  // namespace kelidon::classic::gui
