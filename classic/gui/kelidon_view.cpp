@@ -465,34 +465,9 @@ void CKELIDONView::Find() {
                                          search::gui::SearchStringDialog::Variant::kClassic, false,
                                          this);
   if (dialog.exec() != QDialog::Accepted) return;
+  // The field hands back Beta Code as it stands (its Greek keys already type the letters
+  // Beta Code names), so the string is searched as entered.
   std::string pattern = dialog.SearchString();
-  if (language == 'g') {
-    // The Greek keyboard's letters for the sigmas and xi.
-    for (char& c : pattern) {
-      switch (c) {
-        case 'C':
-          c = 'X';
-          break;
-        case 'X':
-          c = 'C';
-          break;
-        case 'c':
-          c = 'x';
-          break;
-        case 'x':
-          c = 'c';
-          break;
-        case 'J':
-          c = 'S';
-          break;
-        case 'j':
-          c = 's';
-          break;
-        default:
-          break;
-      }
-    }
-  }
   find_string_ = pattern;
   find_mode_ = dialog.Mode();
   document_.Text()->RestoreHistory(0, 0, {});
@@ -529,6 +504,7 @@ void CKELIDONView::RunFind(bool continuing) {
       break;
   }
   Changed();
+  setFocus(Qt::OtherFocusReason);  // the keys go on to the text: F3 for the next hit
 }
 
 void CKELIDONView::FindPrevious() {
