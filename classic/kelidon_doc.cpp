@@ -1,23 +1,13 @@
 #include "classic/kelidon_doc.h"
 
 #include <algorithm>
-#include <array>
 
 #include "config/user_profile.h"
+#include "corpus/corpus_kind.h"
 #include "text/cccattext.h"
 #include "text/text_reference.h"
 
 namespace kelidon::classic {
-
-namespace {
-
-// The PHI 6/7 collections written in Latin; the others are Greek.
-constexpr std::array<std::string_view, 19> kLatinCollections = {
-    "CHR9999", "CHR9910", "CHR9900", "CHR0120", "CHR0130", "CHR0140", "DDP9998",
-    "DDP9999", "INS0015", "INS0025", "INS0085", "INS8000", "INS9900", "INS9910",
-    "INS9920", "INS9930", "INS9996", "INS9997", "INS9998"};
-
-}  // namespace
 
 CorpusLanguage CorpusLanguageOf(std::string_view identifier) {
   const std::string_view prefix = identifier.substr(0, 3);
@@ -31,8 +21,7 @@ CorpusLanguage CorpusLanguageOf(std::string_view identifier) {
   }
   if (prefix == "LAT") return {"PHI5", 'l'};
   if (prefix == "FFR") return {"FFR", 'l'};
-  const bool latin = std::find(kLatinCollections.begin(), kLatinCollections.end(), identifier) !=
-                     kLatinCollections.end();
+  const bool latin = corpus::IsLatinCollection(identifier);
   return {"PHI6 / 7", latin ? 'l' : 'g'};
 }
 

@@ -1,5 +1,8 @@
 #include "corpus/corpus_kind.h"
 
+#include <algorithm>
+#include <array>
+
 #include "config/profile_file.h"
 #include "config/user_profile.h"
 
@@ -100,6 +103,15 @@ std::string SecondLocation(const config::UserProfile& profile, int kind) {
     default:
       return profile.AutoselectionLocation();
   }
+}
+
+bool IsLatinCollection(std::string_view stem) {
+  static constexpr std::array<std::string_view, 19> kLatinCollections = {
+      "CHR9999", "CHR9910", "CHR9900", "CHR0120", "CHR0130", "CHR0140", "DDP9998",
+      "DDP9999", "INS0015", "INS0025", "INS0085", "INS8000", "INS9900", "INS9910",
+      "INS9920", "INS9930", "INS9996", "INS9997", "INS9998"};
+  return std::find(kLatinCollections.begin(), kLatinCollections.end(), stem) !=
+         kLatinCollections.end();
 }
 
 }  // namespace kelidon::corpus

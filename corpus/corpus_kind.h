@@ -69,4 +69,8 @@ std::string_view CorpusName(int kind);
 // Replaces a leading "*" with the kind's prefix: "*WLIST.INX" of kind 9 is TLGWLIST.INX.
 std::string ExpandFileName(std::string_view name, int kind);
 
+// Whether a PHI 6/7 text (papyri, inscriptions) is written in Latin: the few collections
+// listed by their file stems ("INS0015"); the others are Greek.
+bool IsLatinCollection(std::string_view stem);
+
 }  // namespace kelidon::corpus

@@ -2,12 +2,12 @@
 
 #include <QAction>
 #include <QMdiArea>
-#include <QMenu>
 #include <QTimer>
 
 #include "browse/browse_host.h"
 #include "browse/gui/browse_view.h"
 #include "text/pending_position.h"
+#include "ui/gui/document_window.h"
 
 namespace kelidon::browse::gui {
 
@@ -32,14 +32,7 @@ Cbrowse_frame::Cbrowse_frame(BrowseHost& controller, std::unique_ptr<Cbrowse_doc
   setWidget(view_);
   setWindowTitle(QString::fromStdString(document_->AuthorName()));
   resize(760, 620);
-  // Ctrl+F4 is Different Work here, not the window system's Close.
-  if (QMenu* menu = systemMenu()) {
-    for (QAction* action : menu->actions()) {
-      QList<QKeySequence> keys = action->shortcuts();
-      keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_F4));
-      action->setShortcuts(keys);
-    }
-  }
+  ui::gui::LeaveCtrlF4ToTheWindow(this);
   connect(view_, &Cbrowse_view::titleChanged, this, &QWidget::setWindowTitle);
   connect(view_, &Cbrowse_view::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
 }

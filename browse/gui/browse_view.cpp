@@ -6,8 +6,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -705,17 +703,7 @@ void Cbrowse_view::ShowTypeface() {
 }
 
 void Cbrowse_view::Print(bool preview) {
-  // Paper, orientation and margins as File > Print Setup left them.
-  QPrinter& printer = exporting::gui::SharedPrinter();
-  if (preview) {
-    QPrintPreviewDialog dialog(&printer, this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* p) { PrintTo(*p); });
-    dialog.exec();
-    return;
-  }
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
+  exporting::gui::PrintOnSharedPrinter(this, preview, [this](QPrinter& p) { PrintTo(p); });
 }
 
 PrintDocument Cbrowse_view::PreparePrint(const QPrinter& printer,

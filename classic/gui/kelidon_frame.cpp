@@ -1,7 +1,6 @@
 #include "classic/gui/kelidon_frame.h"
 
 #include <QMdiArea>
-#include <QMenu>
 #include <QMessageBox>
 
 #include <string>
@@ -9,6 +8,7 @@
 #include "classic/gui/kelidon_view.h"
 #include "text/cccattext.h"
 #include "text/tool_host.h"
+#include "ui/gui/document_window.h"
 #include "ui/gui/qt_text.h"
 #include "ui/string_table.h"
 
@@ -38,14 +38,7 @@ CKELIDONFrame::CKELIDONFrame(text::ToolHost& host, exporting::ExportServices* ex
   setWidget(view_);
   setWindowTitle(ui::gui::FromUtf8(document_->Title()));
   resize(760, 620);
-  // Ctrl+F4 is Different Work here, not the window system's Close.
-  if (QMenu* menu = systemMenu()) {
-    for (QAction* action : menu->actions()) {
-      QList<QKeySequence> keys = action->shortcuts();
-      keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_F4));
-      action->setShortcuts(keys);
-    }
-  }
+  ui::gui::LeaveCtrlF4ToTheWindow(this);
   connect(view_, &CKELIDONView::titleChanged, this, &QWidget::setWindowTitle);
   connect(view_, &CKELIDONView::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
 }

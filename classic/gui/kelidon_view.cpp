@@ -3,8 +3,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
 
@@ -535,16 +533,7 @@ void CKELIDONView::CopyOrExport(int target) {
 }
 
 void CKELIDONView::Print(bool preview) {
-  QPrinter& printer = exporting::gui::SharedPrinter();
-  if (preview) {
-    QPrintPreviewDialog dialog(&printer, this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* p) { PrintTo(*p); });
-    dialog.exec();
-    return;
-  }
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
+  exporting::gui::PrintOnSharedPrinter(this, preview, [this](QPrinter& p) { PrintTo(p); });
 }
 
 void CKELIDONView::PrintTo(QPrinter& printer) {

@@ -165,7 +165,8 @@ TEST_F(ClassicWindowTest, FindFindsAWordAndStepsThroughItsHits) {
                          Ok(d);
                        }}});
   ASSERT_TRUE(Press(QKeySequence(Qt::Key_F2)));
-  ASSERT_EQ(script.seen.size(), 1u);
+  ASSERT_GE(script.seen.size(), 1u);  // the "Searching..." dialog may come and go too
+  EXPECT_EQ(script.seen[0], "Search for Character String");
   EXPECT_EQ(library_.frame.statusBar()->currentMessage(), "The search was successful.");
   const std::string first_citation = Citation(view_);
   EXPECT_NE(Letters(FirstLine()).find("AXAI"), std::string::npos) << FirstLine();
