@@ -23,17 +23,12 @@ class Cccattext;
 
 namespace kelidon::classic {
 
-// Where a new classic text window starts, and the result-set hits it steps through.
+// Where a new classic text window starts.
 struct OpenRequest {
   enum Mode : int { kNoPosition = 0, kWorkStart = 1, kOffset = 2 };
   int mode = kNoPosition;
   std::int64_t work_key = -1;  // the work's key in the ID table
   std::int64_t offset = -1;    // the position shown first
-  std::string section;         // the result-set section of the hits, or ""
-  int first_hit = 0;           // the work's first hit in the result set, from 0
-  int current_hit = 0;         // the hit shown, from 1
-  int work_hits = 0;           // hits in the work
-  std::string settings_file;   // the result set's settings file, or ""
 };
 
 // The corpus and the language of an author file identifier, by its first three letters:
@@ -52,8 +47,7 @@ class CKELIDONDoc {
   CKELIDONDoc& operator=(const CKELIDONDoc&) = delete;
 
   // Opens the text a reference names; false when the name holds no author identifier or
-  // the text cannot be opened and read. The result-set fields of the request stay as a
-  // requester set them.
+  // the text cannot be opened and read.
   bool OnOpenDocument(const config::UserProfile& settings, std::string_view name);
 
   bool opened() const { return opened_; }

@@ -20,7 +20,6 @@
 #include "export/gui/select_work_dialog.h"
 #include "export/gui/shared_printer.h"
 #include "search/gui/search_string_dialog.h"
-#include "search/sresults.h"
 #include "text/cccattext.h"
 #include "text/gui/find_run_dialog.h"
 #include "text/text_services.h"
@@ -99,22 +98,6 @@ void CKELIDONView::OnInitialUpdate() {
     return;
   }
   PrepareWork(request.offset);
-  if (request.mode == OpenRequest::kOffset && !request.settings_file.empty()) LoadResultSetHits();
-}
-
-void CKELIDONView::LoadResultSetHits() {
-  config::UserProfile* settings = host_.profile();
-  if (!settings) return;
-  const OpenRequest& request = document_.Request();
-  search::Csresults results(settings->files());
-  const int n =
-      results.work_hit_offsets(request.settings_file, request.section, request.first_hit + 1);
-  if (n <= 0) return;
-  const auto& block = results.hit_offsets();
-  const std::vector<std::int64_t> offsets(block.begin(), block.begin() + n + 1);
-  document_.Text()->RestoreHistory(request.work_hits, request.current_hit, offsets);
-  find_string_ = results.search_string();
-  result_set_hits_ = true;
 }
 
 void CKELIDONView::PrepareWork(std::int64_t position) {
@@ -381,7 +364,7 @@ bool CKELIDONView::QueryCommand(int command, ui::gui::CommandState* state) {
       state->enabled = lister_ && lister_->ItemCount() > 1;
       return true;
     case ID_FIND_NEXT:
-      state->enabled = result_set_hits_ ? text.HasMoreStored() != 0 : !find_string_.empty();
+      state->enabled = !find_string_.empty();
       return true;
     case ID_FIND_PREVIOUS:
       state->enabled = text.OccurrenceCount() >= 2 && text.OccurrenceIndex() >= 2;
@@ -478,7 +461,7 @@ void CKELIDONView::FindNext() {
   text::Cccattext& text = *document_.Text();
   const auto& lines = page_.lines();
   if (lines.size() > 1) text.SetCurrentHit(lines[1].offset);
-  RunFind(/*continuing=*/result_set_hits_ || find_ran_);
+  RunFind(/*continuing=*/find_ran_);
 }
 
 void CKELIDONView::RunFind(bool continuing) {
@@ -487,7 +470,6 @@ void CKELIDONView::RunFind(bool continuing) {
   const text::FindRun::Result result = text::gui::FindRunDialog::Run(
       text, find_string_, continuing, find_mode_, this,
       [this](std::string_view status) { host_.SetStatusText(status); });
-  result_set_hits_ = false;
   find_ran_ = true;
   switch (result) {
     case text::FindRun::kCancelled:

@@ -90,7 +90,6 @@ class CKELIDONView : public QAbstractScrollArea, public ui::gui::CommandTarget {
  private:
   // After the text has moved to a work: title, recent texts, jump dialog, page.
   void PrepareWork(std::int64_t position);
-  void LoadResultSetHits();
   void Layout();
   void Changed();  // the page moved: scroll bars and repaint
   void VerticalAction(int action);
@@ -121,7 +120,6 @@ class CKELIDONView : public QAbstractScrollArea, public ui::gui::CommandTarget {
   std::string find_string_;
   int find_mode_ = 0;
   bool find_ran_ = false;          // a find has run in the opened text
-  bool result_set_hits_ = false;   // Find Next steps through a result set's hits
   bool thumb_remembered_ = false;  // this drag of the thumb has left its mark for Go Back
   int line_height_ = 20;
   int top_margin_ = 20;

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "classic/gui/kelidon_frame.h"
+#include "classic/gui/kelidon_view.h"
 #include "search/gui/search_frame.h"
 #include "support/gui/modal_script.h"
 #include "support/gui/sample_library.h"
@@ -53,6 +55,17 @@ std::string Observe(Library& library) {
     out << "document " << Text(w->windowTitle()) << " " << g.x() << "," << g.y() << " "
         << g.width() << "x" << g.height() << (w->isMinimized() ? " minimized" : "")
         << (w == area->activeSubWindow() ? " active" : "") << "\n";
+    if (auto* classic_frame = qobject_cast<classic::gui::CKELIDONFrame*>(w)) {
+      classic::gui::CKELIDONView* view = classic_frame->view();
+      const classic::ClassicPage& page = view->page();
+      out << "  classic first line " << (page.lines().empty() ? "" : page.lines()[0].text)
+          << " current " << page.current_line() << " selection " << page.HasSelection() << " back "
+          << page.CanGoBack() << "\n";
+      QImage shown = view->viewport()->grab().toImage();
+      out << "  pixels " << qHashBits(shown.constBits(), static_cast<size_t>(shown.sizeInBytes()))
+          << "\n";
+      continue;
+    }
     auto* frame_window = qobject_cast<browse::gui::Cbrowse_frame*>(w);
     browse::gui::Cbrowse_view* view = frame_window ? frame_window->view() : nullptr;
     if (!view || !view->author()) continue;
@@ -210,13 +223,29 @@ TEST(EveryCommand, EachEnabledMenuItemOfBothMenuBarsDoesSomethingObservable) {
       },
       false);
   const std::size_t in_search_window = walk.done.size() - in_text_window;
+  // A classic text window with two lines selected, over a browse window: its menu bar.
+  walk.AllItems(
+      [&] {
+        if (area->subWindowList().size() < 2 ||
+            !qobject_cast<classic::gui::CKELIDONFrame*>(area->activeSubWindow())) {
+          area->closeAllSubWindows();
+          QApplication::processEvents();
+          ASSERT_NE(walk.library.Open("[TLG0059-002] Plato"), nullptr);
+          ASSERT_TRUE(walk.library.frame.OpenClassicText("[TLG0012-001]"));
+        }
+        auto* frame = qobject_cast<classic::gui::CKELIDONFrame*>(area->activeSubWindow());
+        if (frame && !frame->view()->page().HasSelection()) ShiftDown(frame->view(), 2);
+      },
+      false);
+  const std::size_t in_classic_window = walk.done.size() - in_text_window - in_search_window;
   walk.AllItems([&] {
     area->closeAllSubWindows();
     QApplication::processEvents();
   }, true);
   EXPECT_GT(in_text_window, 30u);
   EXPECT_GT(in_search_window, 10u);
-  EXPECT_GT(walk.done.size() - in_text_window - in_search_window, 10u);
+  EXPECT_GT(in_classic_window, 20u);
+  EXPECT_GT(walk.done.size() - in_text_window - in_search_window - in_classic_window, 10u);
   EXPECT_FALSE(walk.library.frame.isVisible()) << "Exit, chosen last, closes the program";
 }
 
