@@ -1,6 +1,7 @@
 #include "classic/classic_page.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "text/cccattext.h"
@@ -130,6 +131,22 @@ void ClassicPage::Down() {
   current_ = it == lines_.end() ? static_cast<int>(lines_.size()) - 1
                                 : static_cast<int>(it - lines_.begin());
   Extend(from, CurrentOffset());
+}
+
+void ClassicPage::ScrollLines(int lines) {
+  if (lines_.empty() || lines == 0) return;
+  for (int step = 0; step < std::abs(lines); ++step) {
+    if (lines < 0) {
+      const std::int64_t previous = LineOffset(page_, -1);
+      if (previous < 0) break;
+      page_ = previous;
+    } else {
+      // Past the last full page the page would empty: it stays.
+      if (LineOffset(page_, capacity_) < 0) break;
+      page_ = LineOffset(page_, 1);
+    }
+  }
+  Fill();
 }
 
 void ClassicPage::PageUp() {

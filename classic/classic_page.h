@@ -65,6 +65,9 @@ class ClassicPage {
   void PageDown();  // the last line becomes the first, while more lines follow
   void Home();
   void End();
+  // The mouse wheel: the page moves by `lines` lines (back when negative), the current line
+  // keeps its place on the page; it stops at the work's first line and its last full page.
+  void ScrollLines(int lines);
   void Left() { SetHorizontal(horizontal_ - kHorizontalStep); }
   void Right() { SetHorizontal(horizontal_ + kHorizontalStep); }
   // Shift down: the selection goes on growing only when it holds the line above the

@@ -1,10 +1,12 @@
 #include "classic/gui/kelidon_view.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <vector>
@@ -311,6 +313,17 @@ void CKELIDONView::mouseMoveEvent(QMouseEvent* event) {
 
 void CKELIDONView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) page_.Release();
+}
+
+void CKELIDONView::wheelEvent(QWheelEvent* event) {
+  constexpr int kNotch = 120;
+  wheel_delta_ += event->angleDelta().y();
+  const int notches = wheel_delta_ / kNotch;
+  if (notches == 0) return;
+  wheel_delta_ -= notches * kNotch;
+  // Turning the wheel towards the user (a negative delta) moves down the text.
+  page_.ScrollLines(-notches * QApplication::wheelScrollLines());
+  Changed();
 }
 
 void CKELIDONView::VerticalAction(int action) {

@@ -85,6 +85,7 @@ class CKELIDONView : public QAbstractScrollArea, public ui::gui::CommandTarget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void scrollContentsBy(int, int) override {}  // the page moves the lines
 
  private:
@@ -121,6 +122,7 @@ class CKELIDONView : public QAbstractScrollArea, public ui::gui::CommandTarget {
   int find_mode_ = 0;
   bool find_ran_ = false;          // a find has run in the opened text
   bool thumb_remembered_ = false;  // this drag of the thumb has left its mark for Go Back
+  int wheel_delta_ = 0;            // eighths of a degree not yet scrolled (a notch is 120)
   int line_height_ = 20;
   int top_margin_ = 20;
   int marker_width_ = 30;

@@ -95,6 +95,17 @@ TEST_F(ClassicPageTest, LinesAndPagesMoveWithinTheWork) {
   EXPECT_EQ(page_.current_line(), 0);
 }
 
+TEST_F(ClassicPageTest, TheWheelMovesThePageBetweenTheWorksEnds) {
+  page_.Down();
+  page_.ScrollLines(3);
+  EXPECT_EQ(Numbers(page_.lines()), Range(4, 13));
+  EXPECT_EQ(Current(), 5);  // the current line keeps its place on the page
+  page_.ScrollLines(-10);
+  EXPECT_EQ(Numbers(page_.lines()), Range(1, 10));
+  page_.ScrollLines(1000);
+  EXPECT_EQ(Numbers(page_.lines()), Range(391, 400));
+}
+
 TEST_F(ClassicPageTest, AShortWorkFillsPartOfThePage) {
   std::vector<std::int64_t> keys;
   text_.ListWorks([&](std::string_view, std::int64_t key) { keys.push_back(key); });
