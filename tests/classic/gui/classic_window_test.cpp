@@ -133,6 +133,21 @@ TEST_F(ClassicWindowTest, PageDownAndShiftArrowsSelectTheLinesCtrlCCopies) {
   EXPECT_FALSE(view_->page().HasSelection());
 }
 
+TEST_F(ClassicWindowTest, ExportWritesTheSelectedLinesAsRichText) {
+  testing::gui::ShiftDown(view_, 2);  // lines 1 to 3
+  ModalScript script({{"Export", [](QWidget* d) { qobject_cast<QDialog*>(d)->accept(); }}});
+  library_.Run(ui::ID_EXPORT);
+  ASSERT_EQ(script.seen.size(), 1u);
+  std::ifstream in(library_.dir / "export.rtf", std::ios::binary);
+  const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(rtf.starts_with("{\\rtf1")) << rtf.substr(0, 40);
+  std::size_t lines = 0;
+  for (std::size_t at = rtf.find("\\par"); at != std::string::npos; at = rtf.find("\\par", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 3u);
+  EXPECT_FALSE(view_->page().HasSelection());
+}
+
 TEST_F(ClassicWindowTest, F4JumpsByBookAndLineShiftF4GoesBack) {
   ASSERT_TRUE(Press(QKeySequence(Qt::Key_F4)));
   JumpDialog* jump = view_->jump_dialog();
