@@ -238,6 +238,33 @@ TEST_F(ClassicWindowTest, SelectWorkChangesTheWork) {
   EXPECT_FALSE(view_->page().CanGoBack());
 }
 
+TEST(ClassicWindowStart, AnAuthorWithoutAWorkAsksForOne) {
+  Library library;
+  QMdiArea* area = library.frame.mdi_area();
+  // Cancelling the question closes the window.
+  ASSERT_TRUE(library.frame.OpenStartDocument("[TLG0012]"));
+  CKELIDONView* view = ClassicFrame(library)->view();
+  ASSERT_TRUE(WaitFor([&] { return view->work_lister()->isVisible(); }));
+  QTest::keyClick(view->work_lister()->list(), Qt::Key_Escape);
+  ASSERT_TRUE(WaitFor([&] { return area->subWindowList().isEmpty(); }));
+
+  // Choosing a work shows it.
+  ASSERT_TRUE(library.frame.OpenStartDocument("[TLG0012]"));
+  view = ClassicFrame(library)->view();
+  ASSERT_TRUE(WaitFor([&] { return view->work_lister()->isVisible(); }));
+  QTest::keyClick(view->work_lister()->list(), Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return view->page().work_shown(); }));
+  EXPECT_EQ(ClassicFrame(library)->windowTitle(), "Homerus: Ilias");
+
+  // An author of one work is shown without asking.
+  area->closeAllSubWindows();
+  ASSERT_TRUE(library.frame.OpenStartDocument("[TLG0003]"));
+  view = ClassicFrame(library)->view();
+  ASSERT_TRUE(WaitFor([&] { return view->page().work_shown(); }));
+  EXPECT_FALSE(view->work_lister()->isVisible());
+  EXPECT_EQ(Citation(view).substr(0, 4), "book");
+}
+
 TEST(ClassicWindowStart, NamesThatAreNoReferenceAreRefused) {
   Library library;
   struct Case {
