@@ -265,6 +265,24 @@ TEST(ClassicWindowStart, AnAuthorWithoutAWorkAsksForOne) {
   EXPECT_EQ(Citation(view).substr(0, 4), "book");
 }
 
+TEST(ClassicWindowStart, EachCorpusOpensFromItsOwnLocations) {
+  Library library;
+  struct Case {
+    const char* reference;
+    const char* title;
+  };
+  for (const Case& c : std::vector<Case>{{"[LAT0448-2]", "Caesar: De Bello Civili"},
+                                         {"[TLG0012-2.100]", "Homerus: Odyssea"},
+                                         {"[DDP0001-1]", "Oxyrhynchus Papyri: Hilarion to Alis"}}) {
+    ASSERT_TRUE(library.frame.OpenStartDocument(c.reference)) << c.reference;
+    CKELIDONFrame* frame = ClassicFrame(library);
+    EXPECT_EQ(frame->windowTitle().toStdString(), c.title);
+    EXPECT_TRUE(frame->view()->display());
+    EXPECT_FALSE(frame->view()->page().lines().empty());
+    frame->close();
+  }
+}
+
 TEST(ClassicWindowStart, NamesThatAreNoReferenceAreRefused) {
   Library library;
   struct Case {
