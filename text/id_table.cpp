@@ -152,8 +152,8 @@ void IdTable::ReadWorkList() {
         if (!table.ReadDescription(off, d)) return;
         if (d.subtype == kAuthorName) {
           if (!table.HasText(off, d)) return;
-          author_name_ =
-              corpus::AuthorDisplayName(table.Text(off + kDescriptionHeader, d.length, d.length));
+          raw_author_name_ = table.Text(off + kDescriptionHeader, d.length, d.length);
+          author_name_ = corpus::AuthorDisplayName(raw_author_name_);
           off += kDescriptionHeader + d.length;
         } else if (d.subtype == kTitle) {
           if (!table.HasText(off, d)) return;
@@ -342,6 +342,14 @@ const std::string& IdTable::LevelName(char letter) const {
 int IdTable::NamedLevelCount() const {
   return static_cast<int>(std::count_if(std::begin(level_names_), std::end(level_names_),
                                         [](const std::string& name) { return !name.empty(); }));
+}
+
+int IdTable::SelectorLetter(int selector) const {
+  if (selector < 1 || selector > kLevelNames) return selector;
+  int k = 0;
+  for (char letter : std::string_view("vwxyz"))
+    if (!LevelName(letter).empty() && ++k == selector) return letter;
+  return 'z';
 }
 
 int IdTable::FindBlock(CitationTarget& target, int i) const {
