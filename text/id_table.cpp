@@ -85,6 +85,26 @@ class Entries {
   std::span<const unsigned char> bytes_;
 };
 
+// Codes 3, 7 to 12 and 17: what follows a work's number and title (its level names and
+// sections). They end the listing part of a work: its title, and the work list's look
+// at the work.
+bool EndsListing(unsigned char code) {
+  switch (code) {
+    case kNewSection:
+    case kEndOfTitle:
+    case kFirstOfBlock:
+    case kLastOfSection:
+    case kLastOfBlock:
+    case kSkipped11:
+    case kSkipped12:
+    case kSkipped13:
+    case kLevelDescription:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool StartsWithCiv(std::string_view name) {
   const std::size_t slash = name.find_last_of("/\\");
   if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
@@ -112,6 +132,14 @@ void IdTable::ReadWorkList() {
   Work* current = nullptr;
   while (off < table.size()) {
     const unsigned char code = table.at(off);
+    if (EndsListing(code)) {
+      // The rest of the work's entry (its sections) is passed over at once. Before the
+      // first work, or when the entry's length does not reach past here, only this
+      // entry is passed over, so the reading always moves on.
+      const std::size_t end = current ? current->entry + current->length : 0;
+      off = end > off ? end : table.SkipEntry(off);
+      continue;
+    }
     switch (code) {
       case kEndOfTable:
         return;
@@ -129,22 +157,6 @@ void IdTable::ReadWorkList() {
         works_.push_back(w);
         current = &works_.back();
         off += kHeaderBytes;
-        break;
-      }
-      case kNewSection:
-      case kEndOfTitle:
-      case kFirstOfBlock:
-      case kLastOfSection:
-      case kLastOfBlock:
-      case kSkipped11:
-      case kSkipped12:
-      case kSkipped13:
-      case kLevelDescription: {
-        // The rest of the work's entry (its sections) is passed over at once. Before the
-        // first work, or when the entry's length does not reach past here, only this
-        // entry is passed over, so the reading always moves on.
-        const std::size_t end = current ? current->entry + current->length : 0;
-        off = end > off ? end : table.SkipEntry(off);
         break;
       }
       case kDescription: {
@@ -205,6 +217,7 @@ std::string IdTable::WorkTitle(int i) const {
   bool own_entry = true;
   while (off < table.size()) {
     const unsigned char code = table.at(off);
+    if (code == kEndOfTable || EndsListing(code)) return title;
     switch (code) {
       case kNewAuthor:
       case kNewWork:
@@ -226,17 +239,6 @@ std::string IdTable::WorkTitle(int i) const {
         }
         break;
       }
-      case kEndOfTable:
-      case kNewSection:
-      case kEndOfTitle:
-      case kFirstOfBlock:
-      case kLastOfSection:
-      case kLastOfBlock:
-      case kSkipped11:
-      case kSkipped12:
-      case kSkipped13:
-      case kLevelDescription:
-        return title;
       case kCitation:
         off = table.SkipRun(off);
         break;
