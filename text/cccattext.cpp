@@ -96,7 +96,7 @@ const std::string& Cccattext::WorkTitle() const {
 
 bool Cccattext::SelectWork(int i) {
   found_ = 0;
-  work_start_ = work_end_ = -1;
+  work_start_ = work_end_ = first_line_ = -1;
   if (table_->SelectWork(i) != 0) return false;
   work_index_ = i;
   work_entry_ = table_->WorkEntry(i);
@@ -104,8 +104,9 @@ bool Cccattext::SelectWork(int i) {
   if (file_->LocateWork(table_->WorkFirstBlock(i), table_->LastBlock(), work_number_) != 0)
     return false;
   // A from or to of 0 stands for the work's start or end in the searches: the author's
-  // first line, at 0, is taken as 1.
-  work_start_ = std::max<std::int64_t>(file_->WorkStart(), 1);
+  // first line, at 0, is reported as 1.
+  first_line_ = file_->WorkStart();
+  work_start_ = std::max<std::int64_t>(first_line_, 1);
   work_end_ = file_->WorkEnd();
   current_position_ = work_start_;
   found_ = 1;
@@ -173,7 +174,7 @@ std::string Cccattext::LineText(int k, std::int64_t* offset) {
     CitationState state;
     Walk(state, [&](const TextLine& line) {
       if (line.start > work_end_) return false;
-      if (line.start >= work_start_ || line.start == 0) lines.push_back(line);
+      if (line.start >= first_line_) lines.push_back(line);
       return true;
     });
     std::ptrdiff_t i = -1;
@@ -398,7 +399,7 @@ std::string Cccattext::ShowHitContext(
   for (std::size_t j = 0; j < lines.size(); ++j)
     if (lines[j].start <= current_hit_) hit_line = j;
   std::size_t first = hit_line;
-  if (hit_line > 0 && lines[hit_line - 1].start >= work_start_) first = hit_line - 1;
+  if (hit_line > 0 && lines[hit_line - 1].start >= first_line_) first = hit_line - 1;
   const bool greek = language == 'g' || language == 'G';
   std::string out;
   for (std::size_t j = first; j < first + 3; ++j) {

@@ -141,7 +141,8 @@ class Cccattext {
   std::size_t buffer_length_ = 0;
   std::vector<std::int64_t> history_;
   std::int64_t work_entry_ = -1;
-  std::int64_t work_start_ = -1;
+  std::int64_t work_start_ = -1;  // the work's first line; 1 for a line at 0
+  std::int64_t first_line_ = -1;  // the work's first line as it lies
   std::int64_t work_end_ = -1;
   CitationState line_levels_;
   std::int64_t current_position_ = -1;

@@ -277,6 +277,34 @@ TEST(CccattextWorks, ACode7AfterTheTitleIsPassedOver) {
   EXPECT_EQ(doc.EndLevel('z'), "3");
 }
 
+TEST(CccattextWorks, AWorksLinesBeginAtItsOwnFirstLine) {
+  // Prima's first line lies at offset 0, which WorkStart reports as 1.
+  HandMade files(HandMadeTable(), HandMadeText());
+  Cccattext doc(files.corpus.profile, "TLG", "TLG0001", 1);
+  ASSERT_EQ(doc.Found(), 1);
+  EXPECT_EQ(doc.WorkStart(), 1);
+  std::int64_t offset = -1;
+  EXPECT_EQ(doc.LineText(0, &offset), "UNUS");
+  EXPECT_EQ(offset, 0);
+  EXPECT_EQ(doc.LineText(1, &offset), "DUO");
+  EXPECT_EQ(doc.LineText(-1, &offset), "");
+  // A hit on the block's last line: the line before it, the hit's line, an empty line.
+  ASSERT_EQ(doc.FindFirst("DUO", 0, 0, 0), 1);
+  EXPECT_EQ(doc.ShowHitContext(false, 'l'), "UNUS\r\nDUO\r\n");
+
+  // Secunda follows Prima in block 0: the author's first line is not Secunda's.
+  WrittenCorpus corpus(
+      "@group *TLG g Thesaurus Linguae Graecae\n"
+      "@author TLG0001 g &1Testis\n"
+      "@work 1 Prima\n@levels line\n1 UNUS\n"
+      "@work 2 Secunda\n@levels line\n1 DUO\n2 TRES\n");
+  Cccattext secunda(corpus.profile, "TLG", "TLG0001", 2);
+  ASSERT_EQ(secunda.Found(), 1);
+  EXPECT_EQ(secunda.LineText(0, &offset), "DUO");
+  EXPECT_EQ(secunda.LineText(-1, &offset), "");
+  EXPECT_EQ(offset, secunda.WorkStart());
+}
+
 TEST(CccattextWorks, ListsEveryWorkOnceUnderItsEntry) {
   HandMade files(HandMadeTable(), HandMadeText());
   const IdTable table(files.corpus.profile, "TLG0001.IDT", CorpusDir::kKind);
