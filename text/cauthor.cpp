@@ -22,7 +22,6 @@ namespace {
 constexpr int kOpenLines = 3;
 constexpr int kContextLines = 3;
 constexpr int kCanonLines = 32;
-constexpr std::string_view kNamedLetters = "vwxyz";
 
 // Shows the wait cursor for the life of the object.
 class WaitCursor {
@@ -558,15 +557,8 @@ int Cauthor::LevelCount() {
 }
 
 int Cauthor::SelectorLetter(int selector) {
-  if (selector >= 1 && selector <= 5) {
-    int k = 0;
-    if (text_ && text_->Table()) {
-      for (char letter : kNamedLetters)
-        if (!text_->Table()->LevelName(letter).empty() && ++k == selector) return letter;
-    }
-    return 'z';  // an ordinal beyond the named levels
-  }
-  return selector;
+  if (text_ && text_->Table()) return text_->Table()->SelectorLetter(selector);
+  return selector >= 1 && selector <= 5 ? 'z' : selector;  // no level is named
 }
 
 const std::string& Cauthor::LevelName(int selector) {

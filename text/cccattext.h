@@ -1,23 +1,26 @@
 #pragma once
-// The text document of one work of one author, with its own buffers: the whole ID table,
-// a 16 KB window on the text file, and a history of the occurrences found. It reads
-// lines for display, reports citations and finds occurrences one by one with the in-text
-// matcher (the classic text window, the search dialog run, the search results window).
+// The text document of one work of one author, with its own buffers: a 16 KB window on
+// the text file and a history of the occurrences found. It reads lines for display,
+// reports citations and finds occurrences one by one with the in-text matcher (the
+// classic text window, the search dialog run, the search results window). The ID table,
+// the work's place in the text and every citation come from the author's IdTable and
+// TextFile; the window's lines are decoded as TextFile decodes a block.
 //
 //   text buffer: up to 16384 bytes of the text from an 8192-aligned offset, then
 //                00 FE 00 FE so that a line walk always ends inside the buffer
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "corpus/located_file.h"
 #include "text/citation_state.h"
 #include "text/hit_sink.h"
+#include "text/id_table.h"
+#include "text/text_file.h"
 #include "text/text_matcher.h"
 
 namespace kelidon::config {
@@ -28,8 +31,6 @@ namespace kelidon::text {
 
 class Cccattext {
  public:
-  static constexpr std::size_t kIdBufferSize = 65537;  // 65535 read and zeros after
-  static constexpr std::size_t kIdReadLimit = 65535;
   static constexpr std::size_t kTextWindow = 16384;
   static constexpr std::size_t kBlock = 8192;
   static constexpr int kMaxHistory = 2000;
@@ -38,33 +39,37 @@ class Cccattext {
   // By number: prefix + the author number in four digits ("TLG" 12 → TLG0012).
   Cccattext(const config::UserProfile& settings, std::string_view corpus_name,
             std::string_view prefix, int author_number, int work_number);
-  // By name; corpus name "PHI5", "PHI6 / 7", "FFR" or "TLG"; work 0 is the first work.
+  // By name; corpus name "PHI5", "PHI6 / 7", "FFR" or "TLG" (any other opens no files);
+  // work 0 is the first work.
   Cccattext(const config::UserProfile& settings, std::string_view corpus_name,
             std::string_view file_name, int work_number);
 
   int Found() const { return found_; }
-  bool BuffersReady() const { return !id_.empty() && !text_.empty(); }
+  bool BuffersReady() const;
   bool FilesFound() const { return files_found_; }
   std::int64_t WorkKey() const { return work_entry_; }
   int WorkNumber() const { return work_number_; }
   std::int64_t WorkStart() const { return work_start_; }
   std::int64_t WorkEnd() const { return work_end_; }
   int AuthorNumber() const { return author_number_; }
-  const std::string& AuthorName() const { return author_name_; }
-  const std::string& WorkTitle() const { return work_title_; }
+  // The author's name and the work's title as the ID table holds them ("&1Testis").
+  const std::string& AuthorName() const;
+  const std::string& WorkTitle() const;
 
   int NamedLevelCount() const;
   // 'v'..'z' or an ordinal 1..5 of the named levels; 'a' the author name, 'b' the title.
   std::string LevelName(int selector) const;
+  // The value of level n, v..z (or an ordinal) at the work's first and last line.
   std::string StartLevel(int selector) const;
   std::string EndLevel(int selector) const;
   // The value of a level at the line holding the position ('a', 'b', 'n', 'v'..'z').
   std::string LineLevel(int selector, std::int64_t position);
 
-  // The text offset of the citation in the current work (equal, else the next above), -1.
+  // The text offset of the citation in the current work (equal, else the next above
+  // within the work), -1.
   std::int64_t GotoCitation(std::string_view n, std::string_view v, std::string_view w,
                             std::string_view x, std::string_view y, std::string_view z);
-  // add(title, entry offset) per work; the number of works.
+  // add(title, entry offset) per work of the ID table; the number of works.
   int ListWorks(const std::function<void(std::string_view title, std::int64_t key)>& add);
   // The work whose entry precedes the offset becomes current and located; false when no
   // work could be found there.
@@ -102,15 +107,9 @@ class Cccattext {
   std::string CitationText(std::int64_t position);
 
  private:
-  struct Line {
-    std::int64_t start;  // first ID byte
-    std::int64_t text;   // first text byte
-    std::int64_t end;    // one past the last text byte
-  };
-
   void Open(std::string_view corpus_name, std::string_view file_name, int work_number);
-  bool FindWork(int work_number, std::int64_t select_at);
-  void LocateWork();
+  // Work i of the ID table becomes current and is located in the text.
+  bool SelectWork(int i);
   // Reads `count` bytes from the 8192-aligned offset at or below `offset`, then the
   // sentinel. False when nothing could be read.
   bool Load(std::int64_t offset, std::size_t count);
@@ -118,10 +117,11 @@ class Cccattext {
     return offset >= buffer_offset_ &&
            offset < buffer_offset_ + static_cast<std::int64_t>(buffer_length_);
   }
-  // The lines of the buffer from its start, with `state` driven by them; visit returns
-  // false to stop.
-  void Walk(CitationState& state, const std::function<bool(const Line&)>& visit) const;
-  std::string TextOf(const Line& line) const;
+  // The lines of the buffer from its start, block by block, with `state` driven by them;
+  // visit returns false to stop. A block's end goes on to the next block, the end of the
+  // text or a damaged run ends the walk.
+  void Walk(CitationState& state, const std::function<bool(const TextLine&)>& visit) const;
+  std::string TextOf(const TextLine& line) const;
   void StoreHit(std::int64_t hit);
   std::string LevelText(const CitationState& state) const;
   int Letter(int selector) const;
@@ -132,27 +132,19 @@ class Cccattext {
   int work_number_ = 0;
   int found_ = 0;
   bool files_found_ = false;
-  bool civ_ = false;
-  std::vector<unsigned char> id_;
-  std::size_t id_length_ = 0;
+  // Opened only for a known corpus name.
+  std::optional<IdTable> table_;
+  std::optional<TextFile> file_;
+  int work_index_ = -1;
   std::vector<unsigned char> text_;
   std::int64_t buffer_offset_ = -1;
   std::size_t buffer_length_ = 0;
   std::vector<std::int64_t> history_;
-  corpus::LocatedFile text_file_;
-  corpus::LocatedFile id_file_;
   std::int64_t work_entry_ = -1;
-  int work_entry_length_ = 0;
-  int first_block_ = 0;
-  int last_block_ = 0;
-  std::int64_t work_start_ = -1;
+  std::int64_t work_start_ = -1;  // the work's first line; 1 for a line at 0
+  std::int64_t first_line_ = -1;  // the work's first line as it lies
   std::int64_t work_end_ = -1;
-  std::string author_name_;
-  std::string work_title_;
-  std::array<std::string, 5> level_names_;  // z y x w v
   CitationState line_levels_;
-  CitationState start_levels_;
-  CitationState end_levels_;
   std::int64_t current_position_ = -1;
   std::int64_t current_hit_ = 0;
   int occurrence_index_ = 0;

@@ -85,6 +85,26 @@ class Entries {
   std::span<const unsigned char> bytes_;
 };
 
+// Codes 3, 7 to 12 and 17: what follows a work's number and title (its level names and
+// sections). They end the listing part of a work: its title, and the work list's look
+// at the work.
+bool EndsListing(unsigned char code) {
+  switch (code) {
+    case kNewSection:
+    case kEndOfTitle:
+    case kFirstOfBlock:
+    case kLastOfSection:
+    case kLastOfBlock:
+    case kSkipped11:
+    case kSkipped12:
+    case kSkipped13:
+    case kLevelDescription:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool StartsWithCiv(std::string_view name) {
   const std::size_t slash = name.find_last_of("/\\");
   if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
@@ -112,6 +132,14 @@ void IdTable::ReadWorkList() {
   Work* current = nullptr;
   while (off < table.size()) {
     const unsigned char code = table.at(off);
+    if (EndsListing(code)) {
+      // The rest of the work's entry (its sections) is passed over at once. Before the
+      // first work, or when the entry's length does not reach past here, only this
+      // entry is passed over, so the reading always moves on.
+      const std::size_t end = current ? current->entry + current->length : 0;
+      off = end > off ? end : table.SkipEntry(off);
+      continue;
+    }
     switch (code) {
       case kEndOfTable:
         return;
@@ -131,29 +159,13 @@ void IdTable::ReadWorkList() {
         off += kHeaderBytes;
         break;
       }
-      case kNewSection:
-      case kEndOfTitle:
-      case kFirstOfBlock:
-      case kLastOfSection:
-      case kLastOfBlock:
-      case kSkipped11:
-      case kSkipped12:
-      case kSkipped13:
-      case kLevelDescription: {
-        // The rest of the work's entry (its sections) is passed over at once. Before the
-        // first work, or when the entry's length does not reach past here, only this
-        // entry is passed over, so the reading always moves on.
-        const std::size_t end = current ? current->entry + current->length : 0;
-        off = end > off ? end : table.SkipEntry(off);
-        break;
-      }
       case kDescription: {
         Entries::Description d{};
         if (!table.ReadDescription(off, d)) return;
         if (d.subtype == kAuthorName) {
           if (!table.HasText(off, d)) return;
-          author_name_ =
-              corpus::AuthorDisplayName(table.Text(off + kDescriptionHeader, d.length, d.length));
+          raw_author_name_ = table.Text(off + kDescriptionHeader, d.length, d.length);
+          author_name_ = corpus::AuthorDisplayName(raw_author_name_);
           off += kDescriptionHeader + d.length;
         } else if (d.subtype == kTitle) {
           if (!table.HasText(off, d)) return;
@@ -205,6 +217,7 @@ std::string IdTable::WorkTitle(int i) const {
   bool own_entry = true;
   while (off < table.size()) {
     const unsigned char code = table.at(off);
+    if (code == kEndOfTable || EndsListing(code)) return title;
     switch (code) {
       case kNewAuthor:
       case kNewWork:
@@ -226,17 +239,6 @@ std::string IdTable::WorkTitle(int i) const {
         }
         break;
       }
-      case kEndOfTable:
-      case kNewSection:
-      case kEndOfTitle:
-      case kFirstOfBlock:
-      case kLastOfSection:
-      case kLastOfBlock:
-      case kSkipped11:
-      case kSkipped12:
-      case kSkipped13:
-      case kLevelDescription:
-        return title;
       case kCitation:
         off = table.SkipRun(off);
         break;
@@ -342,6 +344,14 @@ const std::string& IdTable::LevelName(char letter) const {
 int IdTable::NamedLevelCount() const {
   return static_cast<int>(std::count_if(std::begin(level_names_), std::end(level_names_),
                                         [](const std::string& name) { return !name.empty(); }));
+}
+
+int IdTable::SelectorLetter(int selector) const {
+  if (selector < 1 || selector > kLevelNames) return selector;
+  int k = 0;
+  for (char letter : std::string_view("vwxyz"))
+    if (!LevelName(letter).empty() && ++k == selector) return letter;
+  return 'z';
 }
 
 int IdTable::FindBlock(CitationTarget& target, int i) const {

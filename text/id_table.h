@@ -58,6 +58,8 @@ class IdTable {
   const std::string& FileName() const { return reader_.file_name(); }
   // The author's name in display form ("&1Ccc&" marks the proper name); "" if none.
   const std::string& AuthorName() const { return author_name_; }
+  // The author's name as the table holds it (raw Beta Code, "&1Homerus&"); "" if none.
+  const std::string& RawAuthorName() const { return raw_author_name_; }
 
   int WorkCount() const { return static_cast<int>(works_.size()); }
   // The stored values of work i; -1 when i is out of range.
@@ -84,6 +86,10 @@ class IdTable {
   const std::string& LevelName(char letter) const;
   // How many of the five level names are not empty: 0..5.
   int NamedLevelCount() const;
+  // The letter a level selector stands for: an ordinal 1..5 counts the named levels from
+  // v to z (a work naming book and line: 1 is 'y', 2 is 'z'), 'z' beyond them; any other
+  // selector ('a', 'n', 'v' ...) stands for itself.
+  int SelectorLetter(int selector) const;
 
   // The block of the text to search for the target in work i: once level b has reached
   // work i's number, the first block whose first citation (code 8) is not above the
@@ -108,6 +114,7 @@ class IdTable {
   void ReadWorkEntry(int i, bool names_only);
 
   corpus::PagedFile reader_;
+  std::string raw_author_name_;
   std::string author_name_;
   std::vector<Work> works_;
   int selected_ = -1;

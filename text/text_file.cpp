@@ -1,5 +1,6 @@
 #include "text/text_file.h"
 
+#include <algorithm>
 #include <limits>
 #include <span>
 #include <vector>
@@ -74,9 +75,36 @@ int TextFile::LoadBlock(std::int64_t block) {
   return records_.load(start, corpus::kBlockSize);
 }
 
-template <typename Visit>
+BlockLinesEnd DecodeBlockLines(std::span<const unsigned char> bytes, std::int64_t offset,
+                               CitationState& state,
+                               const std::function<bool(const TextLine& line)>& visit,
+                               std::int64_t last_start) {
+  state.Clear();
+  std::size_t p = 0;
+  while (p < bytes.size() && bytes[p] != 0) {
+    if (!(bytes[p] & 0x80)) {
+      // Text without ID bytes before it (damage): it belongs to no line.
+      while (p < bytes.size() && IsTextByte(bytes[p])) ++p;
+      continue;
+    }
+    if (offset + static_cast<std::int64_t>(p) > last_start) return BlockLinesEnd::kStopped;
+    const IdRun run = state.Apply(bytes, p);
+    if (run.end_of_text) return BlockLinesEnd::kTextEnd;
+    if (run.error) return BlockLinesEnd::kError;
+    if (run.end_of_block) return BlockLinesEnd::kBlockEnd;
+    std::size_t end = run.end;
+    while (end < bytes.size() && IsTextByte(bytes[end])) ++end;
+    const TextLine line{offset + static_cast<std::int64_t>(p),
+                        offset + static_cast<std::int64_t>(run.end),
+                        offset + static_cast<std::int64_t>(end)};
+    if (!visit(line)) return BlockLinesEnd::kStopped;
+    p = std::max(end, p + 1);
+  }
+  return BlockLinesEnd::kBlockEnd;
+}
+
 void TextFile::Walk(std::int64_t block, std::int64_t last_start, CitationState& state,
-                    Visit&& visit) {
+                    const std::function<bool(const TextLine& line)>& visit) {
   state.Clear();
   const std::int64_t start = block * kBlock;
   const std::int64_t from = start - records_.page_start();
@@ -85,25 +113,7 @@ void TextFile::Walk(std::int64_t block, std::int64_t last_start, CitationState& 
   // A copy: a visitor may step through Records(), which can replace the buffer.
   const std::vector<unsigned char> copy(records_.data() + from,
                                         records_.data() + from + std::min(held, kBlock));
-  const std::span<const unsigned char> bytes(copy);
-  std::size_t p = 0;
-  while (p < bytes.size() && bytes[p] != 0) {
-    if (!(bytes[p] & 0x80)) {
-      // Text without ID bytes before it (damage): it belongs to no line.
-      while (p < bytes.size() && IsTextByte(bytes[p])) ++p;
-      continue;
-    }
-    if (start + static_cast<std::int64_t>(p) > last_start) return;
-    const IdRun run = state.Apply(bytes, p);
-    if (run.AnyFlag()) return;
-    std::size_t end = run.end;
-    while (end < bytes.size() && IsTextByte(bytes[end])) ++end;
-    const TextLine line{start + static_cast<std::int64_t>(p),
-                        start + static_cast<std::int64_t>(run.end),
-                        start + static_cast<std::int64_t>(end)};
-    if (!visit(line)) return;
-    p = end;
-  }
+  DecodeBlockLines(copy, start, state, visit, last_start);
 }
 
 int TextFile::ForEachLine(std::int64_t block, CitationState& state,

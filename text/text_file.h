@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,6 +40,28 @@ struct TextLine {
   std::int64_t text = 0;   // the first text byte
   std::int64_t end = 0;    // one past the last text byte
 };
+
+// Why the lines of a block stopped.
+enum class BlockLinesEnd {
+  kBlockEnd,  // the end-of-block flag, a zero byte (the filler) or the last byte given
+  kTextEnd,   // the end-of-text flag (0xF0)
+  kError,     // a run with the error flag: a damaged block
+  kStopped,   // the visitor said stop, or the next line begins after `last_start`
+};
+
+// The one line decoder of the text: the lines of one block, `bytes` lying at file offset
+// `offset`, decoded in order with `state` (cleared first). visit(line) is called after
+// each line's ID bytes, with the state then describing the line, for every line that
+// begins at or before `last_start`; it returns false to stop.
+//
+//   C1 "mh=nin"  80 "ou)lome/nhn"  FE 00 00 ...
+//   line 1: start 0, text 1, end 7; line 2: start 7, text 8, end 19; then kBlockEnd
+//
+// Text bytes without ID bytes before them (damage) belong to no line and are passed over.
+BlockLinesEnd DecodeBlockLines(std::span<const unsigned char> bytes, std::int64_t offset,
+                               CitationState& state,
+                               const std::function<bool(const TextLine& line)>& visit,
+                               std::int64_t last_start = std::numeric_limits<std::int64_t>::max());
 
 class TextFile {
  public:
@@ -109,10 +133,9 @@ class TextFile {
  private:
   // Makes block `block` available, reading it (8192 bytes) unless it is in the buffer.
   int LoadBlock(std::int64_t block);
-  // Decodes lines that begin at or before `last_start` (see ForEachLine); the block
-  // must be in the buffer.
-  template <typename Visit>
-  void Walk(std::int64_t block, std::int64_t last_start, CitationState& state, Visit&& visit);
+  // Decodes the lines of a block in the buffer that begin at or before `last_start`.
+  void Walk(std::int64_t block, std::int64_t last_start, CitationState& state,
+            const std::function<bool(const TextLine& line)>& visit);
 
   corpus::RecordFile records_;
   std::int64_t work_start_ = -1;
