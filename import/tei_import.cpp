@@ -1,0 +1,298 @@
+#include "import/tei_import.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <system_error>
+
+#include "betacode/unicode_to_beta.h"
+#include "canon/canon_writer.h"
+#include "text/index_order.h"
+#include "wordindex/index_builder.h"
+#include "wordindex/word_index_writer.h"
+#include "writer/corpus_source.h"
+#include "writer/corpus_writer.h"
+#include "writer/tei_edition.h"
+
+namespace kelidon::importing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxDescription = 127;  // a title, a name or a level name
+constexpr std::size_t kMaxLevelValue = 31;
+constexpr std::string_view kMetadataFile = "__cts__.xml";  // a folder's catalogue, not a text
+constexpr std::string_view kTemporaryPrefix = ".kelidon-import-";
+
+// The corpora an import writes, and what their word indexes and groups are called.
+struct Corpus {
+  bool greek;
+  const char* folder;
+  const char* group;  // "@group" line of the writer's source
+  text::IndexOrder order;
+  const char* index_prefix;
+};
+constexpr Corpus kCorpora[] = {
+    {true, "tlg", "@group *TLG g Open Greek Texts", text::IndexOrder::kGreek, "TLG"},
+    {false, "phi5", "@group *LAT l Open Latin Texts", text::IndexOrder::kLatin, "LAT"},
+};
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// Printable ASCII only, single blanks, at most `limit` characters: what a title, a name or
+// a level name may hold in an ID table.
+std::string Description(std::string_view text, std::size_t limit) {
+  std::string out;
+  for (char c : text) {
+    if (c < ' ' || c > '~' || c == '/') c = ' ';
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  if (out.size() > limit) out.resize(limit);
+  return out;
+}
+
+// A citation value as a level text: its letters and digits ("1", "12a", "pr"), "0" when
+// none are left.
+std::string LevelValue(std::string_view value) {
+  std::string out;
+  for (char c : value)
+    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) out += c;
+  if (out.size() > kMaxLevelValue) out.resize(kMaxLevelValue);
+  return out.empty() ? "0" : out;
+}
+
+void Tally(const std::vector<char32_t>& missing, ImportReport& report) {
+  for (char32_t c : missing) ++report.missing[c];
+}
+
+struct Work {
+  int number = 0;
+  std::string title;
+  std::string source;  // "@levels ..." and the lines, in the writer's source format
+  std::string file;
+};
+
+struct Author {
+  std::string key;
+  std::string name;
+  std::map<int, Work> works;
+};
+
+}  // namespace
+
+std::string AuthorKeys::KeyFor(std::string_view text_group, bool greek) {
+  const std::string group = Lower(text_group);
+  const std::string_view own_prefix = greek ? "tlg" : "phi";
+  if (group.size() == 7 && group.starts_with(own_prefix) &&
+      group.find_first_not_of("0123456789", 3) == std::string::npos) {
+    return (greek ? "TLG" : "LAT") + group.substr(3);
+  }
+  const std::string id = group + (greek ? " g" : " l");
+  if (auto it = own_.find(id); it != own_.end()) return it->second;
+  int& next = next_[greek ? 1 : 0];
+  char key[16];
+  std::snprintf(key, sizeof key, "%s%04d", greek ? "TLG" : "LAT", std::min(next++, 9999));
+  own_[id] = key;
+  return key;
+}
+
+int WorkNumberOf(std::string_view work) {
+  int number = 0;
+  bool digits = false;
+  for (char c : work) {
+    if (c < '0' || c > '9') {
+      if (digits) break;  // "tlg001a": the number is 1
+      continue;
+    }
+    digits = true;
+    number = number * 10 + (c - '0');
+    if (number > 999) return 0;
+  }
+  return number >= 1 && number <= 999 ? number : 0;
+}
+
+std::vector<fs::path> TeiImport::EditionFiles(const std::vector<fs::path>& paths) {
+  std::vector<fs::path> files;
+  for (const fs::path& path : paths) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+      fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, ec);
+      for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::path& file = it->path();
+        if (file.extension() == ".xml" && file.filename() != kMetadataFile &&
+            it->is_regular_file(ec))
+          files.push_back(file);
+      }
+      if (ec) report_.skipped.push_back(path.string() + ": cannot be listed: " + ec.message());
+    } else if (fs::exists(path, ec)) {
+      files.push_back(path);
+    } else {
+      report_.skipped.push_back(path.string() + ": not found");
+    }
+  }
+  std::sort(files.begin(), files.end());
+  files.erase(std::unique(files.begin(), files.end()), files.end());
+  return files;
+}
+
+bool TeiImport::Run(const std::vector<fs::path>& paths, const fs::path& out_dir) {
+  report_ = {};
+  error_.clear();
+  AuthorKeys keys;
+  std::map<std::string, Author> authors[2];  // Latin, Greek; by key
+  for (const fs::path& file : EditionFiles(paths)) {
+    writer::TeiEdition edition;
+    std::string reason;
+    if (!writer::ReadTeiEdition(file, edition, reason)) {
+      report_.skipped.push_back(file.string() + ": " + reason);
+      continue;
+    }
+    const std::string language = Lower(edition.language);
+    const bool greek = language.starts_with("grc") || language == "greek";
+    if (!greek && !language.starts_with("lat")) {
+      report_.skipped.push_back(file.string() + ": the text is in \"" + edition.language +
+                                "\", neither Greek (grc) nor Latin (lat)");
+      continue;
+    }
+    const int number = WorkNumberOf(edition.work);
+    if (number == 0) {
+      report_.skipped.push_back(file.string() + ": the work \"" + edition.work +
+                                "\" has no number from 1 to 999");
+      continue;
+    }
+    const std::string key = keys.KeyFor(edition.text_group, greek);
+    Author& author = authors[greek ? 1 : 0][key];
+    if (author.key.empty()) {
+      author.key = key;
+      const betacode::BetaFromUnicode name = betacode::LatinToBeta(edition.author);
+      Tally(name.missing, report_);
+      author.name = "&1" + Description(name.beta.empty() ? key : name.beta, kMaxDescription - 2);
+    }
+    if (auto it = author.works.find(number); it != author.works.end()) {
+      report_.other_editions.push_back(file.string() + ": another edition of " + key + " work " +
+                                       std::to_string(number) + " (imported: " +
+                                       it->second.file + ")");
+      continue;
+    }
+    Work work;
+    work.number = number;
+    work.file = file.string();
+    const betacode::BetaFromUnicode title = betacode::LatinToBeta(edition.title);
+    Tally(title.missing, report_);
+    work.title = Description(title.beta, kMaxDescription);
+    if (work.title.empty()) work.title = edition.work;
+    work.source = "@levels ";
+    for (std::size_t i = 0; i < edition.level_names.size(); ++i) {
+      if (i > 0) work.source += '/';
+      const std::string name = Description(edition.level_names[i], kMaxDescription);
+      work.source += name.empty() ? "level" : name;
+    }
+    work.source += '\n';
+    std::size_t lines = 0;
+    for (const writer::TeiLine& line : edition.lines) {
+      const betacode::BetaFromUnicode text =
+          greek ? betacode::GreekToBeta(line.text) : betacode::LatinToBeta(line.text);
+      Tally(text.missing, report_);
+      const std::string beta = Description(text.beta, std::string::npos);
+      if (beta.empty() || line.citation.size() != edition.level_names.size()) continue;
+      for (std::size_t i = 0; i < line.citation.size(); ++i) {
+        if (i > 0) work.source += '.';
+        work.source += LevelValue(line.citation[i]);
+      }
+      work.source += ' ';
+      work.source += beta;
+      work.source += '\n';
+      ++lines;
+    }
+    if (lines == 0) {
+      report_.skipped.push_back(file.string() + ": no line of text");
+      continue;
+    }
+    author.works.emplace(number, std::move(work));
+    ++(greek ? report_.greek_editions : report_.latin_editions);
+  }
+  report_.own_numbers = keys.own_numbers();
+  if (report_.greek_editions + report_.latin_editions == 0) {
+    error_ = "no edition could be imported";
+    return false;
+  }
+
+  std::error_code ec;
+  fs::create_directories(out_dir, ec);
+  const fs::path staging = out_dir / (std::string(kTemporaryPrefix) + "staging");
+  fs::remove_all(staging, ec);
+  if (!fs::create_directories(staging, ec)) {
+    error_ = staging.string() + ": cannot be created: " + ec.message();
+    return false;
+  }
+  const auto fail = [&](std::string message) {
+    error_ = std::move(message);
+    std::error_code ignored;
+    fs::remove_all(staging, ignored);
+    return false;
+  };
+  std::vector<const Corpus*> written;
+  for (const Corpus& corpus : kCorpora) {
+    const auto& group = authors[corpus.greek ? 1 : 0];
+    if (group.empty()) continue;
+    std::string source = std::string(corpus.group) + "\n";
+    for (const auto& [key, author] : group) {
+      source += "@author " + key + (corpus.greek ? " g " : " l ") + author.name + "\n";
+      for (const auto& [number, work] : author.works)
+        source += "@work " + std::to_string(number) + " " + work.title + "\n" + work.source;
+    }
+    writer::CorpusSource parsed;
+    if (!parsed.Parse(source, "import") || !parsed.Check("import"))
+      return fail("the imported texts cannot be written: " + parsed.error());
+    const fs::path dir = staging / corpus.folder;
+    writer::CorpusWriter corpus_writer;
+    if (!corpus_writer.Write(parsed, dir)) return fail(corpus_writer.error());
+    wordindex::IndexBuilder builder(corpus.order);
+    if (!builder.CountCorpus(dir)) return fail(builder.error());
+    wordindex::WordIndexWriter index(corpus.order);
+    if (!index.Write(builder.counts(), dir, corpus.index_prefix)) return fail(index.error());
+    if (corpus.greek) {
+      // One canon list of every imported author and its works, by number.
+      std::string lists = "@group *LS0 Imported editions\n@list IMPORT Imported editions\n";
+      lists += "@sublist Auctores\n";
+      for (const auto& [key, author] : group) {
+        lists += key.substr(3);
+        for (const auto& [number, work] : author.works) lists += " " + std::to_string(number);
+        lists += "\n";
+      }
+      canon::CanonWriter canon_writer;
+      if (!canon_writer.Parse(lists, "import") || !canon_writer.Write(dir))
+        return fail("the canon lists cannot be written: " + canon_writer.error());
+    }
+    written.push_back(&corpus);
+  }
+
+  // Into place: a corpus of an earlier import is replaced only once the new one is whole.
+  for (const Corpus* corpus : written) {
+    const fs::path target = out_dir / corpus->folder;
+    const fs::path old = out_dir / (std::string(kTemporaryPrefix) + corpus->folder + "-old");
+    fs::remove_all(old, ec);
+    if (fs::exists(target, ec)) {
+      fs::rename(target, old, ec);
+      if (ec) return fail(target.string() + ": cannot be replaced: " + ec.message());
+    }
+    fs::rename(staging / corpus->folder, target, ec);
+    if (ec) {
+      std::error_code ignored;
+      fs::rename(old, target, ignored);
+      return fail(target.string() + ": cannot be written: " + ec.message());
+    }
+    fs::remove_all(old, ec);
+  }
+  fs::remove_all(staging, ec);
+  return true;
+}
+
+}  // namespace kelidon::importing
