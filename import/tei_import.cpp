@@ -44,12 +44,12 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-// Printable ASCII only, single blanks, at most `limit` characters: what a title, a name or
-// a level name may hold in an ID table.
-std::string Description(std::string_view text, std::size_t limit) {
+// Printable ASCII only, single blanks, at most `limit` characters: what a line of text may
+// hold, and (without "/", which parts level names) a title, a name or a level name.
+std::string Printable(std::string_view text, std::size_t limit, bool description = true) {
   std::string out;
   for (char c : text) {
-    if (c < ' ' || c > '~' || c == '/') c = ' ';
+    if (c < ' ' || c > '~' || (description && c == '/')) c = ' ';
     if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
     out += c;
   }
@@ -173,7 +173,7 @@ bool TeiImport::Run(const std::vector<fs::path>& paths, const fs::path& out_dir)
       author.key = key;
       const betacode::BetaFromUnicode name = betacode::LatinToBeta(edition.author);
       Tally(name.missing, report_);
-      author.name = "&1" + Description(name.beta.empty() ? key : name.beta, kMaxDescription - 2);
+      author.name = "&1" + Printable(name.beta.empty() ? key : name.beta, kMaxDescription - 2);
     }
     if (auto it = author.works.find(number); it != author.works.end()) {
       report_.other_editions.push_back(file.string() + ": another edition of " + key + " work " +
@@ -186,12 +186,12 @@ bool TeiImport::Run(const std::vector<fs::path>& paths, const fs::path& out_dir)
     work.file = file.string();
     const betacode::BetaFromUnicode title = betacode::LatinToBeta(edition.title);
     Tally(title.missing, report_);
-    work.title = Description(title.beta, kMaxDescription);
+    work.title = Printable(title.beta, kMaxDescription);
     if (work.title.empty()) work.title = edition.work;
     work.source = "@levels ";
     for (std::size_t i = 0; i < edition.level_names.size(); ++i) {
       if (i > 0) work.source += '/';
-      const std::string name = Description(edition.level_names[i], kMaxDescription);
+      const std::string name = Printable(edition.level_names[i], kMaxDescription);
       work.source += name.empty() ? "level" : name;
     }
     work.source += '\n';
@@ -200,7 +200,7 @@ bool TeiImport::Run(const std::vector<fs::path>& paths, const fs::path& out_dir)
       const betacode::BetaFromUnicode text =
           greek ? betacode::GreekToBeta(line.text) : betacode::LatinToBeta(line.text);
       Tally(text.missing, report_);
-      const std::string beta = Description(text.beta, std::string::npos);
+      const std::string beta = Printable(text.beta, std::string::npos, /*description=*/false);
       if (beta.empty() || line.citation.size() != edition.level_names.size()) continue;
       for (std::size_t i = 0; i < line.citation.size(); ++i) {
         if (i > 0) work.source += '.';
