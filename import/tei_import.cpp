@@ -1,8 +1,10 @@
 #include "import/tei_import.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <system_error>
+#include <thread>
 
 #include "betacode/unicode_to_beta.h"
 #include "canon/canon_writer.h"
@@ -23,18 +25,20 @@ constexpr std::size_t kMaxDescription = 127;  // a title, a name or a level name
 constexpr std::size_t kMaxLevelValue = 31;
 constexpr std::string_view kMetadataFile = "__cts__.xml";  // a folder's catalogue, not a text
 constexpr std::string_view kTemporaryPrefix = ".kelidon-import-";
+constexpr unsigned kMaxWorkers = 16;
 
 // The corpora an import writes, and what their word indexes and groups are called.
 struct Corpus {
   bool greek;
   const char* folder;
-  const char* group;  // "@group" line of the writer's source
+  const char* tag;  // the author table's group
+  const char* title;
   text::IndexOrder order;
   const char* index_prefix;
 };
 constexpr Corpus kCorpora[] = {
-    {true, "tlg", "@group *TLG g Open Greek Texts", text::IndexOrder::kGreek, "TLG"},
-    {false, "phi5", "@group *LAT l Open Latin Texts", text::IndexOrder::kLatin, "LAT"},
+    {true, "tlg", "*TLG", "Open Greek Texts", text::IndexOrder::kGreek, "TLG"},
+    {false, "phi5", "*LAT", "Open Latin Texts", text::IndexOrder::kLatin, "LAT"},
 };
 
 std::string Lower(std::string_view s) {
@@ -68,22 +72,70 @@ std::string LevelValue(std::string_view value) {
   return out.empty() ? "0" : out;
 }
 
-void Tally(const std::vector<char32_t>& missing, ImportReport& report) {
-  for (char32_t c : missing) ++report.missing[c];
+struct Author {
+  writer::SourceAuthor source;
+  std::map<int, writer::SourceWork> works;
+};
+
+// One edition read and turned into the writer's work, ready to be placed under its author.
+struct ConvertedEdition {
+  std::string error;  // why the edition is skipped; "" when it is imported
+  bool greek = false;
+  std::string text_group;
+  std::string author;  // Beta Code, printable
+  writer::SourceWork work;
+  std::map<char32_t, std::uint64_t> missing;
+};
+
+void Tally(const std::vector<char32_t>& missing, ConvertedEdition& edition) {
+  for (char32_t c : missing) ++edition.missing[c];
 }
 
-struct Work {
-  int number = 0;
-  std::string title;
-  std::string source;  // "@levels ..." and the lines, in the writer's source format
-  std::string file;
-};
-
-struct Author {
-  std::string key;
-  std::string name;
-  std::map<int, Work> works;
-};
+ConvertedEdition Convert(const fs::path& file) {
+  ConvertedEdition out;
+  writer::TeiEdition edition;
+  if (!writer::ReadTeiEdition(file, edition, out.error)) return out;
+  const std::string language = Lower(edition.language);
+  out.greek = language.starts_with("grc") || language == "greek";
+  if (!out.greek && !language.starts_with("lat")) {
+    out.error = "the text is in \"" + edition.language + "\", neither Greek (grc) nor Latin (lat)";
+    return out;
+  }
+  writer::SourceWork& work = out.work;
+  work.number = WorkNumberOf(edition.work);
+  if (work.number == 0) {
+    out.error = "the work \"" + edition.work + "\" has no number from 1 to 999";
+    return out;
+  }
+  out.text_group = edition.text_group;
+  work.where = file.string();
+  const betacode::BetaFromUnicode name = betacode::LatinToBeta(edition.author);
+  Tally(name.missing, out);
+  out.author = Printable(name.beta, kMaxDescription - 2);
+  const betacode::BetaFromUnicode title = betacode::LatinToBeta(edition.title);
+  Tally(title.missing, out);
+  work.title = Printable(title.beta, kMaxDescription);
+  if (work.title.empty()) work.title = edition.work;
+  for (const std::string& level : edition.level_names) {
+    const std::string level_name = Printable(level, kMaxDescription);
+    work.level_names.push_back(level_name.empty() ? "level" : level_name);
+  }
+  work.lines.reserve(edition.lines.size());
+  for (const writer::TeiLine& line : edition.lines) {
+    const betacode::BetaFromUnicode text =
+        out.greek ? betacode::GreekToBeta(line.text) : betacode::LatinToBeta(line.text);
+    Tally(text.missing, out);
+    std::string beta = Printable(text.beta, std::string::npos, /*description=*/false);
+    if (beta.empty() || line.citation.size() != work.level_names.size()) continue;
+    writer::SourceLine source_line;
+    source_line.levels.reserve(line.citation.size());
+    for (const std::string& value : line.citation) source_line.levels.push_back(LevelValue(value));
+    source_line.text = std::move(beta);
+    work.lines.push_back(std::move(source_line));
+  }
+  if (work.lines.empty()) out.error = "no line of text";
+  return out;
+}
 
 }  // namespace
 
@@ -145,78 +197,50 @@ std::vector<fs::path> TeiImport::EditionFiles(const std::vector<fs::path>& paths
 bool TeiImport::Run(const std::vector<fs::path>& paths, const fs::path& out_dir) {
   report_ = {};
   error_.clear();
+  const std::vector<fs::path> files = EditionFiles(paths);
+  // Reading and converting an edition needs nothing of the others: the files are shared
+  // out among the cores, and the results are taken in file order below.
+  std::vector<ConvertedEdition> converted(files.size());
+  std::atomic<std::size_t> next{0};
+  const auto work_through = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < files.size();) converted[i] = Convert(files[i]);
+  };
+  const unsigned workers =
+      std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMaxWorkers);
+  {
+    std::vector<std::jthread> threads;
+    for (unsigned t = 1; t < std::min<std::size_t>(workers, files.size()); ++t)
+      threads.emplace_back(work_through);
+    work_through();
+  }
+
   AuthorKeys keys;
   std::map<std::string, Author> authors[2];  // Latin, Greek; by key
-  for (const fs::path& file : EditionFiles(paths)) {
-    writer::TeiEdition edition;
-    std::string reason;
-    if (!writer::ReadTeiEdition(file, edition, reason)) {
-      report_.skipped.push_back(file.string() + ": " + reason);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    ConvertedEdition& edition = converted[i];
+    const std::string file = files[i].string();
+    for (const auto& [c, count] : edition.missing) report_.missing[c] += count;
+    if (!edition.error.empty()) {
+      report_.skipped.push_back(file + ": " + edition.error);
       continue;
     }
-    const std::string language = Lower(edition.language);
-    const bool greek = language.starts_with("grc") || language == "greek";
-    if (!greek && !language.starts_with("lat")) {
-      report_.skipped.push_back(file.string() + ": the text is in \"" + edition.language +
-                                "\", neither Greek (grc) nor Latin (lat)");
-      continue;
+    const std::string key = keys.KeyFor(edition.text_group, edition.greek);
+    Author& author = authors[edition.greek ? 1 : 0][key];
+    if (author.source.key.empty()) {
+      author.source.key = key;
+      author.source.language = edition.greek ? "g" : "l";
+      author.source.name = "&1" + (edition.author.empty() ? key : edition.author);
+      author.source.where = file;
     }
-    const int number = WorkNumberOf(edition.work);
-    if (number == 0) {
-      report_.skipped.push_back(file.string() + ": the work \"" + edition.work +
-                                "\" has no number from 1 to 999");
-      continue;
-    }
-    const std::string key = keys.KeyFor(edition.text_group, greek);
-    Author& author = authors[greek ? 1 : 0][key];
-    if (author.key.empty()) {
-      author.key = key;
-      const betacode::BetaFromUnicode name = betacode::LatinToBeta(edition.author);
-      Tally(name.missing, report_);
-      author.name = "&1" + Printable(name.beta.empty() ? key : name.beta, kMaxDescription - 2);
-    }
+    const int number = edition.work.number;
     if (auto it = author.works.find(number); it != author.works.end()) {
-      report_.other_editions.push_back(file.string() + ": another edition of " + key + " work " +
-                                       std::to_string(number) + " (imported: " +
-                                       it->second.file + ")");
+      report_.other_editions.push_back(file + ": another edition of " + key + " work " +
+                                       std::to_string(number) + " (imported: " + it->second.where +
+                                       ")");
       continue;
     }
-    Work work;
-    work.number = number;
-    work.file = file.string();
-    const betacode::BetaFromUnicode title = betacode::LatinToBeta(edition.title);
-    Tally(title.missing, report_);
-    work.title = Printable(title.beta, kMaxDescription);
-    if (work.title.empty()) work.title = edition.work;
-    work.source = "@levels ";
-    for (std::size_t i = 0; i < edition.level_names.size(); ++i) {
-      if (i > 0) work.source += '/';
-      const std::string name = Printable(edition.level_names[i], kMaxDescription);
-      work.source += name.empty() ? "level" : name;
-    }
-    work.source += '\n';
-    std::size_t lines = 0;
-    for (const writer::TeiLine& line : edition.lines) {
-      const betacode::BetaFromUnicode text =
-          greek ? betacode::GreekToBeta(line.text) : betacode::LatinToBeta(line.text);
-      Tally(text.missing, report_);
-      const std::string beta = Printable(text.beta, std::string::npos, /*description=*/false);
-      if (beta.empty() || line.citation.size() != edition.level_names.size()) continue;
-      for (std::size_t i = 0; i < line.citation.size(); ++i) {
-        if (i > 0) work.source += '.';
-        work.source += LevelValue(line.citation[i]);
-      }
-      work.source += ' ';
-      work.source += beta;
-      work.source += '\n';
-      ++lines;
-    }
-    if (lines == 0) {
-      report_.skipped.push_back(file.string() + ": no line of text");
-      continue;
-    }
-    author.works.emplace(number, std::move(work));
-    ++(greek ? report_.greek_editions : report_.latin_editions);
+    author.works.emplace(number, std::move(edition.work));
+    ++(edition.greek ? report_.greek_editions : report_.latin_editions);
   }
   report_.own_numbers = keys.own_numbers();
   if (report_.greek_editions + report_.latin_editions == 0) {
@@ -240,16 +264,16 @@ bool TeiImport::Run(const std::vector<fs::path>& paths, const fs::path& out_dir)
   };
   std::vector<const Corpus*> written;
   for (const Corpus& corpus : kCorpora) {
-    const auto& group = authors[corpus.greek ? 1 : 0];
+    auto& group = authors[corpus.greek ? 1 : 0];
     if (group.empty()) continue;
-    std::string source = std::string(corpus.group) + "\n";
-    for (const auto& [key, author] : group) {
-      source += "@author " + key + (corpus.greek ? " g " : " l ") + author.name + "\n";
-      for (const auto& [number, work] : author.works)
-        source += "@work " + std::to_string(number) + " " + work.title + "\n" + work.source;
+    writer::SourceGroup source_group{corpus.tag, corpus.greek ? "g" : "l", corpus.title, {}};
+    for (auto& [key, author] : group) {
+      for (auto& [number, work] : author.works) author.source.works.push_back(std::move(work));
+      source_group.authors.push_back(std::move(author.source));
     }
     writer::CorpusSource parsed;
-    if (!parsed.Parse(source, "import") || !parsed.Check("import"))
+    parsed.AddGroup(std::move(source_group));
+    if (!parsed.Check("import"))
       return fail("the imported texts cannot be written: " + parsed.error());
     const fs::path dir = staging / corpus.folder;
     writer::CorpusWriter corpus_writer;
@@ -264,7 +288,8 @@ bool TeiImport::Run(const std::vector<fs::path>& paths, const fs::path& out_dir)
       lists += "@sublist Auctores\n";
       for (const auto& [key, author] : group) {
         lists += key.substr(3);
-        for (const auto& [number, work] : author.works) lists += " " + std::to_string(number);
+        for (const auto& [number, work] : author.works)
+          if (number <= canon::CanonWriter::kMaxWork) lists += " " + std::to_string(number);
         lists += "\n";
       }
       canon::CanonWriter canon_writer;

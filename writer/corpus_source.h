@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelidon::writer {
@@ -62,6 +63,9 @@ class CorpusSource {
   bool Read(const std::filesystem::path& source);
   // Parses the text of one file; `file_name` only names it in messages.
   bool Parse(std::string_view text, std::string_view file_name);
+  // Takes a group built elsewhere (the TEI import) as Parse would have made it: its keys,
+  // numbers, citations and texts already valid. Check is still the caller's.
+  void AddGroup(SourceGroup group) { groups_.push_back(std::move(group)); }
   // Checks what only the whole source can tell: a group, authors with works, works with
   // lines. Read calls it; after Parse calls, the caller does.
   bool Check(std::string_view source_name = "source");
