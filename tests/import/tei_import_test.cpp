@@ -177,5 +177,67 @@ TEST(AuthorKeys, TextGroupsOfTheDiscsKeepTheirNumbers) {
   EXPECT_EQ(WorkNumberOf("opus"), 0);
 }
 
+// Every breathing, accent, iota subscript and diaeresis, on small letters and capitals, with
+// the Greek punctuation.
+const char kDiacritics[] =
+    "ἀἁἂἃἄἅἆἇ ᾀᾁᾂᾃᾄᾅᾆᾇ ᾳᾲᾴᾶᾷ ἐἑἒἓἔἕ ἠἡἢἣἤἥἦἧ ᾐᾑᾒᾓᾔᾕᾖᾗ ῃῂῄῆῇ ἰἱἲἳἴἵἶἷ ϊΐῒῗ "
+    "ὀὁὂὃὄὅ ὐὑὒὓὔὕὖὗ ϋΰῢῧ ὠὡὢὣὤὥὦὧ ᾠᾡᾢᾣᾤᾥᾦᾧ ῳῲῴῶῷ ῥῤ ά έ ή ί ό ύ ώ "
+    "Ἀ Ἁ Ἂ Ἃ Ἄ Ἅ Ἆ Ἇ ᾈ ᾉ ᾊ ᾋ ᾌ ᾍ ᾎ ᾏ ᾼ Ἐ Ἑ Ἒ Ἓ Ἔ Ἕ Ἠ Ἡ Ἢ Ἣ Ἤ Ἥ Ἦ Ἧ ᾘ ᾙ ῌ Ἰ Ἱ Ἲ Ἳ Ἴ Ἵ Ἶ Ἷ Ϊ "
+    "Ὀ Ὁ Ὂ Ὃ Ὄ Ὅ Ὑ Ὓ Ὕ Ὗ Ϋ Ὠ Ὡ Ὢ Ὣ Ὤ Ὥ Ὦ Ὧ ᾨ ᾩ ῼ Ῥ σοφός, λόγος; τί· ἦν.";
+
+TEST_F(TeiImportTest, GreekComesBackFromTheCorpusAsTheEditionHasIt) {
+  in_.Write("tlg0001.tlg001.test-grc1.xml",
+            Verse("urn:cts:greekLit:tlg0001.tlg001.test-grc1", "grc", "Grammaticus", "Signa",
+                  std::string("<div type=\"textpart\" subtype=\"book\" n=\"1\"><l n=\"1\">") +
+                      kDiacritics + "</l></div>"));
+  TeiImport import;
+  ASSERT_TRUE(import.Run({in_.path()}, out_.path())) << import.error();
+  EXPECT_TRUE(import.report().missing.empty());
+  text::Cccattext text(profile_, "TLG", "TLG0001", 1);
+  ASSERT_EQ(text.Found(), 1);
+  text.SetCurrentPosition(text.WorkStart());
+  std::int64_t offset = 0;
+  betacode::BetaConverter converter;
+  converter.SetStartAlphabet(betacode::kGreek);
+  EXPECT_EQ(converter.ConvertToUnicode(text.LineText(0, &offset)), kDiacritics);
+}
+
+TEST_F(TeiImportTest, ProseIsCitedByItsDivisionsAndALineWithinThem) {
+  const std::string paragraph =
+      "Ἡροδότου Ἁλικαρνησσέος ἱστορίης ἀπόδεξις ἥδε, ὡς μήτε τὰ γενόμενα ἐξ ἀνθρώπων τῷ "
+      "χρόνῳ ἐξίτηλα γένηται, μήτε ἔργα μεγάλα τε καὶ θωμαστά, τὰ μὲν Ἕλλησι, τὰ δὲ "
+      "βαρβάροισι ἀποδεχθέντα, ἀκλεᾶ γένηται.";
+  in_.Write("tlg0016.tlg001.perseus-grc2.xml",
+            Verse("urn:cts:greekLit:tlg0016.tlg001.perseus-grc2", "grc", "Herodotus", "Histories",
+                  "<div type=\"textpart\" subtype=\"book\" n=\"1\"><div type=\"textpart\" "
+                  "subtype=\"chapter\" n=\"1\"><div type=\"textpart\" subtype=\"section\" "
+                  "n=\"0\"><p>" +
+                      paragraph + "</p></div></div></div>"));
+  TeiImport import;
+  ASSERT_TRUE(import.Run({in_.path()}, out_.path())) << import.error();
+  text::Cccattext text(profile_, "TLG", "TLG0016", 1);
+  ASSERT_EQ(text.Found(), 1);
+  EXPECT_EQ(text.NamedLevelCount(), 4);
+  EXPECT_EQ(text.LevelName(1), "book");
+  EXPECT_EQ(text.LevelName(4), "line");
+  betacode::BetaConverter converter;
+  converter.SetStartAlphabet(betacode::kGreek);
+  std::string joined;
+  std::vector<std::string> citations;
+  for (int k = 0;; ++k) {
+    text.SetCurrentPosition(text.WorkStart());
+    std::int64_t offset = 0;
+    const std::string beta = text.LineText(k, &offset);
+    if (beta.empty()) break;
+    joined += (joined.empty() ? "" : " ") + converter.ConvertToUnicode(beta);
+    citations.push_back(text.CitationText(offset));
+  }
+  EXPECT_EQ(joined, paragraph);
+  ASSERT_GE(citations.size(), 3u);
+  EXPECT_NE(citations[0].find("book 1 chapter 1 section 0 line 1 "), std::string::npos)
+      << citations[0];
+  EXPECT_NE(citations[2].find("line 3 "), std::string::npos) << citations[2];
+}
+
 }  // namespace
 }  // namespace kelidon::importing
