@@ -118,7 +118,8 @@ constexpr SymbolCode kSymbolCodes[] = {
     {0x2039, "\"7", "\"7"},  // ‹
     {0x301A, "[4", "[4"},    // 〚
     {0x301B, "]4", "]4"},    // 〛
-    // Characters with the same Beta Code as one above, which gives that one back.
+    // Characters with the same Beta Code as one above, which gives that one back (they are
+    // reported as replaced; kFirstReplaced is the first of them).
     {0x02BC, "'", "\"5"},  // ʼ apostrophe
     {0x1FBD, "'", "\"5"},  // ᾽ koronis
     {0x02B9, "#", "#"},    // ʹ numeral sign (U+0374 in NFC)
@@ -127,6 +128,8 @@ constexpr SymbolCode kSymbolCodes[] = {
     {0x03E1, "#5", "#5"},  // ϡ
 };
 static_assert(std::size(kSymbolCodes) < 256, "an entry holds a symbol's index in a byte");
+constexpr std::size_t kFirstReplaced = std::size(kSymbolCodes) - 6;
+static_assert(kSymbolCodes[kFirstReplaced].code == 0x02BC);
 // A dot below on no letter: a code of its own, which BetaConverter puts under the
 // character before it.
 constexpr SymbolCode kDotBelowCode = {0x0323, "?", "%1"};
@@ -349,6 +352,9 @@ class BetaWriter {
       case Kind::kSymbol:
         FlushLetter();
         PutSymbol(kSymbolCodes[e.letter]);
+        if (e.letter >= kFirstReplaced &&
+            std::find(out_.replaced.begin(), out_.replaced.end(), code) == out_.replaced.end())
+          out_.replaced.push_back(code);
         return;
       case Kind::kDecompose: {
         char16_t parts[kMaxParts];

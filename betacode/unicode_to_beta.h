@@ -53,6 +53,9 @@ struct BetaFromUnicode {
   // Characters of the input that Beta Code cannot write (left out of `beta`), each once, in
   // the order first met.
   std::vector<char32_t> missing;
+  // Characters written with the Beta Code of a look-alike, which gives the look-alike back
+  // (the koronis ᾽ and the apostrophe ʼ as ’, ϛ as Ϛ, ...), each once, in the order first met.
+  std::vector<char32_t> replaced;
 };
 
 // UTF-8 text in any normalization form as Beta Code read in the Greek alphabet: Greek

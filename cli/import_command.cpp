@@ -32,6 +32,8 @@ int RunImportTei(Context& context, Arguments& args) {
     context.out << "numbered\t" << group << '\t' << key << '\n';
   for (const auto& [c, count] : report.missing)
     context.out << "missing\t" << CodePoint(c) << '\t' << count << '\n';
+  for (const auto& [c, count] : report.replaced)
+    context.out << "replaced\t" << CodePoint(c) << '\t' << count << '\n';
   context.out << "greek editions\t" << report.greek_editions << '\n';
   context.out << "latin editions\t" << report.latin_editions << '\n';
   if (!imported) {

@@ -85,10 +85,12 @@ struct ConvertedEdition {
   std::string author;  // Beta Code, printable
   writer::SourceWork work;
   std::map<char32_t, std::uint64_t> missing;
+  std::map<char32_t, std::uint64_t> replaced;
 };
 
-void Tally(const std::vector<char32_t>& missing, ConvertedEdition& edition) {
-  for (char32_t c : missing) ++edition.missing[c];
+void Tally(const betacode::BetaFromUnicode& converted, ConvertedEdition& edition) {
+  for (char32_t c : converted.missing) ++edition.missing[c];
+  for (char32_t c : converted.replaced) ++edition.replaced[c];
 }
 
 ConvertedEdition Convert(const fs::path& file) {
@@ -110,10 +112,10 @@ ConvertedEdition Convert(const fs::path& file) {
   out.text_group = edition.text_group;
   work.where = file.string();
   const betacode::BetaFromUnicode name = betacode::LatinToBeta(edition.author);
-  Tally(name.missing, out);
+  Tally(name, out);
   out.author = Printable(name.beta, kMaxDescription - 2);
   const betacode::BetaFromUnicode title = betacode::LatinToBeta(edition.title);
-  Tally(title.missing, out);
+  Tally(title, out);
   work.title = Printable(title.beta, kMaxDescription);
   if (work.title.empty()) work.title = edition.work;
   for (const std::string& level : edition.level_names) {
@@ -124,7 +126,7 @@ ConvertedEdition Convert(const fs::path& file) {
   for (const writer::TeiLine& line : edition.lines) {
     const betacode::BetaFromUnicode text =
         out.greek ? betacode::GreekToBeta(line.text) : betacode::LatinToBeta(line.text);
-    Tally(text.missing, out);
+    Tally(text, out);
     std::string beta = Printable(text.beta, std::string::npos, /*description=*/false);
     if (beta.empty() || line.citation.size() != work.level_names.size()) continue;
     writer::SourceLine source_line;
@@ -220,6 +222,7 @@ bool TeiImport::Run(const std::vector<fs::path>& paths, const fs::path& out_dir)
     ConvertedEdition& edition = converted[i];
     const std::string file = files[i].string();
     for (const auto& [c, count] : edition.missing) report_.missing[c] += count;
+    for (const auto& [c, count] : edition.replaced) report_.replaced[c] += count;
     if (!edition.error.empty()) {
       report_.skipped.push_back(file + ": " + edition.error);
       continue;

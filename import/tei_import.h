@@ -51,6 +51,9 @@ struct ImportReport {
   std::vector<std::string> other_editions;   // "FILE: another edition of KEY work N (FILE)"
   std::map<std::string, std::string> own_numbers;  // text group → key
   std::map<char32_t, std::uint64_t> missing;       // characters Beta Code lacks, with counts
+  // Characters written as a look-alike that comes back instead (᾽ as ’), with the number of
+  // lines that hold them.
+  std::map<char32_t, std::uint64_t> replaced;
 };
 
 class TeiImport {

@@ -128,20 +128,22 @@ TEST(UnicodeToBetaTest, WritesCharactersThatShareACodeAsThatCode) {
     const char* text;
     const char* beta;
     const char* read;
+    std::vector<char32_t> replaced;  // reported as written with a look-alike's code
   } cases[] = {
-      {"ἀλλʼ", "A)LL'", "ἀλλ’"},
-      {"ἀλλ᾽", "A)LL'", "ἀλλ’"},
-      {"α\u0374", "A#", "α′"},
-      {"α\u02B9", "A#", "α′"},
-      {"ϛ ϟ ϡ", "#2 #1 #5", "Ϛ Ϟ Ϡ"},
-      {"Ϲ", "*S3", "Σ"},
-      {"α“ ‘ «", "A\" \"3 \"6", "α” ’ »"},
-      {"»α", "\"6A", "«α"},
+      {"ἀλλʼ", "A)LL'", "ἀλλ’", {0x02BC}},
+      {"ἀλλ᾽", "A)LL'", "ἀλλ’", {0x1FBD}},
+      {"α\u0374", "A#", "α′", {0x0374}},
+      {"α\u02B9", "A#", "α′", {0x02B9}},
+      {"ϛ ϟ ϡ ϛ", "#2 #1 #5 #2", "Ϛ Ϟ Ϡ Ϛ", {0x03DB, 0x03DF, 0x03E1}},
+      {"Ϲ", "*S3", "Σ", {}},
+      {"α“ ‘ «", "A\" \"3 \"6", "α” ’ »", {}},
+      {"»α", "\"6A", "«α", {}},
   };
   for (const auto& c : cases) {
     const BetaFromUnicode out = GreekToBeta(c.text);
     EXPECT_EQ(out.beta, c.beta) << c.text;
     EXPECT_TRUE(out.missing.empty()) << c.text;
+    EXPECT_EQ(out.replaced, c.replaced) << c.text;
     EXPECT_EQ(Read(out.beta, kGreek), c.read) << c.text;
   }
 }

@@ -72,6 +72,9 @@ TEST_F(TeiImportTest, VerseBecomesAWorkWithItsCitationsAndText) {
   EXPECT_EQ(import.report().greek_editions, 1);
   EXPECT_EQ(import.report().latin_editions, 1);
   EXPECT_TRUE(import.report().skipped.empty()) << import.report().skipped.front();
+  // The elision mark ᾽ of line 2 comes back as ’, and says so.
+  EXPECT_EQ(import.report().replaced, (std::map<char32_t, std::uint64_t>{{0x1FBD, 1}}));
+  EXPECT_TRUE(import.report().missing.empty());
   for (const char* file :
        {"tlg/AUTHTAB.DIR", "tlg/TLG0012.IDT", "tlg/TLG0012.TXT", "tlg/TLGWLIST.INX",
         "tlg/LSTSCDCN.DIR", "phi5/LAT0448.TXT", "phi5/LATWLIST.INX"})
