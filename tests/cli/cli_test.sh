@@ -203,5 +203,28 @@ expect 3 "results of a damaged document" -- "$cli" "${m[@]}" results "$work/shor
 contains "damaged document message" "$err" "not a search document, or a damaged one"
 expect 3 "results of a missing document" -- "$cli" "${m[@]}" results "$work/none.SCH"
 
+# import-tei: a TEI edition into a library; a damaged one and a missing path are reported.
+mkdir -p "$work/tei"
+cat > "$work/tei/tlg0012.tlg001.perseus-grc2.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<TEI xmlns="http://www.tei-c.org/ns/1.0"><teiHeader><fileDesc><titleStmt><title>Iliad</title>
+<author>Homer</author></titleStmt></fileDesc></teiHeader><text><body>
+<div type="edition" n="urn:cts:greekLit:tlg0012.tlg001.perseus-grc2" xml:lang="grc">
+<div type="textpart" subtype="book" n="1"><l n="1">μῆνιν ἄειδε θεὰ Πηληϊάδεω Ἀχιλῆος</l>
+<l n="2">οὐλομένην, ἣ μυρί᾽ Ἀχαιοῖς ἄλγε᾽ ἔθηκε,</l></div></div></body></text></TEI>
+XML
+printf '<TEI><text><body>' > "$work/tei/broken.xml"
+expect 0 "import-tei" -- "$cli" import-tei "$work/library" "$work/tei" "$work/nowhere"
+contains "import-tei counts" "$out" "greek editions	1"
+contains "import-tei replaced" "$out" "replaced	U+1FBD	1"
+contains "import-tei damaged file" "$err" "broken.xml: malformed XML"
+contains "import-tei missing path" "$err" "nowhere: not found"
+expect 0 "the imported text" -- "$cli" --corpus "$work/library/tlg" show TLG0012 1 --lines 1
+contains "imported text and citation" "$out" "book 1 line 1	μῆνιν ἄειδε θεὰ Πηληϊάδεω Ἀχιλῆος"
+expect 3 "import-tei of nothing" -- "$cli" import-tei "$work/library2" "$work/tei/broken.xml"
+contains "import-tei of nothing message" "$err" "no edition could be imported"
+[ ! -e "$work/library2/tlg" ] || { echo "FAIL: a failed import left a corpus"; failures=$((failures + 1)); }
+expect 2 "import-tei without paths" -- "$cli" import-tei "$work/library"
+
 if [ "$failures" -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
 echo "all kelidon-cli checks passed"
