@@ -36,29 +36,39 @@ bool IsLineSpace(char c) {
   return c == '\n' || c == '\r' || c == '\t';
 }
 
-// A sigma before this position ends its word (final ς) unless the word goes on.
-// Line breaks and tabs end a word as blanks do.
-bool WordEndsAt(std::string_view text, std::size_t pos) {
-  for (;; ++pos) {
-    if (pos >= text.size()) return true;
-    const char c = text[pos];
-    switch (c) {
-      case ' ':
-      case ',':
-      case '.':
-      case ':':
-      case ';':
-      case '_':
-        return true;
-      case '!':
-      case '\'':
-      case '-':
-        return false;
-      default:
-        if (IsLineSpace(c)) return true;
-        if (IsLetter(c) && c != 'S' && c != 's') return false;
-    }
+}  // namespace
+
+SigmaContext SigmaContextOf(char c) {
+  switch (c) {
+    case ' ':
+    case ',':
+    case '.':
+    case ':':
+    case ';':
+    case '_':
+    case '\n':
+    case '\r':
+    case '\t':
+      return SigmaContext::kEndsWord;
+    case '!':
+    case '\'':
+    case '-':
+      return SigmaContext::kContinuesWord;
+    default:
+      return IsLetter(c) && c != 'S' && c != 's' ? SigmaContext::kContinuesWord
+                                                 : SigmaContext::kPassedOver;
   }
+}
+
+namespace {
+
+// A sigma before this position ends its word (final ς) unless the word goes on.
+bool WordEndsAt(std::string_view text, std::size_t pos) {
+  for (; pos < text.size(); ++pos) {
+    const SigmaContext context = SigmaContextOf(text[pos]);
+    if (context != SigmaContext::kPassedOver) return context == SigmaContext::kEndsWord;
+  }
+  return true;
 }
 
 // Whether a quotation mark at this position opens a word.

@@ -39,6 +39,12 @@ namespace kelidon::betacode {
 
 enum Alphabet : int { kGreek = 1, kLatin = 2 };
 
+// What a byte after a small sigma says of the sigma's form: the word ends there (final ς,
+// at a blank, a line break or punctuation), goes on (medial σ, at a letter other than S,
+// "!", "'" or "-"), or the byte is passed over (marks, digits, S, other codes).
+enum class SigmaContext { kEndsWord, kContinuesWord, kPassedOver };
+SigmaContext SigmaContextOf(char c);
+
 enum OutputMode : int {
   kKeepOutputMode = 0,  // as an argument of Convert: the mode set before
   kDisplayText = 1,

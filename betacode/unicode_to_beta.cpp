@@ -483,33 +483,12 @@ class BetaWriter {
                    std::all_of(code.begin() + 1, code.end(), IsDigit);
     beta_ += code;
     if (sigma_tail_ == kNoTail) return;
+    // The sigmas' form is decided by the first byte that decides it in BetaConverter.
     for (const char c : code) {
-      if (EndsWord(c)) return ResolveSigmas(true);
-      if (ContinuesWord(c)) return ResolveSigmas(false);
+      const SigmaContext context = SigmaContextOf(c);
+      if (context != SigmaContext::kPassedOver)
+        return ResolveSigmas(context == SigmaContext::kEndsWord);
     }
-  }
-
-  // The characters after a small sigma that decide its form in BetaConverter; all others
-  // (marks, digits, S, codes) are passed over.
-  static bool EndsWord(char c) {
-    switch (c) {
-      case ' ':
-      case ',':
-      case '.':
-      case ':':
-      case ';':
-      case '_':
-      case '\n':
-      case '\r':
-      case '\t':
-        return true;
-      default:
-        return false;
-    }
-  }
-  static bool ContinuesWord(char c) {
-    if (c == '!' || c == '\'' || c == '-') return true;
-    return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && c != 'S' && c != 's';
   }
 
   // Writes the waiting sigmas: plain "S" where BetaConverter gives the form by itself,
