@@ -103,8 +103,6 @@ class ClassicPage {
   bool Selected(std::int64_t offset) const {
     return HasSelection() && offset >= selection_start_ && offset <= selection_end_;
   }
-  std::int64_t selection_start() const { return selection_start_; }
-  std::int64_t selection_end() const { return selection_end_; }
   void ClearSelection() { selection_start_ = selection_end_ = -1; }
   // Every selected line, on the page or not, in order.
   std::vector<std::string> SelectedLines();

@@ -83,9 +83,7 @@ CKELIDONView::~CKELIDONView() = default;
 
 void CKELIDONView::OnInitialUpdate() {
   text::Cccattext& text = *document_.Text();
-  config::UserProfile* settings = host_.profile();
-  display_ = settings && !settings->IsRawDisplay() && document_.Language() != 'h';
-  lister_ = new exporting::gui::SelectWorkDialog(this, &text, !display_);
+  lister_ = new exporting::gui::SelectWorkDialog(this, &text, !display());
   connect(lister_, &exporting::gui::SelectWorkDialog::commandPosted, this,
           [this](int command) { HandleCommand(command); });
   Layout();
@@ -105,7 +103,7 @@ void CKELIDONView::OnInitialUpdate() {
 void CKELIDONView::PrepareWork(std::int64_t position) {
   text::Cccattext& text = *document_.Text();
   std::string title = document_.Title() + ": " + text.WorkTitle();
-  if (betacode::FontTable* fonts = host_.font_table(); fonts && fonts->usable() && display_)
+  if (betacode::FontTable* fonts = host_.font_table(); fonts && fonts->usable() && display())
     title = fonts->PlainLatin(title);
   emit titleChanged(QString::fromStdString(title));
   char number[8];
@@ -138,8 +136,8 @@ void CKELIDONView::NoWorkPicked() {
 
 QFont CKELIDONView::BaseFont() const {
   if (betacode::FontTable* fonts = host_.font_table()) {
-    const int number = display_ && document_.Language() == 'g' ? fonts->greek_display_font()
-                                                               : fonts->latin_display_font();
+    const int number = display() && document_.Language() == 'g' ? fonts->greek_display_font()
+                                                                : fonts->latin_display_font();
     if (const betacode::FontFamily* family = fonts->Family(number))
       return betacode::gui::DisplayFont(family->font, false);
   }
@@ -160,9 +158,12 @@ void CKELIDONView::resizeEvent(QResizeEvent* event) {
   Changed();
 }
 
+bool CKELIDONView::display() const {
+  const config::UserProfile* settings = host_.profile();
+  return settings && !settings->IsRawDisplay() && document_.Language() != 'h';
+}
+
 void CKELIDONView::RepaintDocument() {
-  config::UserProfile* settings = host_.profile();
-  display_ = settings && !settings->IsRawDisplay() && document_.Language() != 'h';
   Layout();
   Changed();
 }
@@ -232,7 +233,7 @@ void CKELIDONView::paintEvent(QPaintEvent*) {
     } else {
       painter.setPen(Qt::black);
     }
-    DrawText(painter, text_x, row.top(), lines[static_cast<std::size_t>(i)].text, latin, !display_,
+    DrawText(painter, text_x, row.top(), lines[static_cast<std::size_t>(i)].text, latin, !display(),
              false);
     painter.setPen(Qt::black);
     if (i == page_.current_line()) {
@@ -515,7 +516,7 @@ void CKELIDONView::CopyOrExport(int target) {
   host_.SetWaitCursor(true);
   {
     exporting::ExportWriter writer(
-        *exports_, display_, target,
+        *exports_, display(), target,
         latin ? exporting::ExportWriter::kLatin : exporting::ExportWriter::kGreek);
     if (writer.started()) {
       for (const std::string& line : page_.SelectedLines()) writer.write_line(line, latin);
@@ -543,7 +544,7 @@ void CKELIDONView::PrintTo(QPrinter& printer) {
   const int step = dpi / kPrintLinesPerInch;
   const bool latin = document_.Language() != 'g';
   for (const ClassicPage::Line& line : page_.lines()) {
-    DrawText(painter, left, y, line.text, latin, !display_, true);
+    DrawText(painter, left, y, line.text, latin, !display(), true);
     y += step;
   }
   if (!page_.lines().empty())

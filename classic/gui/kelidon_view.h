@@ -67,8 +67,9 @@ class CKELIDONView : public QAbstractScrollArea, public ui::gui::CommandTarget {
   ClassicPage& page() { return page_; }
   JumpDialog* jump_dialog() const { return jump_; }
   exporting::gui::SelectWorkDialog* work_lister() const { return lister_; }
-  bool display() const { return display_; }
-  const std::string& find_string() const { return find_string_; }
+  // Text is converted for display: the user's display is not Beta Code and the language
+  // is not one shown as it stands ('h').
+  bool display() const;
   // The rectangle of line i of the page, in viewport coordinates.
   QRect LineRect(int line) const;
 
@@ -117,7 +118,6 @@ class CKELIDONView : public QAbstractScrollArea, public ui::gui::CommandTarget {
   ClassicPage page_;
   JumpDialog* jump_ = nullptr;                          // a child of the view
   exporting::gui::SelectWorkDialog* lister_ = nullptr;  // a child of the view
-  bool display_ = false;
   std::string find_string_;
   int find_mode_ = 0;
   bool find_ran_ = false;          // a find has run in the opened text
