@@ -2,13 +2,12 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 #include <system_error>
 
 #include "config/profile_file.h"
+#include "config/regular_file.h"
 
 namespace kelidon::betacode {
 
@@ -29,7 +28,7 @@ constexpr EarlierVersion kEarlierVersions[] = {
     {"fontlat.ini", 0x2b22ec8b46995e6eu},
 };
 // Font files are a few kilobytes; a larger file is the user's own.
-constexpr std::uintmax_t kMaxShippedFileBytes = 1 << 20;
+constexpr std::size_t kMaxShippedFileBytes = 1 << 20;
 
 std::uint64_t Fnv1a(std::string_view bytes) {
   std::uint64_t h = 0xcbf29ce484222325u;
@@ -39,12 +38,9 @@ std::uint64_t Fnv1a(std::string_view bytes) {
 
 bool IsEarlierShippedVersion(const fs::path& file) {
   const std::string name = file.filename().string();
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(file, ec);
-  if (ec || size > kMaxShippedFileBytes) return false;
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) return false;
+  std::string bytes;
+  if (config::ReadWholeFile(file, kMaxShippedFileBytes, bytes).kind != config::FileProblem::kNone)
+    return false;
   const std::uint64_t hash = Fnv1a(bytes);
   for (const EarlierVersion& v : kEarlierVersions)
     if (v.file_name == name && v.hash == hash) return true;

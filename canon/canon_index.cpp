@@ -33,6 +33,10 @@ int CanonIndex::status() const {
   return reader_->status();
 }
 
+const config::FileProblem& CanonIndex::problem() const {
+  return reader_->file().problem();
+}
+
 FileCondition CanonIndex::condition() const {
   if (status() == corpus::kNotFound) return FileCondition::kMissing;
   if (status() != corpus::kUsable || directory_damaged_ || sub_lists_.empty())

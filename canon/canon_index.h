@@ -53,6 +53,8 @@ class CanonIndex {
 
   // 0 when usable, else the reader's status (3 not found, 6 shorter than 4096 bytes).
   int status() const;
+  // Why the file could not be opened (kNone when it was): not found, not a regular file ...
+  const config::FileProblem& problem() const;
   // Missing in both locations, or damaged: unreadable, a directory that runs past the
   // file or past D, or no sub-list at all (the sub-lists read before the damage stay).
   FileCondition condition() const;

@@ -1,19 +1,22 @@
 // canon: the TLG canon lists and the authors and works of one list.
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <string>
 
 #include "canon/canon_index.h"
 #include "canon/canon_lists.h"
 #include "canon/canon_writer.h"
 #include "cli/cli.h"
 #include "cli/corpus_access.h"
+#include "config/regular_file.h"
 
 namespace kelidon::cli {
 
 namespace {
+
+// A canon source lists authors and works; no canon comes near the bound.
+constexpr std::size_t kMaxSourceBytes = std::size_t{64} << 20;
 
 int RunCanon(Context& context, Arguments& args) {
   const auto positionals = args.Positionals();
@@ -23,7 +26,8 @@ int RunCanon(Context& context, Arguments& args) {
     canon::CanonLists lists(*profile);
     if (lists.status() != 0) {
       context.err << "kelidon-cli canon: " << canon::kCanonListsName << ": "
-                  << DescribeStatus(lists.status()) << " (status " << lists.status() << ")\n";
+                  << DescribeStatus(lists.status(), lists.file().file().problem()) << " (status "
+                  << lists.status() << ")\n";
       return kExitFileProblem;
     }
     for (const canon::ListGroup& g : lists.Groups())
@@ -34,8 +38,8 @@ int RunCanon(Context& context, Arguments& args) {
   canon::CanonIndex index(*profile, positionals[0]);
   if (index.status() != 0) {
     context.err << "kelidon-cli canon: " << positionals[0]
-                << ".BIN: " << DescribeStatus(index.status()) << " (status " << index.status()
-                << ")\n";
+                << ".BIN: " << DescribeStatus(index.status(), index.problem()) << " (status "
+                << index.status() << ")\n";
     return index.status() == 3 ? kExitNotFound : kExitFileProblem;
   }
   int result = kExitOk;
@@ -63,15 +67,15 @@ int RunCanon(Context& context, Arguments& args) {
 int RunBuildCanon(Context& context, Arguments& args) {
   const auto positionals = args.Positionals();
   if (positionals.size() != 2) throw UsageError{"build-canon takes SOURCE and OUT_DIR"};
-  std::ifstream in(positionals[0], std::ios::binary);
-  if (!in) {
-    context.err << "kelidon-cli build-canon: " << positionals[0] << ": cannot be read\n";
+  std::string text;
+  const config::FileProblem problem = config::ReadWholeFile(positionals[0], kMaxSourceBytes, text);
+  if (problem.kind != config::FileProblem::kNone) {
+    context.err << "kelidon-cli build-canon: " << positionals[0] << ": " << problem.Describe()
+                << '\n';
     return kExitFileProblem;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   canon::CanonWriter writer;
-  if (!writer.Parse(text.str(), positionals[0]) || !writer.Write(positionals[1])) {
+  if (!writer.Parse(text, positionals[0]) || !writer.Write(positionals[1])) {
     context.err << "kelidon-cli build-canon: " << writer.error() << '\n';
     return kExitFileProblem;
   }

@@ -18,7 +18,10 @@ std::string DescribeLocations(const config::UserProfile& profile, int kind) {
   return where.empty() ? std::string("no location") : where;
 }
 
-std::string DescribeStatus(int status) {
+std::string DescribeStatus(int status, const config::FileProblem& problem) {
+  const bool not_opened =
+      status == corpus::kNotFound || status == corpus::kNotRegular || status == corpus::kUnreadable;
+  if (not_opened && problem.kind != config::FileProblem::kNone) return problem.Describe();
   switch (status) {
     case corpus::kNoBuffer:
       return "out of memory";
@@ -26,6 +29,10 @@ std::string DescribeStatus(int status) {
       return "no file name given";
     case corpus::kNotFound:
       return "not found";
+    case corpus::kNotRegular:
+      return "not a regular file";
+    case corpus::kUnreadable:
+      return "cannot be read";
     case corpus::kTooShort:
       return "too short: the file is damaged or not a corpus file";
     case corpus::kShortRead:
@@ -46,8 +53,9 @@ std::unique_ptr<corpus::AuthorTable> OpenAuthorTable(const Context& context,
   auto table = std::make_unique<corpus::AuthorTable>(profile, kind);
   if (table->table_status() == corpus::kUsable) return table;
   context.err << "kelidon-cli: " << corpus::kAuthorTableName << " in "
-              << DescribeLocations(profile, kind) << ": " << DescribeStatus(table->table_status())
-              << " (status " << table->table_status() << ")\n";
+              << DescribeLocations(profile, kind) << ": "
+              << DescribeStatus(table->table_status(), table->file().problem()) << " (status "
+              << table->table_status() << ")\n";
   return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/cli.h"
+#include "config/regular_file.h"
 #include "corpus/author_table.h"
 
 namespace kelidon::cli {
@@ -19,7 +20,8 @@ std::unique_ptr<corpus::AuthorTable> OpenAuthorTable(const Context& context,
 // The kind's locations as a message names them: "/hd/tlg or /media/cdrom".
 std::string DescribeLocations(const config::UserProfile& profile, int kind);
 
-// "not found", "shorter than its minimum" ...: a reader status in words.
-std::string DescribeStatus(int status);
+// "not found", "shorter than its minimum" ...: a reader status in words. A file that could
+// not be opened is told by its problem when there is one: "not a regular file (a named pipe)".
+std::string DescribeStatus(int status, const config::FileProblem& problem = {});
 
 }  // namespace kelidon::cli

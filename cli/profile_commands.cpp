@@ -17,7 +17,12 @@ int RunProfile(Context& context, Arguments& args) {
   if (!args.Positionals().empty()) throw UsageError{"profile takes no arguments"};
   bool configured = false;
   const auto profile = context.LoadProfile(&configured);
-  if (!configured)
+  const config::FileProblem problem = profile->files().ReadProblem(profile->SettingsFileName());
+  if (problem.kind != config::FileProblem::kNone && !problem.Absent())
+    context.err << "kelidon-cli profile: "
+                << profile->files().Resolve(profile->SettingsFileName()).string() << ": "
+                << problem.Describe() << "; showing the values in effect\n";
+  else if (!configured)
     context.err << "kelidon-cli profile: " << profile->SettingsFileName()
                 << " holds no configured profile for user " << profile->UserId()
                 << "; showing the values in effect\n";
@@ -55,9 +60,14 @@ int RunLocate(Context& context, Arguments& args) {
   }
   corpus::LocatedFile file(*profile, name, kind, /*close_after_opening=*/true);
   if (!file.found()) {
-    context.err << "kelidon-cli locate: " << name << ": not found in "
-                << DescribeLocations(*profile, kind) << " (status "
-                << corpus::kNotFound << ")\n";
+    // Something other than a file under the name is told where it stands.
+    const config::FileProblem& problem = file.problem();
+    if (problem.kind == config::FileProblem::kNone || problem.Absent())
+      context.err << "kelidon-cli locate: " << name << ": not found in "
+                  << DescribeLocations(*profile, kind) << " (status " << corpus::kNotFound << ")\n";
+    else
+      context.err << "kelidon-cli locate: " << file.path() << ": " << problem.Describe()
+                  << " (status " << corpus::StatusOfProblem(problem) << ")\n";
     return kExitFileProblem;
   }
   context.out << file.path() << '\n';

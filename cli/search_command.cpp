@@ -313,11 +313,13 @@ int RunResults(Context& context, Arguments& args) {
   const int kind = CorpusKind(context, *profile);
   profile->SetCurrentCorpusKind(kind);
   search::Csearch_doc document(nullptr, profile.get());
-  const int status = document.LoadFile(positionals[0]);
+  config::FileProblem problem;
+  const int status = document.LoadFile(positionals[0], &problem);
   if (status != 0) {
-    context.err << "kelidon-cli results: " << positionals[0]
-                << (status == search::kArchiveDamaged ? ": not a search document, or a damaged one"
-                                                      : ": cannot be read")
+    context.err << "kelidon-cli results: " << positionals[0] << ": "
+                << (status == search::kArchiveDamaged ? "not a search document, or a damaged one"
+                    : problem.kind != config::FileProblem::kNone ? problem.Describe()
+                                                                 : "cannot be read")
                 << '\n';
     return kExitFileProblem;
   }

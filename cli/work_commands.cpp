@@ -28,8 +28,10 @@ struct Author {
   bool greek = false;  // the author's script, from the author table (else the corpus)
 };
 
-// The author named by STEM (TLG0012), or the exit code after a one-line message.
-std::optional<Author> OpenAuthor(Context& context, const std::string& stem, int* exit_code) {
+// The author named by STEM (TLG0012), or the exit code after a one-line message; with
+// `with_text`, its text file must open too.
+std::optional<Author> OpenAuthor(Context& context, const std::string& stem, int* exit_code,
+                                 bool with_text) {
   Author a;
   a.profile = context.LoadProfile();
   const int kind = CorpusKind(context, *a.profile);
@@ -42,12 +44,20 @@ std::optional<Author> OpenAuthor(Context& context, const std::string& stem, int*
     const bool unlisted = authors->table_status() == corpus::kUsable &&
                           authors->find_entry(corpus::ExpandFileName(stem, kind)) < 0;
     context.err << "kelidon-cli: " << a.table->FileName() << ": "
-                << (unlisted ? "no such author in the corpus" : DescribeStatus(a.table->Status()))
+                << (unlisted ? "no such author in the corpus"
+                             : DescribeStatus(a.table->Status(), a.table->Problem()))
                 << " (status " << a.table->Status() << ")\n";
     *exit_code = unlisted ? kExitNotFound : kExitFileProblem;
     return std::nullopt;
   }
   a.text = std::make_unique<text::TextFile>(*a.profile, stem + ".TXT", kind);
+  if (with_text && a.text->Status() != corpus::kUsable) {
+    context.err << "kelidon-cli: " << a.text->FileName() << ": "
+                << DescribeStatus(a.text->Status(), a.text->Problem()) << " (status "
+                << a.text->Status() << ")\n";
+    *exit_code = kExitFileProblem;
+    return std::nullopt;
+  }
   const auto authors = std::make_unique<corpus::AuthorTable>(*a.profile, kind);
   const int entry = authors->table_status() == corpus::kUsable
                         ? authors->find_entry(corpus::ExpandFileName(stem, kind))
@@ -76,7 +86,7 @@ int RunWorks(Context& context, Arguments& args) {
   const auto positionals = args.Positionals();
   if (positionals.size() != 1) throw UsageError{"works takes one STEM"};
   int code = kExitOk;
-  auto author = OpenAuthor(context, positionals[0], &code);
+  auto author = OpenAuthor(context, positionals[0], &code, /*with_text=*/false);
   if (!author) return code;
   text::IdTable& table = *author->table;
   // Names and titles are Latin text (a "$" inside switches to Greek), whatever the script.
@@ -129,7 +139,7 @@ int RunShow(Context& context, Arguments& args) {
   const int count = lines_option ? ParseNumber(*lines_option, "--lines") : 32;
 
   int code = kExitOk;
-  auto author = OpenAuthor(context, positionals[0], &code);
+  auto author = OpenAuthor(context, positionals[0], &code, /*with_text=*/true);
   if (!author) return code;
   text::IdTable& table = *author->table;
   text::TextFile& file = *author->text;
@@ -205,7 +215,7 @@ int RunCite(Context& context, Arguments& args) {
   if (form > 4) throw UsageError{"--form is 0 to 4"};
 
   int code = kExitOk;
-  auto author = OpenAuthor(context, positionals[0], &code);
+  auto author = OpenAuthor(context, positionals[0], &code, /*with_text=*/true);
   if (!author) return code;
   text::CitationState state;
   if (author->text->StateAt(offset, state) != corpus::kUsable) {

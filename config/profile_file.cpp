@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include "config/regular_file.h"
+
 namespace kelidon::config {
 namespace {
 
@@ -54,24 +56,12 @@ ParsedLine Parse(std::string_view text) {
   return out;
 }
 
-// Reads at most kMaxFileBytes; `complete` tells whether that was the whole file.
-std::vector<Line> ReadLines(const fs::path& path, bool* complete) {
+// Reads at most kMaxFileBytes; `problem` tells why that is not the whole file (kTooLarge)
+// or why nothing was read.
+std::vector<Line> ReadLines(const fs::path& path, FileProblem* problem) {
   std::vector<Line> lines;
-  *complete = true;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return lines;
-  // Read to the end in pieces, up to one byte past the limit: small files stay cheap to
-  // read, which matters because a load reads a file once per key.
   std::string data;
-  char piece[16384];
-  while (in && data.size() <= ProfileFiles::kMaxFileBytes) {
-    in.read(piece, sizeof piece);
-    data.append(piece, static_cast<std::size_t>(in.gcount()));
-  }
-  if (data.size() > ProfileFiles::kMaxFileBytes) {
-    *complete = false;
-    data.resize(ProfileFiles::kMaxFileBytes);
-  }
+  *problem = ReadWholeFile(path, ProfileFiles::kMaxFileBytes, data);
   std::size_t pos = 0;
   while (pos < data.size()) {
     const auto nl = data.find('\n', pos);
@@ -91,6 +81,13 @@ std::vector<Line> ReadLines(const fs::path& path, bool* complete) {
     lines.push_back(std::move(line));
   }
   return lines;
+}
+
+// A file read whole, or none at all, may be rewritten. Anything else stays as it is: a
+// part read would lose the rest, and a named pipe, a directory or a link to nothing would
+// be replaced by a file.
+bool Rewritable(const FileProblem& problem) {
+  return problem.kind == FileProblem::kNone || problem.Absent();
 }
 
 bool WriteLinesAtomically(const fs::path& path, const std::vector<Line>& lines) {
@@ -151,8 +148,8 @@ std::size_t SectionEnd(const std::vector<Line>& lines, std::size_t header) {
 
 std::optional<std::string> FindValue(const fs::path& path, std::string_view section,
                                      std::string_view key) {
-  bool complete = true;
-  const std::vector<Line> lines = ReadLines(path, &complete);
+  FileProblem problem;
+  const std::vector<Line> lines = ReadLines(path, &problem);
   const std::size_t header = FindSection(lines, section);
   if (header == lines.size()) return std::nullopt;
   const std::size_t end = SectionEnd(lines, header);
@@ -252,9 +249,9 @@ bool ProfileFiles::WriteString(std::string_view section, std::string_view key,
 bool ProfileFiles::WriteStrings(const std::vector<Assignment>& assignments,
                                 std::string_view file_name) const {
   const fs::path path = Resolve(file_name);
-  bool complete = true;
-  std::vector<Line> lines = ReadLines(path, &complete);
-  if (!complete) return false;
+  FileProblem problem;
+  std::vector<Line> lines = ReadLines(path, &problem);
+  if (!Rewritable(problem)) return false;
   for (const Assignment& a : assignments)
     if (!Assign(lines, a.section, a.key, a.value)) return false;
   return WriteLinesAtomically(path, lines);
@@ -263,9 +260,9 @@ bool ProfileFiles::WriteStrings(const std::vector<Assignment>& assignments,
 bool ProfileFiles::DeleteKey(std::string_view section, std::string_view key,
                              std::string_view file_name) const {
   const fs::path path = Resolve(file_name);
-  bool complete = true;
-  std::vector<Line> lines = ReadLines(path, &complete);
-  if (!complete) return false;
+  FileProblem problem;
+  std::vector<Line> lines = ReadLines(path, &problem);
+  if (!Rewritable(problem)) return false;
   const std::size_t header = FindSection(lines, section);
   if (header == lines.size()) return true;
   const std::size_t end = SectionEnd(lines, header);
@@ -281,9 +278,9 @@ bool ProfileFiles::DeleteKey(std::string_view section, std::string_view key,
 
 bool ProfileFiles::DeleteSection(std::string_view section, std::string_view file_name) const {
   const fs::path path = Resolve(file_name);
-  bool complete = true;
-  std::vector<Line> lines = ReadLines(path, &complete);
-  if (!complete) return false;
+  FileProblem problem;
+  std::vector<Line> lines = ReadLines(path, &problem);
+  if (!Rewritable(problem)) return false;
   bool changed = false;
   for (std::size_t header = FindSection(lines, section); header < lines.size();
        header = FindSection(lines, section)) {
@@ -296,8 +293,8 @@ bool ProfileFiles::DeleteSection(std::string_view section, std::string_view file
 
 std::vector<std::string> ProfileFiles::Keys(std::string_view section,
                                             std::string_view file_name) const {
-  bool complete = true;
-  const std::vector<Line> lines = ReadLines(Resolve(file_name), &complete);
+  FileProblem problem;
+  const std::vector<Line> lines = ReadLines(Resolve(file_name), &problem);
   std::vector<std::string> keys;
   const std::size_t header = FindSection(lines, section);
   if (header == lines.size()) return keys;
@@ -309,9 +306,14 @@ std::vector<std::string> ProfileFiles::Keys(std::string_view section,
   return keys;
 }
 
+FileProblem ProfileFiles::ReadProblem(std::string_view file_name) const {
+  std::string data;
+  return ReadWholeFile(Resolve(file_name), kMaxFileBytes, data);
+}
+
 std::vector<std::string> ProfileFiles::Sections(std::string_view file_name) const {
-  bool complete = true;
-  const std::vector<Line> lines = ReadLines(Resolve(file_name), &complete);
+  FileProblem problem;
+  const std::vector<Line> lines = ReadLines(Resolve(file_name), &problem);
   std::vector<std::string> sections;
   for (const Line& line : lines) {
     const ParsedLine p = Parse(line.text);

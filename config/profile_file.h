@@ -9,7 +9,8 @@
 //
 // A bare file name ("KELIDON.INI") lives in the settings directory; a name with a
 // directory part is used as it stands. Section and key names match without regard to
-// case. Reads never fail: a missing file, section or key yields the default.
+// case. Reads never fail: a missing file, section or key yields the default, and so does
+// a name that is no regular file (a named pipe, a directory), which no write replaces.
 // A write rewrites the file through a temporary file renamed over the old one, so a
 // crash never leaves half a file, and it changes only the one line it concerns.
 
@@ -20,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/regular_file.h"
 #include "ui/ascii_case.h"
 
 namespace kelidon::config {
@@ -62,6 +64,10 @@ class ProfileFiles {
   // Key names of a section in file order; empty when the section is missing.
   std::vector<std::string> Keys(std::string_view section, std::string_view file_name) const;
   std::vector<std::string> Sections(std::string_view file_name) const;
+
+  // Why the file cannot be read whole: kNone when it can, kNotFound when there is none
+  // (reads then give the defaults), kTooLarge past kMaxFileBytes, and so on.
+  FileProblem ReadProblem(std::string_view file_name) const;
 
  private:
   std::filesystem::path dir_;

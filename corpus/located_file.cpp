@@ -1,6 +1,5 @@
 #include "corpus/located_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +46,7 @@ LocatedFile::~LocatedFile() { close_now(); }
 
 LocatedFile::LocatedFile(LocatedFile&& other) noexcept
     : path_(std::move(other.path_)),
+      problem_(other.problem_),
       fd_(std::exchange(other.fd_, -1)),
       error_(other.error_),
       found_(other.found_) {}
@@ -55,6 +55,7 @@ LocatedFile& LocatedFile::operator=(LocatedFile&& other) noexcept {
   if (this != &other) {
     close_now();
     path_ = std::move(other.path_);
+    problem_ = other.problem_;
     fd_ = std::exchange(other.fd_, -1);
     error_ = other.error_;
     found_ = other.found_;
@@ -76,22 +77,26 @@ void LocatedFile::Find(std::string_view first, std::string_view second,
 }
 
 bool LocatedFile::TryOpen(const std::string& path) {
-  path_ = path;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
+  config::FileProblem problem;
+  const int fd = config::OpenRegularFile(path, &problem);
+  if (fd >= 0) {
+    path_ = path;
+    problem_ = {};
+    fd_ = fd;
+    return true;
   }
-  fd_ = fd;
-  return true;
+  // A named pipe on the hard disk is worth telling even when the CD has no copy either.
+  if (problem_.kind == config::FileProblem::kNone || problem_.Absent()) {
+    path_ = path;
+    problem_ = problem;
+  }
+  return false;
 }
 
 bool LocatedFile::open_now() {
   if (fd_ >= 0) return true;
   if (!found_) return false;
-  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = config::OpenRegularFile(path_, &problem_);
   if (fd_ < 0) {
     error_ = kReopenFailed;
     return false;

@@ -2,12 +2,16 @@
 // A corpus file looked for in a first and a second location and opened only for the
 // duration of each read, so that a CD can stay mountable with no handle open between
 // reads. On a file system that tells case apart, the file is found whatever the case
-// of its name on disk (copies of the CDs often carry names such as tlg0012.txt).
+// of its name on disk (copies of the CDs often carry names such as tlg0012.txt). Only a
+// regular file (or a link to one) is taken: a named pipe, a directory or a device under
+// the name is passed over, never waited on, and told by problem().
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "config/regular_file.h"
 
 namespace kelidon::config {
 class UserProfile;
@@ -49,7 +53,10 @@ class LocatedFile {
   bool found() const { return found_; }
   bool is_open() const { return fd_ >= 0; }
   int error() const { return error_; }
-  // The path the file was found at, or the last path tried.
+  // Why the file is not found or could not be reopened; kNone while it is had. Of two
+  // locations, the first one's problem is told unless nothing at all stood there.
+  const config::FileProblem& problem() const { return problem_; }
+  // The path the file was found at, or the one its problem concerns.
   const std::string& path() const { return path_; }
 
  private:
@@ -58,6 +65,7 @@ class LocatedFile {
   bool TryOpen(const std::string& path);
 
   std::string path_;
+  config::FileProblem problem_;
   int fd_ = -1;
   int error_ = kNotTried;
   bool found_ = false;

@@ -13,6 +13,17 @@ namespace {
 constexpr std::size_t kMaxFileName = 255;
 }
 
+int StatusOfProblem(const config::FileProblem& problem) {
+  switch (problem.kind) {
+    case config::FileProblem::kNotRegular:
+      return kNotRegular;
+    case config::FileProblem::kUnreadable:
+      return kUnreadable;
+    default:
+      return kNotFound;
+  }
+}
+
 PagedFile::PagedFile(const config::UserProfile& settings, std::size_t capacity,
                      std::string_view file_name, int kind, bool open_now, Mode mode,
                      std::size_t minimum, std::size_t block_size)
@@ -35,7 +46,7 @@ int PagedFile::open(std::string_view file_name) {
   if (file_name_.empty()) return status_ = kNoName;
 
   file_ = LocatedFile(settings_, file_name_, kind_, /*close_after_opening=*/true);
-  if (!file_.found()) return status_ = kNotFound;
+  if (!file_.found()) return status_ = StatusOfProblem(file_.problem());
 
   try {
     // Whole mode keeps room for a terminating zero after the data.
@@ -46,7 +57,7 @@ int PagedFile::open(std::string_view file_name) {
   }
   if (mode_ == kWhole) {
     const std::int64_t length = file_.length();
-    if (length < 0) return status_ = kNotFound;
+    if (length < 0) return status_ = StatusOfProblem(file_.problem());
     if (static_cast<std::uint64_t>(length) < minimum_) return status_ = kTooShort;
     return load(0, capacity_);
   }
@@ -54,7 +65,8 @@ int PagedFile::open(std::string_view file_name) {
 }
 
 int PagedFile::load(std::int64_t offset, std::size_t count) {
-  if (buffer_.empty()) return status_ = (file_.found() ? kNoBuffer : kNotFound);
+  if (buffer_.empty())
+    return status_ = (file_.found() ? kNoBuffer : StatusOfProblem(file_.problem()));
   if (offset < 0) offset = 0;
   const bool miss = count == 0;
   std::size_t unit = count;

@@ -30,7 +30,15 @@ enum FileStatus : int {
   kBeforeBuffer = 9,   // record stepping: the position lies before the buffer
   kChanged = 10,       // verify: the first 4 bytes differ (another disk was put in)
   kEndOfBlockRecord = 11,  // record stepping: the record at the position begins with 0xFE
+  // Not opened, file().problem() telling more: a directory, named pipe, device or socket
+  // stands under the name, or a file that refuses to be read (permission, I/O error, a
+  // link that loops).
+  kNotRegular = 16,
+  kUnreadable = 17,
 };
+
+// The status of a file that could not be opened: kNotRegular, kUnreadable or kNotFound.
+int StatusOfProblem(const config::FileProblem& problem);
 
 inline constexpr std::size_t kBlockSize = 8192;
 // Two blocks and 8 bytes: a record starting near the end of a block reads in one load.
@@ -59,6 +67,7 @@ class PagedFile {
   int kind() const { return kind_; }
   const std::string& file_name() const { return file_name_; }
   LocatedFile& file() { return file_; }
+  const LocatedFile& file() const { return file_; }
   // The buffer: loaded() bytes from page_start(), followed in whole mode by a zero byte.
   const unsigned char* data() const { return buffer_.data(); }
 

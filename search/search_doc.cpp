@@ -8,7 +8,6 @@
 #include <istream>
 #include <new>
 #include <ostream>
-#include <system_error>
 
 namespace kelidon::search {
 
@@ -225,14 +224,18 @@ int Csearch_doc::Load(std::istream& in) {
   return LoadBytes(bytes);
 }
 
-int Csearch_doc::LoadFile(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return kArchiveFileError;
-  if (size > kMaxDocumentBytes) return kArchiveDamaged;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return kArchiveFileError;
-  return Load(in);
+int Csearch_doc::LoadFile(const std::filesystem::path& path, config::FileProblem* problem) {
+  std::string bytes;
+  config::FileProblem read;
+  try {
+    read = config::ReadWholeFile(path, kMaxDocumentBytes, bytes);
+  } catch (const std::bad_alloc&) {
+    return kArchiveNoMemory;
+  }
+  if (problem) *problem = read;
+  if (read.kind == config::FileProblem::kTooLarge) return kArchiveDamaged;
+  if (read.kind != config::FileProblem::kNone) return kArchiveFileError;
+  return LoadBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 int Csearch_doc::Open(const std::filesystem::path& path) {

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/regular_file.h"
 #include "search/author_archive.h"
 #include "text/cauthor.h"
 
@@ -144,9 +145,10 @@ class Csearch_doc {
   // The file's fields and result authors replace the document's, and the chosen authors
   // and the pending flag are cleared, only when the whole file loads: kArchiveOk. Else
   // the document stays as it was and the result is kArchiveDamaged (also for a file over
-  // kMaxDocumentBytes), kArchiveFileError or kArchiveNoMemory.
+  // kMaxDocumentBytes), kArchiveFileError or kArchiveNoMemory. LoadFile tells in `problem`
+  // why a file gave kArchiveFileError: not found, not a regular file, cannot be read.
   int Load(std::istream& in);
-  int LoadFile(const std::filesystem::path& path);
+  int LoadFile(const std::filesystem::path& path, config::FileProblem* problem = nullptr);
   int LoadBytes(std::span<const std::uint8_t> bytes);
   // Opening a .SCH file: LoadFile, then the results page on success.
   int Open(const std::filesystem::path& path);

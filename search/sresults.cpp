@@ -4,6 +4,8 @@
 #include <limits>
 #include <system_error>
 
+#include "config/regular_file.h"
+
 namespace kelidon::search {
 
 namespace {
@@ -219,29 +221,28 @@ int Csresults::load_set(std::string_view settings_file, std::string_view section
 }
 
 void Csresults::ReadDataFile() {
-  std::ifstream in(data_file_path(), std::ios::binary);
-  if (!in) return;
-  std::streambuf* bytes = in.rdbuf();
-  std::uintmax_t read = 0;
+  // The bytes past the bound are never read; a data file that cannot be read at all
+  // leaves the set empty.
+  std::string data;
+  const config::FileProblem problem =
+      config::ReadWholeFile(data_file_path(), kMaxDataFileBytes, data);
+  if (problem.kind != config::FileProblem::kNone && problem.kind != config::FileProblem::kTooLarge)
+    return;
+  std::size_t read = 0;
   std::string line;
   line.reserve(kMaxDataLine);
   bool at_end = false;
-  while (!at_end && read < kMaxDataFileBytes &&
-         authors_.size() + works_.size() + hits_.size() < kMaxLoadedRecords) {
+  while (!at_end && authors_.size() + works_.size() + hits_.size() < kMaxLoadedRecords) {
     // One line: its first 8192 characters are kept, the rest up to the line feed skipped.
     line.clear();
     for (;;) {
-      const int c = bytes->sbumpc();
-      if (c == std::char_traits<char>::eof()) {
+      if (read == data.size()) {
         at_end = true;
         break;
       }
-      if (++read > kMaxDataFileBytes) {
-        at_end = true;
-        break;
-      }
+      const char c = data[read++];
       if (c == '\n') break;
-      if (line.size() < kMaxDataLine) line.push_back(static_cast<char>(c));
+      if (line.size() < kMaxDataLine) line.push_back(c);
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) break;

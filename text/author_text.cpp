@@ -23,6 +23,15 @@ constexpr std::int64_t kBlock = static_cast<std::int64_t>(corpus::kBlockSize);
 // A page holds 32 lines; no walk over lines needs more steps than a few blocks' worth.
 constexpr int kMaxLinesPerBlock = static_cast<int>(corpus::kBlockSize);
 
+// What a search says of a text it cannot read: "TLG0012.TXT: not a regular file (a named
+// pipe)" when something other than a file stands under the name, else "TLG0012.TXT " and
+// `otherwise`.
+FileError TextFileError(const std::string& stem, const TextFile* file, std::string_view otherwise) {
+  if (file && file->Problem().kind != config::FileProblem::kNone && !file->Problem().Absent())
+    return FileError(stem + ".TXT: " + file->Problem().Describe());
+  return FileError(stem + ".TXT " + std::string(otherwise));
+}
+
 }  // namespace
 
 AuthorText::AuthorText(const config::UserProfile& settings, std::string_view stem, int latin,
@@ -271,7 +280,7 @@ class CountingSink : public HitSink {
 
 int AuthorText::Search(std::string_view pattern, int mode, Csearch_observer* observer,
                        HitSink* sink) {
-  if (error_ != kNoError || !file_) throw FileError(stem_ + ".TXT cannot be read");
+  if (error_ != kNoError || !file_) throw TextFileError(stem_, file_.get(), "cannot be read");
   matcher_.reset();
   try {
     matcher_ = std::make_unique<TextMatcher>(latin_ != 0 ? 1 : 0);
@@ -284,14 +293,14 @@ int AuthorText::Search(std::string_view pattern, int mode, Csearch_observer* obs
 }
 
 int AuthorText::Search(TextMatcher& matcher, Csearch_observer* observer, HitSink* sink) {
-  if (error_ != kNoError || !file_) throw FileError(stem_ + ".TXT cannot be read");
+  if (error_ != kNoError || !file_) throw TextFileError(stem_, file_.get(), "cannot be read");
   matcher.Restart();
   HitList& results = matcher.Results();
   results.SetCursor(0);
 
   std::optional<CountingSink> counted;
   if (sink) counted.emplace(*sink);
-  if (KeepOpen() != 0) throw FileError(stem_ + ".TXT cannot be opened");
+  if (KeepOpen() != 0) throw TextFileError(stem_, file_.get(), "cannot be opened");
   if (observer && observer->RecordsWorkStarts()) observer->set_current_work(0);
 
   corpus::RecordFile& records = file_->Records();
@@ -308,7 +317,7 @@ int AuthorText::Search(TextMatcher& matcher, Csearch_observer* observer, HitSink
     const int status = records.load(offset, static_cast<std::size_t>(kChunk));
     if (status != corpus::kUsable && status != corpus::kShortRead) {
       EndKeepOpen();
-      throw FileError(stem_ + ".TXT cannot be read");
+      throw TextFileError(stem_, file_.get(), "cannot be read");
     }
     const std::size_t loaded = records.loaded();
     for (std::size_t b = 0; b < loaded; b += corpus::kBlockSize) {

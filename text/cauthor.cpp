@@ -23,6 +23,19 @@ constexpr int kOpenLines = 3;
 constexpr int kContextLines = 3;
 constexpr int kCanonLines = 32;
 
+// "TLG0012.TXT cannot be found", or what stands under the name instead of the author's
+// file: "TLG0012.TXT: not a regular file (a named pipe)".
+std::string UnusableFileMessage(const std::string& stem, AuthorText& text) {
+  const bool table = text.ErrorCode() == AuthorText::kIdTableUnusable;
+  const std::string name = stem + (table ? ".IDT" : ".TXT");
+  const config::FileProblem* problem = nullptr;
+  if (table && text.Table()) problem = &text.Table()->Problem();
+  if (!table && text.File()) problem = &text.File()->Problem();
+  if (problem && problem->kind != config::FileProblem::kNone && !problem->Absent())
+    return name + ": " + problem->Describe();
+  return name + " cannot be found";
+}
+
 // Shows the wait cursor for the life of the object.
 class WaitCursor {
  public:
@@ -98,11 +111,10 @@ int Cauthor::OpenText(int line_count, bool build_works) {
       return 0;
     case AuthorText::kIdTableUnusable:
     case AuthorText::kTextFileUnusable: {
-      const std::string name =
-          file_stem_ + (text_->ErrorCode() == AuthorText::kIdTableUnusable ? ".IDT" : ".TXT");
+      const std::string message = UnusableFileMessage(file_stem_, *text_);
       text_.reset();
       error_ = kFileError;
-      throw FileError(name + " cannot be found");
+      throw FileError(message);
     }
     default:
       text_.reset();
@@ -419,9 +431,7 @@ int Cauthor::SearchAuthor(const config::UserProfile& settings, const AuthorSearc
   }
   if (text->ErrorCode() != 0) {
     error_ = kFileError;
-    throw FileError(file_stem_ +
-                    (text->ErrorCode() == AuthorText::kIdTableUnusable ? ".IDT" : ".TXT") +
-                    " cannot be found");
+    throw FileError(UnusableFileMessage(file_stem_, *text));
   }
   if (rebuild) BuildWorkList(*text);
 

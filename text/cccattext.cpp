@@ -27,9 +27,11 @@ int KindOfCorpus(std::string_view corpus_name) {
   return kNoKind;
 }
 
-// A reader whose file was found, whether or not it is usable (a table too short is).
+// A reader whose file was found, whether or not it is usable (a table too short is); a
+// name that is no regular file, or one that cannot be read, holds no file to show.
 bool FileFound(int status) {
-  return status != corpus::kNotOpened && status != corpus::kNoName && status != corpus::kNotFound;
+  return status != corpus::kNotOpened && status != corpus::kNoName && status != corpus::kNotFound &&
+         status != corpus::kNotRegular && status != corpus::kUnreadable;
 }
 
 }  // namespace

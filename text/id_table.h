@@ -56,6 +56,8 @@ class IdTable {
   // 0 when usable, else the reader's status (3 not found, 6 shorter than 2048 bytes, ...).
   int Status() const { return reader_.status(); }
   const std::string& FileName() const { return reader_.file_name(); }
+  // Why the file could not be opened (kNone when it was): not found, not a regular file ...
+  const config::FileProblem& Problem() const { return reader_.file().problem(); }
   // The author's name in display form ("&1Ccc&" marks the proper name); "" if none.
   const std::string& AuthorName() const { return author_name_; }
   // The author's name as the table holds it (raw Beta Code, "&1Homerus&"); "" if none.

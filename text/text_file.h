@@ -77,6 +77,8 @@ class TextFile {
   // 0 when usable, else the reader's status (3 not found; 7 after a short block read).
   int Status() const { return records_.status(); }
   const std::string& FileName() const { return records_.file_name(); }
+  // Why the file could not be opened (kNone when it was): not found, not a regular file ...
+  const config::FileProblem& Problem() const { return records_.file().problem(); }
   // Line stepping (record start, key, text, next and previous record) and the buffer.
   corpus::RecordFile& Records() { return records_; }
 

@@ -43,7 +43,9 @@ bool ConcordanceWriter::ReadText(const config::UserProfile& profile, int kind,
   text::TextFile file(profile, std::string(stem) + ".TXT", kind);
   corpus::RecordFile& records = file.Records();
   if (file.Status() != corpus::kUsable || records.size() < 0) {
-    error_ = std::string(stem) + ".TXT: not found";
+    error_ = std::string(stem) + ".TXT: " +
+             (file.Problem().kind != config::FileProblem::kNone ? file.Problem().Describe()
+                                                                : "not found");
     return false;
   }
   // Every line's text with its offset, then the words with what follows them.

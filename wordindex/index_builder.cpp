@@ -85,7 +85,9 @@ bool IndexBuilder::CountText(const config::UserProfile& profile, int kind, std::
   text::TextFile file(profile, std::string(stem) + ".TXT", kind);
   corpus::RecordFile& records = file.Records();
   if (file.Status() != corpus::kUsable) {
-    error_ = std::string(stem) + ".TXT: not found";
+    error_ = std::string(stem) + ".TXT: " +
+             (file.Problem().kind != config::FileProblem::kNone ? file.Problem().Describe()
+                                                                : "not found");
     return false;
   }
   const std::int64_t size = records.size();

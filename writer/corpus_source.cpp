@@ -1,10 +1,9 @@
 #include "writer/corpus_source.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "config/regular_file.h"
 #include "text/citation_encoder.h"
 #include "text/text_writer.h"
 
@@ -221,12 +220,10 @@ bool CorpusSource::Read(const std::filesystem::path& source) {
     files.push_back(source);
   }
   for (const auto& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Fail(file.string(), "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return Fail(file.string(), "cannot be read");
-    if (!Parse(text.str(), file.string())) return false;
+    std::string text;
+    const config::FileProblem problem = config::ReadWholeFile(file, kMaxSourceBytes, text);
+    if (problem.kind != config::FileProblem::kNone) return Fail(file.string(), problem.Describe());
+    if (!Parse(text, file.string())) return false;
   }
   return Check(source.string());
 }

@@ -57,6 +57,9 @@ class CorpusSource {
   static constexpr std::size_t kMaxKey = 8;
   static constexpr std::size_t kMaxLevels = 5;
   static constexpr int kMaxWorkNumber = 999;
+  // A source file is read whole into memory; the bound lies far above any one author's
+  // text, which takes some tens of megabytes for the longest.
+  static constexpr std::size_t kMaxSourceBytes = std::size_t{256} << 20;
 
   // Reads a source file, or every "*.txt" file of a source directory in name order. False
   // with error() set ("FILE:LINE: what is wrong") on the first fault.

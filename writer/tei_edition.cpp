@@ -1,18 +1,20 @@
 #include "writer/tei_edition.h"
 
 #include <libxml/xmlreader.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
+
+#include "config/regular_file.h"
 
 namespace kelidon::writer {
 
@@ -332,19 +334,22 @@ std::string CtsNamespaceOf(std::string_view language) {
 }
 
 struct FileInput {
-  std::FILE* file = nullptr;
+  int fd = -1;
   std::uintmax_t bytes = 0;
   int read_errno = 0;
 };
 
 int ReadFileInput(void* context, char* buffer, int length) {
   auto* input = static_cast<FileInput*>(context);
-  const std::size_t got = std::fread(buffer, 1, static_cast<std::size_t>(length), input->file);
-  if (got == 0 && std::ferror(input->file)) {
+  ssize_t got = -1;
+  do {
+    got = ::read(input->fd, buffer, static_cast<std::size_t>(length));
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) {
     input->read_errno = errno;
     return -1;
   }
-  input->bytes += got;
+  input->bytes += static_cast<std::uintmax_t>(got);
   return static_cast<int>(got);
 }
 
@@ -823,15 +828,11 @@ bool EditionBuilder::Finish() {
 }  // namespace
 
 bool ReadTeiEdition(const std::filesystem::path& file, TeiEdition& edition, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
-    error = "is a directory, not a file";
-    return false;
-  }
   FileInput input;
-  input.file = std::fopen(file.c_str(), "rb");
-  if (input.file == nullptr) {
-    error = "cannot open the file: " + ErrnoText(errno);
+  config::FileProblem problem;
+  input.fd = config::OpenRegularFile(file, &problem);
+  if (input.fd < 0) {
+    error = problem.Describe();
     return false;
   }
   static const bool initialised = (xmlInitParser(), true);
@@ -874,7 +875,7 @@ bool ReadTeiEdition(const std::filesystem::path& file, TeiEdition& edition, std:
     }
     xmlFreeTextReader(reader);
   }
-  std::fclose(input.file);
+  ::close(input.fd);
   return read;
 }
 

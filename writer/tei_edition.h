@@ -95,9 +95,9 @@ struct TeiEdition {
 
 // Reads one edition; false with `error` set to one line "reason" (the caller adds the file),
 // `edition` untouched. The reasons:
-//   "cannot open the file: No such file or directory"   also "is a directory, not a file",
-//                                                      "cannot read the file: ...",
-//                                                      "the file is empty"
+//   "not found", "not a regular file (a directory)"    what stands under the name, as
+//                                                      config::FileProblem tells it
+//   "cannot read the file: Input/output error", "the file is empty"
 //   "not XML: the file holds no element"
 //   "malformed XML at line 7: Opening and ending tag mismatch: l line 6 and div"
 //   "malformed XML at line 9: the file ends inside <l>"

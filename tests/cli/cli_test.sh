@@ -226,5 +226,34 @@ contains "import-tei of nothing message" "$err" "no edition could be imported"
 [ ! -e "$work/library2/tlg" ] || { echo "FAIL: a failed import left a corpus"; failures=$((failures + 1)); }
 expect 2 "import-tei without paths" -- "$cli" import-tei "$work/library"
 
+# A name that is no regular file is refused at once and told for what it is, never waited
+# on: a named pipe in place of a text, a search document or the settings file, a directory
+# in place of the author table. `timeout` turns a wait into a failure.
+{
+  echo "@group *TLG g Thesaurus Linguae Graecae"
+  echo "@author TLG0012 g &1Homerus"
+  printf '@work 1 Ilias\n@levels line\n1 MH=NIN A)/EIDE\n'
+} > "$work/piped.txt"
+expect 0 "build a corpus to pipe" -- "$cli" --settings-dir "$s" build-corpus "$work/piped.txt" "$work/piped"
+p=(--settings-dir "$s" --corpus "$work/piped")
+rm -f "$work/piped/TLG0012.TXT" && mkfifo "$work/piped/TLG0012.TXT"
+expect 3 "show a text that is a named pipe" -- timeout 10 "$cli" "${p[@]}" show TLG0012 1
+contains "named pipe text message" "$err" "TLG0012.TXT: not a regular file (a named pipe) (status 16)"
+expect 0 "works without the text" -- timeout 10 "$cli" "${p[@]}" works TLG0012
+expect 3 "search a text that is a named pipe" -- timeout 10 "$cli" "${p[@]}" search MH=NIN
+contains "named pipe search message" "$err" "TLG0012.TXT: not a regular file (a named pipe)"
+expect 3 "locate a named pipe" -- timeout 10 "$cli" "${p[@]}" locate tlg TLG0012.TXT
+contains "named pipe located" "$err" "$work/piped/TLG0012.TXT: not a regular file (a named pipe) (status 16)"
+mv "$work/piped/AUTHTAB.DIR" "$work/authtab" && mkdir "$work/piped/AUTHTAB.DIR"
+expect 3 "authors of a directory" -- timeout 10 "$cli" "${p[@]}" authors
+contains "directory table message" "$err" "AUTHTAB.DIR in $work/piped: not a regular file (a directory) (status 16)"
+mkfifo "$work/pipe.SCH"
+expect 3 "results of a named pipe" -- timeout 10 "$cli" --settings-dir "$s" results "$work/pipe.SCH"
+contains "named pipe document message" "$err" "pipe.SCH: not a regular file (a named pipe)"
+mkdir -p "$work/piped-settings" && mkfifo "$work/piped-settings/KELIDON.INI"
+expect 0 "profile of a named pipe" -- timeout 10 "$cli" --settings-dir "$work/piped-settings" profile
+contains "named pipe settings message" "$err" "KELIDON.INI: not a regular file (a named pipe); showing the values in effect"
+[ -p "$work/piped-settings/KELIDON.INI" ] || { echo "FAIL: the settings pipe was written over"; failures=$((failures + 1)); }
+
 if [ "$failures" -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
 echo "all kelidon-cli checks passed"

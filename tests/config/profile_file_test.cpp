@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 
 namespace kelidon::config {
@@ -192,6 +193,30 @@ TEST(ProfileFileDamaged, HugeFileIsReadUpToTheLimitAndNeverRewritten) {
   EXPECT_EQ(files.GetString("S", "K", "", 64, "BIG.INI"), "v");
   EXPECT_FALSE(files.WriteString("S", "K", "w", "BIG.INI"));
   EXPECT_EQ(std::filesystem::file_size(dir / "BIG.INI"), big.size());
+}
+
+TEST(ProfileFileDamaged, ANameThatIsNoRegularFileReadsAsDefaultsAndIsNeverWrittenOver) {
+  for (const testing::OddFile& odd : testing::OddFiles()) {
+    SCOPED_TRACE(odd.what);
+    TempDir dir;
+    const auto real = dir.Write("real/K.INI", "[S]\nK=v\n");
+    testing::MakeOddFile(odd.kind, dir / "K.INI", real);
+    const auto answer = testing::AnswerWithin([&] {
+      const ProfileFiles files(dir.path());
+      std::string said = files.ReadProblem("K.INI").Describe() + "|";
+      said += files.GetString("S", "K", "default", 64, "K.INI") + "|";
+      return said + (files.WriteString("S", "K", "w", "K.INI") ? "written" : "refused");
+    });
+    ASSERT_TRUE(answer) << "the settings file's open waited";
+    if (odd.problem.empty()) {
+      EXPECT_EQ(*answer, "|v|written");
+    } else {
+      EXPECT_EQ(*answer, std::string(odd.problem) + "|default|refused");
+      EXPECT_NE(std::filesystem::symlink_status(dir / "K.INI").type(),
+                std::filesystem::file_type::regular)
+          << "replaced by a file";
+    }
+  }
 }
 
 TEST(ProfileFileNames, BareNamesLiveInTheSettingsDirectory) {

@@ -7,6 +7,7 @@
 
 #include "config/user_profile.h"
 #include "corpus/author_list.h"
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 
 namespace kelidon::corpus {
@@ -113,6 +114,25 @@ TEST(AuthorTable, GroupsOwnTheEntriesThatFollowTheirHeaders) {
   const auto coptic = t.Listing(2);
   ASSERT_EQ(coptic.size(), 1u);
   EXPECT_EQ(coptic[0].display_name, "Sahidica");
+}
+
+TEST(AuthorTable, ATableThatIsNoRegularFileIsToldAndNeverWaitedOn) {
+  for (const testing::OddFile& odd : testing::OddFiles()) {
+    SCOPED_TRACE(odd.what);
+    Library lib(AuthTab(kTlgTable));
+    lib.profile.SetCurrentCorpusKind(kTlg);
+    const auto real = lib.dir / "real.DIR";
+    std::filesystem::rename(lib.dir / "tlg/AUTHTAB.DIR", real);
+    testing::MakeOddFile(odd.kind, lib.dir / "tlg/AUTHTAB.DIR", real);
+    const auto answer = testing::AnswerWithin([&] {
+      AuthorTable t(lib.profile, kTlg);
+      return t.file().problem().Describe() + "|" + std::to_string(t.entry_count()) + "|" +
+             (t.table_status() == kUsable ? "usable" : "unusable");
+    });
+    ASSERT_TRUE(answer) << "the table's open waited";
+    EXPECT_EQ(*answer,
+              std::string(odd.problem) + (odd.problem.empty() ? "|4|usable" : "|0|unusable"));
+  }
 }
 
 TEST(AuthorTable, StatusesForMissingShortAndOtherCorpora) {

@@ -8,6 +8,7 @@
 #include "config/user_profile.h"
 #include "corpus/corpus_kind.h"
 #include "corpus/located_file.h"
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 
 namespace kelidon::corpus {
@@ -88,6 +89,76 @@ TEST(LocatedFile, ADirectoryIsNotAFile) {
   Corpus c;
   std::filesystem::create_directories(c.dir / "hd/AUTHTAB.DIR");
   EXPECT_FALSE(LocatedFile(c.profile, "AUTHTAB.DIR", kTlg, true).found());
+}
+
+// The status a corpus reader takes for each odd file in place of its file.
+int StatusFor(testing::OddKind kind) {
+  switch (kind) {
+    case testing::OddKind::kNamedPipe:
+    case testing::OddKind::kDirectory:
+    case testing::OddKind::kLinkToDevice:
+      return kNotRegular;
+    case testing::OddKind::kDanglingLink:
+      return kNotFound;
+    case testing::OddKind::kLoopingLink:
+      return kUnreadable;
+    case testing::OddKind::kLinkToFile:
+      break;
+  }
+  return kUsable;
+}
+
+TEST(PagedFileOpen, ANameThatIsNoRegularFileIsToldAndNeverWaitedOn) {
+  for (const testing::OddFile& odd : testing::OddFiles()) {
+    SCOPED_TRACE(odd.what);
+    Corpus c;
+    const auto text = c.dir.Write("real/TLG0012.TXT", Counting(2 * kBlockSize));
+    testing::MakeOddFile(odd.kind, c.dir / "hd/TLG0012.TXT", text);
+    const auto answer = testing::AnswerWithin([&] {
+      PagedFile f(c.profile, kPageCapacity, "TLG0012.TXT", kTlg, true, PagedFile::kPaged, 1);
+      return std::to_string(f.status()) + "|" + f.file().problem().Describe() + "|" +
+             std::to_string(f.byte(kBlockSize + 1));
+    });
+    ASSERT_TRUE(answer) << "the open waited";
+    const bool reads = StatusFor(odd.kind) == kUsable;
+    EXPECT_EQ(*answer, std::to_string(StatusFor(odd.kind)) + "|" + std::string(odd.problem) + "|" +
+                           (reads ? "1" : "0"));
+  }
+}
+
+TEST(LocatedFile, AnOddNameInTheFirstLocationLeavesTheSecondAndIsToldWithoutIt) {
+  Corpus c;
+  testing::MakeOddFile(testing::OddKind::kNamedPipe, c.dir / "hd/AUTHTAB.DIR");
+  c.dir.Write("cd/AUTHTAB.DIR", "cd copy");
+  const auto answer = testing::AnswerWithin([&] {
+    LocatedFile on_cd(c.profile, "AUTHTAB.DIR", kTlg, true);
+    std::string out = on_cd.path() + "|" + on_cd.problem().Describe() + "|";
+    std::filesystem::remove(c.dir / "cd/AUTHTAB.DIR");
+    LocatedFile nowhere(c.profile, "AUTHTAB.DIR", kTlg, true);
+    return out + nowhere.path() + "|" + nowhere.problem().Describe();
+  });
+  ASSERT_TRUE(answer) << "the open waited";
+  EXPECT_EQ(*answer, (c.dir / "cd/AUTHTAB.DIR").string() + "||" +
+                         (c.dir / "hd/AUTHTAB.DIR").string() +
+                         "|not a regular file (a named pipe)");
+}
+
+TEST(LocatedFile, AFileReplacedByANamedPipeBetweenReadsIsNotWaitedOn) {
+  Corpus c;
+  c.dir.Write("hd/X.TXT", "abcdef");
+  LocatedFile f(c.profile, "X.TXT", kTlg, /*close_after_opening=*/true);
+  ASSERT_TRUE(f.found());
+  std::filesystem::remove(c.dir / "hd/X.TXT");
+  testing::MakeOddFile(testing::OddKind::kNamedPipe, c.dir / "hd/X.TXT");
+  const auto answer = testing::AnswerWithin([&] {
+    char b[4];
+    const std::size_t got = f.read(0, 3, b);
+    return std::to_string(got) + "|" + std::to_string(f.error()) + "|" + f.problem().Describe() +
+           "|" + std::to_string(f.length());
+  });
+  ASSERT_TRUE(answer) << "the reopening waited";
+  EXPECT_EQ(*answer, "0|" + std::to_string(LocatedFile::kReopenFailed) +
+                         "|not a regular file (a named pipe)|-1");
 }
 
 TEST(PagedFileOpen, StatusesForNamesFilesAndLengths) {

@@ -14,6 +14,8 @@
 
 #include "search/archive.h"
 #include "search_doc_fixture.h"
+#include "support/odd_files.h"
+#include "support/temp_dir.h"
 #include "text/cauthor.h"
 
 namespace kelidon::search {
@@ -150,6 +152,24 @@ TEST(SearchDocFileTest, FilesAndStreams) {
   EXPECT_EQ(kept.LoadFile(huge), kArchiveDamaged);
   EXPECT_EQ(kept.SearchString(), "kept");
   std::filesystem::remove_all(dir);
+}
+
+TEST(SearchDocFileTest, ANameThatIsNoRegularFileIsToldAndNeverWaitedOn) {
+  for (const kelidon::testing::OddFile& odd : kelidon::testing::OddFiles()) {
+    SCOPED_TRACE(odd.what);
+    kelidon::testing::TempDir dir;
+    ASSERT_EQ(SmallDocument()->SaveFile(dir / "real.SCH"), kArchiveOk);
+    kelidon::testing::MakeOddFile(odd.kind, dir / "RUN.SCH", dir / "real.SCH");
+    const auto answer = kelidon::testing::AnswerWithin([&] {
+      Csearch_doc doc(nullptr, nullptr, 0);
+      config::FileProblem problem;
+      const int status = doc.LoadFile(dir / "RUN.SCH", &problem);
+      return std::to_string(status) + "|" + problem.Describe();
+    });
+    ASSERT_TRUE(answer) << "the document's open waited";
+    EXPECT_EQ(*answer, std::to_string(odd.problem.empty() ? kArchiveOk : kArchiveFileError) + "|" +
+                           std::string(odd.problem));
+  }
 }
 
 TEST(SearchDocSpecTest, GreekSearchesSwapTheLookAlikeLetters) {

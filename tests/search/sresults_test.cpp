@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 
 namespace kelidon::search {
@@ -186,6 +187,19 @@ TEST_F(ResultSetTest, AnEmptyLineEndsLoading) {
   for (std::string_view blank : {"\r\n", "\n"}) {
     SCOPED_TRACE(blank.size());
     EXPECT_EQ(Load("R|A,1:1\r\n" + std::string(blank) + "R|A,1:2\r\n"), 1);
+  }
+}
+
+TEST_F(ResultSetTest, ADataFileThatIsNoRegularFileGivesAnEmptySetAtOnce) {
+  const auto real = dir.Write("real.txt", "R|A,1:1\r\n");
+  for (const testing::OddFile& odd : testing::OddFiles()) {
+    SCOPED_TRACE(odd.what);
+    std::filesystem::remove_all(dir / kDataFile);
+    testing::MakeOddFile(odd.kind, dir / kDataFile, real);
+    const auto answer =
+        testing::AnswerWithin([&] { return std::to_string(set.load_set(kSettings, kSection)); });
+    ASSERT_TRUE(answer) << "the data file's open waited";
+    EXPECT_EQ(*answer, odd.problem.empty() ? "1" : "0");
   }
 }
 

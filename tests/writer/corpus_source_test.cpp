@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 
 namespace kelidon::writer {
@@ -120,11 +121,26 @@ TEST(CorpusSource, ReadsADirectoryInNameOrderAndReopensGroups) {
 
   CorpusSource missing;
   EXPECT_FALSE(missing.Read(dir / "nowhere.txt"));
-  EXPECT_NE(missing.error().find("nowhere.txt: cannot be read"), std::string::npos);
+  EXPECT_NE(missing.error().find("nowhere.txt: not found"), std::string::npos);
   CorpusSource empty_dir;
   std::filesystem::create_directories(dir / "empty");
   EXPECT_FALSE(empty_dir.Read(dir / "empty"));
   EXPECT_NE(empty_dir.error().find("holds no *.txt source file"), std::string::npos);
+}
+
+TEST(CorpusSource, ANamedPipeIsRefusedNamedAndPassedOverInADirectory) {
+  TempDir dir;
+  dir.Write("src/LAT0448.txt",
+            "@group *LAT l Latin Texts\n@author LAT0448 l Caesar\n@work 1 BG\n@levels line\n1 A\n");
+  testing::MakeOddFile(testing::OddKind::kNamedPipe, dir / "src/LAT0449.txt");
+  const auto answer = testing::AnswerWithin([&] {
+    CorpusSource named, listed;
+    named.Read(dir / "src/LAT0449.txt");
+    return named.error() + "|" + (listed.Read(dir / "src") ? "read" : listed.error());
+  });
+  ASSERT_TRUE(answer) << "the source's open waited";
+  EXPECT_EQ(*answer,
+            (dir / "src/LAT0449.txt").string() + ": not a regular file (a named pipe)|read");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 
 namespace kelidon::writer {
@@ -492,9 +493,8 @@ TEST(TeiEdition, ReportsWhyAFileIsNoEdition) {
     std::optional<std::string> content;  // none: nothing written
     std::string error;                   // its start
   } cases[] = {
-      {"a file that does not exist", "absent.xml", std::nullopt,
-       "cannot open the file: No such file or directory"},
-      {"a directory", "folder.xml", "", "is a directory, not a file"},
+      {"a file that does not exist", "absent.xml", std::nullopt, "not found"},
+      {"a directory", "folder.xml", "", "not a regular file (a directory)"},
       {"an empty file", "empty.xml", "", "the file is empty"},
       {"a file cut inside a line", "cut.xml", cut_file,
        "malformed XML at line 7: the file ends inside <l>"},
@@ -554,6 +554,26 @@ TEST(TeiEdition, ReportsWhyAFileIsNoEdition) {
     EXPECT_TRUE(error.starts_with(c.error)) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_EQ(edition.urn, "untouched");
+  }
+}
+
+TEST(TeiEdition, ANameThatIsNoRegularFileIsToldAndNeverWaitedOn) {
+  TempDir dir;
+  const auto real = dir.Write("real.xml", Tei("",
+                                              "<div type=\"textpart\" subtype=\"book\" n=\"1\">"
+                                              "<l n=\"1\">MH=NIN</l></div>"));
+  int n = 0;
+  for (const testing::OddFile& odd : testing::OddFiles()) {
+    SCOPED_TRACE(odd.what);
+    const auto file = dir / ("odd" + std::to_string(++n) + ".xml");
+    testing::MakeOddFile(odd.kind, file, real);
+    const auto answer = testing::AnswerWithin([&] {
+      TeiEdition edition;
+      std::string error;
+      return ReadTeiEdition(file, edition, error) ? std::to_string(edition.lines.size()) : error;
+    });
+    ASSERT_TRUE(answer) << "the edition's open waited";
+    EXPECT_EQ(*answer, odd.problem.empty() ? "1" : std::string(odd.problem));
   }
 }
 

@@ -1,0 +1,58 @@
+#pragma once
+// Opening a file that comes from outside (a corpus file, a settings file, a search
+// document, a source text) for reading, and refusing at once anything but a regular file.
+// A plain open() of a named pipe waits for a writer that may never come, and a device
+// reads without end; every reader opens through here, so that such a name yields a
+// message instead. Symbolic links are followed: corpora are often linked into place.
+//
+//   what stands under the name          what a reader is told
+//   a file, or a link to one            opened
+//   nothing                             "not found"
+//   a link to nothing                   "not found (a symbolic link to a missing file)"
+//   a named pipe                        "not a regular file (a named pipe)"
+//   a directory, a link to /dev/null    "not a regular file (a directory)", "(a character device)"
+//   a link to itself                    "cannot be read (a symbolic link that loops)"
+//   a file of mode 000                  "cannot be read (permission denied)"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace kelidon::config {
+
+// Why a file could not be had for reading.
+struct FileProblem {
+  enum Kind : unsigned char {
+    kNone,        // the file was opened
+    kNotFound,    // nothing under the name, or a symbolic link to nothing
+    kNotRegular,  // a directory, named pipe, device or socket
+    kUnreadable,  // there, but refused: permission, an I/O error, a link that loops
+    kTooLarge,    // more bytes than the reader takes
+  };
+
+  Kind kind = kNone;
+  // kNotRegular: what stands under the name (S_IFDIR, S_IFIFO ...); kNotFound: S_IFLNK for
+  // a symbolic link to nothing, 0 for nothing at all.
+  unsigned file_type = 0;
+  // kUnreadable: the system's error number (EACCES, EIO; ELOOP for a link that loops).
+  int error_number = 0;
+  // kTooLarge: the most bytes the reader takes.
+  std::uint64_t limit = 0;
+
+  // Nothing at all stands under the name: a new file may be made there.
+  bool Absent() const { return kind == kNotFound && file_type == 0; }
+  // The problem in words, as the table above shows; "" for kNone.
+  std::string Describe() const;
+};
+
+// Opens the regular file at `path` for reading (close-on-exec) without waiting, whatever
+// stands there. Returns the descriptor, which the caller closes, or -1 with `problem` set.
+int OpenRegularFile(const std::filesystem::path& path, FileProblem* problem);
+
+// The bytes of the regular file at `path`, read whole into `out` when it holds at most
+// `limit` of them. A longer file gives kTooLarge with its first `limit` bytes in `out`;
+// any other problem leaves `out` empty. Memory is only ever taken for `limit` bytes.
+FileProblem ReadWholeFile(const std::filesystem::path& path, std::size_t limit, std::string& out);
+
+}  // namespace kelidon::config
