@@ -60,10 +60,70 @@ std::string Context::Text(std::string_view beta, bool greek) {
   return Field(converter_.ConvertToUnicode(beta));
 }
 
+void Context::Warn(std::string_view file, const config::Damage& damage) {
+  if (!damage.any()) return;
+  err << "kelidon-cli: warning: " << file << ": damaged: " << damage.count
+      << " passed over (first: " << Field(damage.first) << ")\n";
+  damaged_ = true;
+}
+
+void Context::Warn(std::string_view file, std::string_view what) {
+  err << "kelidon-cli: warning: " << file << ": damaged: " << Field(what) << '\n';
+  damaged_ = true;
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at `at`, 0 when there is none.
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned low = 0x80, high = 0xBF;  // the second byte's range
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+  return length;
+}
+
+}  // namespace
+
 std::string Field(std::string_view text) {
-  std::string out(text);
-  std::replace_if(out.begin(), out.end(),
-                  [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\t' || c == '\n' || c == '\r') {
+      out += ' ';
+      ++i;
+      continue;
+    }
+    const std::size_t length = c < 0x20 || c == 0x7F ? 0 : Utf8SequenceAt(text, i);
+    if (length == 0) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+      ++i;
+      continue;
+    }
+    out.append(text, i, length);
+    i += length;
+  }
   return out;
 }
 

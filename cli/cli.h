@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "betacode/beta_converter.h"
+#include "config/damage.h"
 #include "config/user_profile.h"
 
 namespace kelidon::cli {
@@ -66,11 +67,20 @@ struct Context {
   // stored bytes with --raw. Tabs and line breaks become blanks, as in every field.
   std::string Text(std::string_view beta, bool greek);
 
+  // Says on standard error that FILE is damaged (what was passed over, and the first thing
+  // wrong), and makes the command exit 3 even when it printed what it could.
+  void Warn(std::string_view file, const config::Damage& damage);
+  void Warn(std::string_view file, std::string_view what);
+  bool damaged() const { return damaged_; }
+
  private:
   betacode::BetaConverter converter_;
+  bool damaged_ = false;
 };
 
-// A text field as it may stand in a record: TABs and line breaks become blanks.
+// A text field as it may stand in a record: TABs and line breaks become blanks, and bytes
+// that are no text (control bytes, bytes that are not UTF-8) are written \xNN, so that a
+// name read from a damaged file never reaches the terminal as raw bytes.
 std::string Field(std::string_view text);
 
 struct Command {

@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
   Context context(options, *dir, std::cout, std::cerr);
   Arguments args(std::vector<std::string>(rest.begin() + 1, rest.end()));
   try {
-    return command->run(context, args);
+    const int status = command->run(context, args);
+    return status == kExitOk && context.damaged() ? kExitFileProblem : status;
   } catch (const UsageError& e) {
     std::cerr << "kelidon-cli " << command->name << ": " << e.message << '\n';
     PrintUsage(std::cerr, *command);
