@@ -100,4 +100,8 @@ struct CommandRegistration {
 // The registered commands in help order.
 std::vector<Command> Commands();
 
+// Runs kelidon-cli with its arguments (without the program's name): the global options,
+// then the command. Returns the exit status.
+int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
 }  // namespace kelidon::cli

@@ -129,25 +129,61 @@ int OpenRegularFile(const std::filesystem::path& path, FileProblem* problem) {
   return fd;
 }
 
+namespace {
+ReadFault read_fault = nullptr;
+}  // namespace
+
+void SetReadFault(ReadFault fault) {
+  read_fault = fault;
+}
+
+long ReadFrom(int fd, const std::string& path, std::int64_t offset, void* destination,
+              std::size_t count) {
+  if (read_fault) {
+    const std::size_t allowed = read_fault(path, offset, count);
+    if (allowed == kFailedRead) {
+      errno = EIO;
+      return -1;
+    }
+    count = std::min(count, allowed);
+    if (count == 0) return 0;
+  }
+  for (;;) {
+    const ssize_t n = offset < 0 ? ::read(fd, destination, count)
+                                 : ::pread(fd, destination, count, static_cast<off_t>(offset));
+    if (n >= 0 || errno != EINTR) return static_cast<long>(n);
+  }
+}
+
 FileProblem ReadWholeFile(const std::filesystem::path& path, std::size_t limit, std::string& out) {
   out.clear();
   FileProblem problem;
   const Descriptor fd(OpenRegularFile(path, &problem));
   if (fd.get() < 0) return problem;
   struct stat st {};
-  if (::fstat(fd.get(), &st) == 0 && st.st_size > 0)
-    out.reserve(std::min(static_cast<std::size_t>(st.st_size), limit));
+  const std::size_t length =
+      ::fstat(fd.get(), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  out.reserve(std::min(length, limit));
   std::array<char, 65536> piece;
+  const std::string name = path.string();
   for (;;) {
-    const ssize_t n = ::read(fd.get(), piece.data(), piece.size());
-    if (n < 0 && errno == EINTR) continue;
+    const long n = ReadFrom(fd.get(), name, -1, piece.data(), piece.size());
     if (n < 0) {
       problem.kind = FileProblem::kUnreadable;
       problem.error_number = errno;
       out.clear();
       return problem;
     }
-    if (n == 0) return problem;
+    if (n == 0) {
+      // A file that ends before its length (a failing disc, a dropped network mount) is not
+      // passed off as a shorter one.
+      if (out.size() < length) {
+        problem.kind = FileProblem::kUnreadable;
+        problem.error_number = EIO;
+        out.clear();
+      }
+      return problem;
+    }
     const std::size_t got = static_cast<std::size_t>(n);
     const std::size_t room = limit - out.size();
     if (got > room) {

@@ -55,4 +55,19 @@ int OpenRegularFile(const std::filesystem::path& path, FileProblem* problem);
 // any other problem leaves `out` empty. Memory is only ever taken for `limit` bytes.
 FileProblem ReadWholeFile(const std::filesystem::path& path, std::size_t limit, std::string& out);
 
+// Reads up to `count` bytes of the opened file `fd` (named `path`) at `offset`, or at the
+// descriptor's position when `offset` is negative: pread(2) or read(2), retried when a
+// signal interrupts it. Every reader of outside files reads through here, so that a test
+// can stand in for a failing disc.
+long ReadFrom(int fd, const std::string& path, std::int64_t offset, void* destination,
+              std::size_t count);
+
+// A failing disc, for tests: asked before each read through ReadFrom (path, offset or -1,
+// bytes wanted), it answers how many of them the read delivers: `count` for a sound read,
+// fewer for a read that ends early (0 as at the end of the file), kFailedRead for an I/O
+// error (EIO). Null (the default) reads the disc as it is.
+inline constexpr std::size_t kFailedRead = static_cast<std::size_t>(-1);
+using ReadFault = std::size_t (*)(const std::string& path, std::int64_t offset, std::size_t count);
+void SetReadFault(ReadFault fault);
+
 }  // namespace kelidon::config

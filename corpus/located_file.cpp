@@ -49,7 +49,8 @@ LocatedFile::LocatedFile(LocatedFile&& other) noexcept
       problem_(other.problem_),
       fd_(std::exchange(other.fd_, -1)),
       error_(other.error_),
-      found_(other.found_) {}
+      found_(other.found_),
+      read_failed_(other.read_failed_) {}
 
 LocatedFile& LocatedFile::operator=(LocatedFile&& other) noexcept {
   if (this != &other) {
@@ -59,6 +60,7 @@ LocatedFile& LocatedFile::operator=(LocatedFile&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     error_ = other.error_;
     found_ = other.found_;
+    read_failed_ = other.read_failed_;
   }
   return *this;
 }
@@ -116,16 +118,33 @@ LocatedFile::ReadObserver read_observer = nullptr;
 void LocatedFile::SetReadObserver(ReadObserver observer) { read_observer = observer; }
 
 std::size_t LocatedFile::read(std::uint64_t offset, std::size_t count, void* destination) {
+  read_failed_ = false;
   if (!found_ || count == 0) return 0;
   const bool was_open = is_open();
-  if (!open_now()) return 0;
+  if (!open_now()) {
+    read_failed_ = true;
+    return 0;
+  }
   auto* out = static_cast<unsigned char*>(destination);
   std::size_t done = 0;
+  int error_number = 0;
   while (done < count) {
-    const ssize_t n = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
+    const long n = config::ReadFrom(fd_, path_, static_cast<std::int64_t>(offset + done),
+                                    out + done, count - done);
+    if (n < 0) error_number = errno;
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
+  }
+  if (done < count) {
+    // Short of the end of the file, a read that stops is a failing disc, not the end.
+    struct stat st {};
+    const bool before_end =
+        ::fstat(fd_, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > offset + done;
+    if (error_number != 0 || before_end) {
+      read_failed_ = true;
+      problem_.kind = config::FileProblem::kUnreadable;
+      problem_.error_number = error_number != 0 ? error_number : EIO;
+    }
   }
   if (!was_open) close_now();
   if (read_observer) read_observer(path_, offset, done);

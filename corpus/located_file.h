@@ -44,7 +44,12 @@ class LocatedFile {
   static void SetReadObserver(ReadObserver observer);
 
   // Bytes read at the offset, 0 when the file was never found or cannot be read there.
+  // Fewer than asked at the end of the file; fewer before it when the disc fails, which
+  // read_failed() then tells.
   std::size_t read(std::uint64_t offset, std::size_t count, void* destination);
+  // The last read ended before the end of the file: an I/O error, or a disc or network
+  // mount that stopped delivering. problem() tells it as "cannot be read".
+  bool read_failed() const { return read_failed_; }
   // The length in bytes, -1 when the file was never found.
   std::int64_t length();
   bool open_now();
@@ -69,6 +74,7 @@ class LocatedFile {
   int fd_ = -1;
   int error_ = kNotTried;
   bool found_ = false;
+  bool read_failed_ = false;
 };
 
 // The path of a file in a directory, matched without regard to case when no file of

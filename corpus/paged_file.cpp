@@ -93,6 +93,11 @@ int PagedFile::load(std::int64_t offset, std::size_t count) {
 
   page_start_ = start;
   loaded_ = file_.read(static_cast<std::uint64_t>(start), count, buffer_.data());
+  if (file_.read_failed()) {
+    loaded_ = 0;
+    buffer_[0] = 0;
+    return status_ = kUnreadable;
+  }
   if (mode_ == kPaged) {
     status_ = loaded_ < minimum_ ? kShortRead : kUsable;
   } else {

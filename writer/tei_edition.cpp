@@ -335,16 +335,15 @@ std::string CtsNamespaceOf(std::string_view language) {
 
 struct FileInput {
   int fd = -1;
+  std::string path;
   std::uintmax_t bytes = 0;
   int read_errno = 0;
 };
 
 int ReadFileInput(void* context, char* buffer, int length) {
   auto* input = static_cast<FileInput*>(context);
-  ssize_t got = -1;
-  do {
-    got = ::read(input->fd, buffer, static_cast<std::size_t>(length));
-  } while (got < 0 && errno == EINTR);
+  const long got =
+      config::ReadFrom(input->fd, input->path, -1, buffer, static_cast<std::size_t>(length));
   if (got < 0) {
     input->read_errno = errno;
     return -1;
@@ -830,6 +829,7 @@ bool EditionBuilder::Finish() {
 bool ReadTeiEdition(const std::filesystem::path& file, TeiEdition& edition, std::string& error) {
   FileInput input;
   config::FileProblem problem;
+  input.path = file.string();
   input.fd = config::OpenRegularFile(file, &problem);
   if (input.fd < 0) {
     error = problem.Describe();
