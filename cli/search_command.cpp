@@ -63,6 +63,8 @@ class HitLines {
     selected_number_ = -1;
     file_ = std::make_unique<text::TextFile>(profile_, key + ".TXT", kind_);
     table_ = std::make_unique<text::IdTable>(profile_, key + ".IDT", kind_);
+    // The author is still searched; its damaged table is said, and the run exits 3.
+    context_.Warn(table_->FileName(), table_->damage());
   }
 
   // The work number and index of the hit (-1, -1 when its line cannot be read); the
@@ -120,7 +122,6 @@ class HitPrinter : public search::CorpusSearchSink {
     if (progress_)
       context_.err << "\rsearching " << targets_[index].key << " (" << index + 1 << "/"
                    << targets_.size() << ")  " << std::flush;
-    if (CountsOnly()) return;
     lines_.StartAuthor(targets_[index].key, !targets_[index].latin);
   }
 

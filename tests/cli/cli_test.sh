@@ -131,6 +131,38 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
     cmp -s "$work/one" "$work/out" || {
       echo "FAIL: the sample's ${c%%:*}: --jobs 4 differs from --jobs 1"; failures=$((failures + 1)); }
   done
+  # Damaged copies of the sample's files: each is said, naming the file, and exits 3.
+  fill() { head -c "$(stat -c %s "$1")" /dev/zero | tr '\0' "$2" > "$1.new" && mv "$1.new" "$1"; }
+  damaged() { rm -rf "$work/dmg"; cp -r "$sample/tlg" "$work/dmg"; }
+  d=(--settings-dir "$s" --corpus "$work/dmg")
+  damaged; fill "$work/dmg/AUTHTAB.DIR" '\377'
+  expect 3 "authors of an author table of FF bytes" -- "$cli" "${d[@]}" authors
+  contains "author table damage" "$err" "AUTHTAB.DIR: damaged: "
+  contains "what broke first" "$err" "(first: the file does not begin with a group header)"
+  [ -z "$out" ] || { echo "FAIL: garbage listed as authors: $(echo "$out" | head -2)"; failures=$((failures + 1)); }
+  for byte in '\0' '\377'; do
+    damaged; fill "$work/dmg/TLG0012.IDT" "$byte"
+    expect 3 "works of an ID table of $byte bytes" -- "$cli" "${d[@]}" works TLG0012
+    contains "ID table damage ($byte)" "$err" "TLG0012.IDT: damaged: "
+    contains "no author entry ($byte)" "$err" "does not begin with a new-author entry"
+    expect 3 "show from an ID table of $byte bytes" -- "$cli" "${d[@]}" show TLG0012 1
+  done
+  damaged; fill "$work/dmg/TLG0012.TXT" '\377'
+  expect 3 "show a text of FF bytes" -- "$cli" "${d[@]}" show TLG0012 1
+  contains "show names the block" "$err" "TLG0012.TXT: work 1 cannot be read: block 0 holds no line: it is not a text block"
+  case "$err" in *"status 0"*) echo "FAIL: a status 0 told as the fault: $err"; failures=$((failures + 1));; esac
+  expect 3 "cite in a text of FF bytes" -- "$cli" "${d[@]}" cite TLG0012 100
+  contains "cite says the block is no text" "$err" "TLG0012.TXT: block 0 holds no line at or before offset 100"
+  [ -z "$out" ] || { echo "FAIL: an empty citation printed: '$out'"; failures=$((failures + 1)); }
+  damaged; truncate -s 8192 "$work/dmg/TLG0012.TXT"
+  expect 3 "show a text cut short" -- "$cli" "${d[@]}" show TLG0012 2
+  contains "shorter than the ID table says" "$err" "the text is shorter than the ID table says (status 7)"
+  damaged; fill "$work/dmg/TLG0016.IDT" '\0'
+  expect_file 3 "search past a damaged ID table" -- "$cli" "${d[@]}" search KAI --mode exact --jobs 1
+  contains "search names the damaged table" "$err" "TLG0016.IDT: damaged: "
+  grep -q '^TLG0012	' "$work/out" || { echo "FAIL: the other authors not searched"; failures=$((failures + 1)); }
+  expect 3 "search --count past a damaged ID table" -- "$cli" "${d[@]}" search KAI --mode exact --count
+  contains "count names the damaged table" "$err" "TLG0016.IDT: damaged: "
 else
   echo "note: no sample library at '$sample'; its checks were skipped"
 fi
