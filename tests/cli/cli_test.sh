@@ -149,7 +149,7 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
   done
   damaged; fill "$work/dmg/TLG0012.TXT" '\377'
   expect 3 "show a text of FF bytes" -- "$cli" "${d[@]}" show TLG0012 1
-  contains "show names the block" "$err" "TLG0012.TXT: work 1 cannot be read: block 0 holds no line: it is not a text block"
+  contains "show names the block" "$err" "TLG0012.TXT: work 1 cannot be read: block 1 holds no line: it is not a text block"
   case "$err" in *"status 0"*) echo "FAIL: a status 0 told as the fault: $err"; failures=$((failures + 1));; esac
   expect 3 "cite in a text of FF bytes" -- "$cli" "${d[@]}" cite TLG0012 100
   contains "cite says the block is no text" "$err" "TLG0012.TXT: block 0 holds no line at or before offset 100"
@@ -163,6 +163,11 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
   grep -q '^TLG0012	' "$work/out" || { echo "FAIL: the other authors not searched"; failures=$((failures + 1)); }
   expect 3 "search --count past a damaged ID table" -- "$cli" "${d[@]}" search KAI --mode exact --count
   contains "count names the damaged table" "$err" "TLG0016.IDT: damaged: "
+  damaged; fill "$work/dmg/TLG0016.TXT" '\377'; truncate -s 8192 "$work/dmg/TLG0012.TXT"
+  expect_file 3 "search past damaged texts" -- "$cli" "${d[@]}" search KAI --mode exact --jobs 1
+  contains "search names the text of no lines" "$err" "TLG0016.TXT: damaged: block 0 holds no line"
+  contains "search names the short text" "$err" "TLG0012.TXT: damaged: the text is shorter than the ID table says"
+  grep -q '^TLG0059	' "$work/out" || { echo "FAIL: the sound authors not searched"; failures=$((failures + 1)); }
 else
   echo "note: no sample library at '$sample'; its checks were skipped"
 fi
@@ -234,6 +239,11 @@ head -c 100 "$work/run.SCH" > "$work/short.SCH"
 expect 3 "results of a damaged document" -- "$cli" "${m[@]}" results "$work/short.SCH"
 contains "damaged document message" "$err" "not a search document, or a damaged one"
 expect 3 "results of a missing document" -- "$cli" "${m[@]}" results "$work/none.SCH"
+cp -r "$work/many" "$work/many-dmg"
+head -c "$(stat -c %s "$work/many/TLG0098.TXT")" /dev/zero | tr '\0' '\377' > "$work/many-dmg/TLG0098.TXT"
+expect_file 3 "results whose text was damaged" -- "$cli" --settings-dir "$s" --corpus "$work/many-dmg" results "$work/run.SCH"
+contains "results names the document and the text" "$err" "run.SCH: damaged: 300 passed over (first: a hit at offset "
+contains "results names the text" "$err" "lies on no line of TLG0098.TXT"
 
 # import-tei: a TEI edition into a library; a damaged one and a missing path are reported.
 mkdir -p "$work/tei"
