@@ -54,6 +54,15 @@ contains "user file" "$out" "file	$s/KELabc.INI"
 contains "stored location" "$out" "HardDisk/TLGC	$work/tlg"
 contains "tabs in values become blanks" "$out" "Settings/SearchString	a b"
 expect 2 "profile takes no arguments" -- "$cli" --settings-dir "$s" profile extra
+# A settings file of binary junk: the values in effect are the defaults, and the file is
+# never written over.
+j="$work/junk"; mkdir -p "$j"
+{ printf '\377\000\r\n[Sett\001ings\r\n='; head -c 5000 /dev/zero | tr '\0' '\351'; } > "$j/KELIDON.INI"
+cp "$j/KELIDON.INI" "$work/junk.orig"
+expect 0 "profile of a junk settings file" -- "$cli" --settings-dir "$j" profile
+contains "junk profile shows defaults" "$out" "Configuration/UserID	sys"
+expect 3 "a command on a junk settings file" -- "$cli" --settings-dir "$j" --corpus "$work/none" authors
+cmp -s "$j/KELIDON.INI" "$work/junk.orig" || { echo "FAIL: a junk settings file was written over"; failures=$((failures + 1)); }
 
 # locate: a leading * takes the prefix; case on disk does not matter.
 mkdir -p "$work/tlg"
