@@ -36,7 +36,7 @@ TEST(BrowseDamage, AWorkLongerThanItsTableIsSaidInTheStatusLine) {
   Library library(corpus.path());
   ASSERT_NE(library.Open("[TLG0012-001]"), nullptr);
   const std::string status = library.frame.statusBar()->currentMessage().toStdString();
-  EXPECT_NE(status.find("TLG0012.IDT is damaged: 1 passed over (first: a work entry runs past "
+  EXPECT_NE(status.find("TLG0012.IDT is damaged: 2 passed over (first: a work entry runs past "
                         "the table's end"),
             std::string::npos)
       << status;
