@@ -8,6 +8,7 @@
 #include "text/pending_position.h"
 #include "text/text_errors.h"
 #include "text/text_reference.h"
+#include "text/text_services.h"
 #include "ui/message_box.h"
 #include "ui/string_table.h"
 
@@ -54,6 +55,9 @@ bool Cbrowse_doc::OnOpenDocument(std::string_view name) {
                                         controller_.text_services(), controller_.profile(), -1, -1);
     if (author_->Error() != 0) return fail(ui::kIdFileNotFound);
     author_->OpenText(kPageLines, true);
+    // The window shows what could be read; the status line says what could not.
+    if (const std::string note = author_->DamageNote(); !note.empty())
+      if (text::TextServices* services = controller_.text_services()) services->SetStatusText(note);
     if (reference.WorkNumber() >= 0) {
       // A number the author lacks leaves no work: the window asks for one.
       const int index = author_->WorkIndexOf(reference.WorkNumber());

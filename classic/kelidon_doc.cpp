@@ -39,6 +39,7 @@ std::string CKELIDONDoc::TitleOfAuthorName(std::string_view name) {
 bool CKELIDONDoc::OnOpenDocument(const config::UserProfile& settings, std::string_view name) {
   opened_ = false;
   text_.reset();
+  problem_.clear();
   const text::TextReference reference(name);
   if (reference.Key().empty()) return false;
   author_id_ = reference.Key();
@@ -47,6 +48,7 @@ bool CKELIDONDoc::OnOpenDocument(const config::UserProfile& settings, std::strin
   language_ = where.language;
   const int work = reference.WorkNumber();
   text_ = std::make_unique<text::Cccattext>(settings, corpus_, author_id_, std::max(work, 0));
+  problem_ = text_->Problem();
   if (text_->Found() != 1) {
     text_.reset();
     return false;

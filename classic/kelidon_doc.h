@@ -59,6 +59,9 @@ class CKELIDONDoc {
   const std::string& Corpus() const { return corpus_; }
   char Language() const { return language_; }
   OpenRequest& Request() { return request_; }
+  // What is wrong with the author's files, naming the file: why the last open failed, or
+  // what of an opened text is damaged; "" when nothing is.
+  const std::string& Problem() const { return problem_; }
 
   // The title part of an author name: what lies between its first "&" code (with the
   // character after it) and the next "&"; the name itself when it has no such code.
@@ -72,6 +75,7 @@ class CKELIDONDoc {
   std::string corpus_;
   char language_ = 'g';
   OpenRequest request_;
+  std::string problem_;
 };
 
 }  // namespace kelidon::classic

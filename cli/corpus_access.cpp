@@ -46,12 +46,15 @@ std::string DescribeStatus(int status, const config::FileProblem& problem) {
   }
 }
 
-std::unique_ptr<corpus::AuthorTable> OpenAuthorTable(const Context& context,
+std::unique_ptr<corpus::AuthorTable> OpenAuthorTable(Context& context,
                                                      config::UserProfile& profile) {
   const int kind = CorpusKind(context, profile);
   profile.SetCurrentCorpusKind(kind);
   auto table = std::make_unique<corpus::AuthorTable>(profile, kind);
-  if (table->table_status() == corpus::kUsable) return table;
+  if (table->table_status() == corpus::kUsable) {
+    context.Warn(table->file().path(), table->damage());
+    return table;
+  }
   context.err << "kelidon-cli: " << corpus::kAuthorTableName << " in "
               << DescribeLocations(profile, kind) << ": "
               << DescribeStatus(table->table_status(), table->file().problem()) << " (status "

@@ -14,7 +14,8 @@ namespace kelidon::cli {
 int CorpusKind(const Context& context, const config::UserProfile& profile);
 
 // The usable author table, or null after printing why (file, status) on standard error.
-std::unique_ptr<corpus::AuthorTable> OpenAuthorTable(const Context& context,
+// A usable table that passed over damaged entries is warned of (the command exits 3).
+std::unique_ptr<corpus::AuthorTable> OpenAuthorTable(Context& context,
                                                      config::UserProfile& profile);
 
 // The kind's locations as a message names them: "/hd/tlg or /media/cdrom".

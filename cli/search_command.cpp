@@ -63,6 +63,22 @@ class HitLines {
     selected_number_ = -1;
     file_ = std::make_unique<text::TextFile>(profile_, key + ".TXT", kind_);
     table_ = std::make_unique<text::IdTable>(profile_, key + ".IDT", kind_);
+    // The author is still searched; its damaged files are said, and the run exits 3.
+    context_.Warn(table_->FileName(), table_->damage());
+    if (file_->Status() != corpus::kUsable || table_->Status() != corpus::kUsable) return;
+    // A text's first block begins with a line, and the text reaches the last work's last
+    // block; a search of what breaks either finds nothing and must not pass for a clean run.
+    text::CitationState state;
+    if (file_->StateAt(0, state) == corpus::kUsable && state == text::CitationState{})
+      context_.Warn(file_->FileName(), "block 0 holds no line: it is not a text block");
+    if (table_->WorkCount() > 0 && table_->SelectWork(table_->WorkCount() - 1) == 0) {
+      const std::int64_t needed = (static_cast<std::int64_t>(table_->LastBlock()) + 1) *
+                                  static_cast<std::int64_t>(corpus::kBlockSize);
+      if (file_->Records().size() < needed)
+        context_.Warn(file_->FileName(), "the text is shorter than the ID table says (" +
+                                             std::to_string(file_->Records().size()) + " of " +
+                                             std::to_string(needed) + " bytes)");
+    }
   }
 
   // The work number and index of the hit (-1, -1 when its line cannot be read); the
@@ -70,6 +86,7 @@ class HitLines {
   std::pair<int, int> Write(std::int64_t offset, bool print) {
     text::CitationState state;
     if (!file_ || file_->StateAt(offset, state) != corpus::kUsable) return {-1, -1};
+    if (state == text::CitationState{}) return {-1, -1};  // a block that is no text
     const int number = state.NumberOf('b');
     if (number != selected_number_) {
       selected_index_ = table_->WorkIndexOf(number);
@@ -120,7 +137,6 @@ class HitPrinter : public search::CorpusSearchSink {
     if (progress_)
       context_.err << "\rsearching " << targets_[index].key << " (" << index + 1 << "/"
                    << targets_.size() << ")  " << std::flush;
-    if (CountsOnly()) return;
     lines_.StartAuthor(targets_[index].key, !targets_[index].latin);
   }
 
@@ -326,13 +342,18 @@ int RunResults(Context& context, Arguments& args) {
   context.out << "spec\t" << Field(document.SearchString()) << '\t' << document.Mode() << '\t'
               << (document.Completed() ? 1 : 0) << '\t' << document.TotalHits() << '\n';
   HitLines lines(context, *profile, kind);
+  config::Damage unread;  // hits on no line of their author's text
   for (const auto& author : document.Results()) {
     if (author->Results().empty()) continue;
     lines.StartAuthor(author->FileStem(), author->Script() == 0);
     for (const text::Cresult& hit : author->Results())
-      if (lines.Write(hit.position, true).first < 0)
+      if (lines.Write(hit.position, true).first < 0) {
+        unread.Note("a hit at offset " + std::to_string(hit.position) + " lies on no line of " +
+                    author->FileStem() + ".TXT");
         context.out << author->FileStem() << "\t\t" << hit.position << "\t\t\n";
+      }
   }
+  context.Warn(positionals[0], unread);
   return kExitOk;
 }
 

@@ -50,6 +50,7 @@ std::optional<Author> OpenAuthor(Context& context, const std::string& stem, int*
     *exit_code = unlisted ? kExitNotFound : kExitFileProblem;
     return std::nullopt;
   }
+  context.Warn(a.table->FileName(), a.table->damage());
   a.text = std::make_unique<text::TextFile>(*a.profile, stem + ".TXT", kind);
   if (with_text && a.text->Status() != corpus::kUsable) {
     context.err << "kelidon-cli: " << a.text->FileName() << ": "
@@ -146,12 +147,15 @@ int RunShow(Context& context, Arguments& args) {
   const int work = table.WorkIndexOf(work_number);
   if (work < 0) {
     context.err << "kelidon-cli show: " << positionals[0] << " has no work " << work_number << '\n';
-    return kExitNotFound;
+    // A work missing from a damaged table may be one of those passed over.
+    return context.damaged() ? kExitFileProblem : kExitNotFound;
   }
   table.SelectWork(work);
   if (file.LocateWork(table.WorkFirstBlock(work), table.LastBlock(), work_number) != 0) {
     context.err << "kelidon-cli show: " << file.FileName() << ": work " << work_number
-                << " cannot be read (status " << file.Status() << ")\n";
+                << " cannot be read: " << Field(file.LocateProblem());
+    if (file.Status() != corpus::kUsable) context.err << " (status " << file.Status() << ")";
+    context.err << '\n';
     return kExitFileProblem;
   }
   std::int64_t from = file.WorkStart();
@@ -221,14 +225,22 @@ int RunCite(Context& context, Arguments& args) {
   if (author->text->StateAt(offset, state) != corpus::kUsable) {
     context.err << "kelidon-cli cite: " << author->text->FileName() << ": no line at offset "
                 << offset << '\n';
-    return kExitNotFound;
+    return context.damaged() ? kExitFileProblem : kExitNotFound;
+  }
+  // Every block of a text begins with a line that sets its citation afresh, so a position
+  // inside a block read has a line at or before it; none means the block is no text.
+  if (state == text::CitationState{}) {
+    context.err << "kelidon-cli cite: " << author->text->FileName() << ": block "
+                << offset / static_cast<std::int64_t>(corpus::kBlockSize)
+                << " holds no line at or before offset " << offset << ": it is not a text block\n";
+    return kExitFileProblem;
   }
   // The title and level names are the work's that holds the position.
   author->table->SelectWork(author->table->WorkIndexOf(state.NumberOf('b')));
   const std::string text = author->text->CitationText(form, offset, *author->table);
   if (text.empty()) {
     context.err << "kelidon-cli cite: no citation at offset " << offset << '\n';
-    return kExitNotFound;
+    return context.damaged() ? kExitFileProblem : kExitNotFound;
   }
   context.out << context.Text(text, false) << '\n';
   return kExitOk;

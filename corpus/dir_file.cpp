@@ -7,6 +7,15 @@ namespace kelidon::corpus {
 namespace {
 constexpr std::size_t kTextLimit = 128;
 constexpr std::int64_t kKeyBytes = 8;
+
+// "TLG0012 ", "DOCCAN1 ", "CENT08  ": 7-bit printable text beginning with a capital. A
+// record whose key holds an end byte, a tag byte or a control byte is no entry.
+bool IsEntryKey(const unsigned char* key, std::size_t available) {
+  if (available < static_cast<std::size_t>(kKeyBytes) || key[0] < 'A' || key[0] > 'Z') return false;
+  for (std::int64_t i = 0; i < kKeyBytes; ++i)
+    if (key[i] < 0x20 || key[i] > 0x7E) return false;
+  return true;
+}
 }  // namespace
 
 DirFile::DirFile(const config::UserProfile& settings, std::size_t capacity,
@@ -24,9 +33,13 @@ void DirFile::ScanIndex() {
   group_language_.fill('?');
   entry_start_.fill(0);
   data_end_ = 0;
+  damage_ = {};
   if (status() != kUsable) return;
   const unsigned char* d = data();
   std::size_t end = loaded();
+  // Only a file read whole can be told to end before a group length says.
+  const bool whole = static_cast<std::int64_t>(end) >= size();
+  if (end > 0 && d[0] != '*') damage_.Note("the file does not begin with a group header");
 
   // Groups: a header every "length" bytes until "*END".
   std::size_t offset = 0;
@@ -47,7 +60,15 @@ void DirFile::ScanIndex() {
     const std::uint32_t length = (std::uint32_t{d[offset + 4]} << 24) |
                                  (std::uint32_t{d[offset + 5]} << 16) |
                                  (std::uint32_t{d[offset + 6]} << 8) | d[offset + 7];
-    if (length == 0) break;  // a header that does not advance: damage
+    if (length == 0) {
+      damage_.Note("a group header's length is 0");
+      break;
+    }
+    if (whole && offset + length > end) {
+      damage_.Note("a group's length runs past the file's end");
+      offset = end;
+      break;
+    }
     offset += length;
   }
   if (group_count_ < kMaxGroups) {
@@ -68,6 +89,10 @@ void DirFile::ScanIndex() {
     if (p < end && d[p] == kRecordEnd) ++p;
     // Headers and "*END" are no entries, nor the zero filler after the last record.
     if (p >= end || d[p] == '*' || d[p] == 0) continue;
+    if (!IsEntryKey(d + p, end - p)) {
+      damage_.Note("an entry's key is not a corpus key (at offset " + std::to_string(p) + ")");
+      continue;
+    }
     const int group = group_of_entry_offset(static_cast<std::int64_t>(p));
     entry_start_[static_cast<std::size_t>(entry_count_)] = static_cast<std::int64_t>(p);
     ++entry_count_;

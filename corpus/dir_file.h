@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/damage.h"
 #include "corpus/record_file.h"
 
 namespace kelidon::corpus {
@@ -62,6 +63,11 @@ class DirFile : public RecordFile {
   // The bytes indexed: the loaded data, cut at "*END".
   std::size_t data_end() const { return data_end_; }
 
+  // What the index passed over: a file that does not begin with a group header, a group
+  // length running past the file's end, entries whose 8-byte key is no key (it must be
+  // 7-bit printable text beginning with a capital, as in "TLG0012 " or "CENT08  ").
+  const config::Damage& damage() const { return damage_; }
+
  protected:
   // 7-bit text at the offset (bytes with bit 7 set passed over first), at most 128 bytes
   // counted from the offset.
@@ -74,6 +80,7 @@ class DirFile : public RecordFile {
   int group_of_entry_offset(std::int64_t offset) const;
 
   std::size_t data_end_ = 0;
+  config::Damage damage_;
   int group_count_ = 0;
   std::array<std::int64_t, kMaxGroups + 1> group_start_{};
   std::array<int, kMaxGroups> first_entry_{};

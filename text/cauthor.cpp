@@ -80,6 +80,13 @@ int Cauthor::Differs(const Cauthor* other) const {
 
 // ---- The opened text. ----
 
+std::string Cauthor::DamageNote() {
+  const IdTable* table = text_ ? text_->Table() : nullptr;
+  if (!table || !table->damage().any()) return {};
+  return table->FileName() + " is damaged: " + std::to_string(table->damage().count) +
+         " passed over (first: " + table->damage().first + ")";
+}
+
 int Cauthor::OpenText(int line_count, bool build_works) {
   selected_work_ = -1;
   selected_result_ = -1;

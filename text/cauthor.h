@@ -117,6 +117,10 @@ class Cauthor {
   // ---- The opened text. ----
   // 0; raises FileError (ID table or text missing) or MemoryError.
   int OpenText(int line_count, bool build_works);
+  // What the open text's ID table passed over, for a status line: "TLG0012.IDT is
+  // damaged: 2 passed over (first: the table does not begin with a new-author entry)";
+  // "" when nothing was or no text is open.
+  std::string DamageNote();
   void CloseText();
   bool IsOpen() const { return open_; }
   AuthorText* Text() { return text_.get(); }

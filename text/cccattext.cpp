@@ -76,6 +76,22 @@ void Cccattext::Open(std::string_view corpus_name, std::string_view file_name, i
   last_stored_hit_ = 0;
 }
 
+std::string Cccattext::Problem() const {
+  if (!table_ || !file_) return {};
+  for (const auto* problem : {&table_->Problem(), &file_->Problem()}) {
+    if (problem->kind == config::FileProblem::kNone) continue;
+    const std::string& name =
+        problem == &table_->Problem() ? table_->FileName() : file_->FileName();
+    return name + ": " + problem->Describe();
+  }
+  if (const config::Damage& damage = table_->damage(); damage.any())
+    return table_->FileName() + " is damaged: " + std::to_string(damage.count) +
+           " passed over (first: " + damage.first + ")";
+  if (found_ != 1 && !file_->LocateProblem().empty())
+    return file_->FileName() + ": " + file_->LocateProblem();
+  return {};
+}
+
 bool Cccattext::BuffersReady() const {
   // The ID table's buffer and the text file's page are their readers'.
   const auto has_buffer = [](const auto& reader) {

@@ -47,6 +47,10 @@ class Cccattext {
   int Found() const { return found_; }
   bool BuffersReady() const;
   bool FilesFound() const { return files_found_; }
+  // What is wrong with the author's files, in words that name the file: one that could not
+  // be opened, a damaged ID table ("TLG0012.IDT is damaged: 1 passed over (first: ...)"), or
+  // why the work was not found in the text; "" when nothing is.
+  std::string Problem() const;
   std::int64_t WorkKey() const { return work_entry_; }
   int WorkNumber() const { return work_number_; }
   std::int64_t WorkStart() const { return work_start_; }

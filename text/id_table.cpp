@@ -130,6 +130,10 @@ void IdTable::ReadWorkList() {
   CitationState state;
   std::size_t off = 0;
   Work* current = nullptr;
+  // Only a table read whole can be told to end early; a longer one is cut at the capacity.
+  const bool whole = static_cast<std::int64_t>(table.size()) >= reader_.size();
+  if (table.size() > 0 && table.at(0) != kNewAuthor)
+    damage_.Note("the table does not begin with a new-author entry");
   while (off < table.size()) {
     const unsigned char code = table.at(off);
     if (EndsListing(code)) {
@@ -144,16 +148,29 @@ void IdTable::ReadWorkList() {
       case kEndOfTable:
         return;
       case kNewAuthor:
-        if (!table.Has(off, kHeaderBytes)) return;
+        if (!table.Has(off, kHeaderBytes)) {
+          damage_.Note("a new-author entry runs past the table's end");
+          return;
+        }
         off += kHeaderBytes;
         break;
       case kNewWork: {
         // The 512th work is still read up to its title, which gives its number.
-        if (!table.Has(off, kHeaderBytes) || works_.size() == kMaxWorks) return;
+        if (works_.size() == kMaxWorks) return;
+        if (!table.Has(off, kHeaderBytes)) {
+          damage_.Note("a new-work entry runs past the table's end");
+          return;
+        }
         Work w;
         w.entry = off;
         w.length = static_cast<std::size_t>(table.Number16(off + 1));
         w.first_block = table.Number16(off + 3);
+        if (w.length < kHeaderBytes || (whole && !table.Has(off, w.length))) {
+          damage_.Note(std::string(w.length < kHeaderBytes
+                                       ? "a work entry is shorter than its header"
+                                       : "a work entry runs past the table's end") +
+                       " (offset " + std::to_string(off) + ")");
+        }
         works_.push_back(w);
         current = &works_.back();
         off += kHeaderBytes;
@@ -161,14 +178,16 @@ void IdTable::ReadWorkList() {
       }
       case kDescription: {
         Entries::Description d{};
-        if (!table.ReadDescription(off, d)) return;
+        if (!table.ReadDescription(off, d) ||
+            ((d.subtype == kAuthorName || d.subtype == kTitle) && !table.HasText(off, d))) {
+          damage_.Note("a description runs past the table's end");
+          return;
+        }
         if (d.subtype == kAuthorName) {
-          if (!table.HasText(off, d)) return;
           raw_author_name_ = table.Text(off + kDescriptionHeader, d.length, d.length);
           author_name_ = corpus::AuthorDisplayName(raw_author_name_);
           off += kDescriptionHeader + d.length;
         } else if (d.subtype == kTitle) {
-          if (!table.HasText(off, d)) return;
           if (current) current->number = state.NumberOf('b');
           off += kDescriptionHeader + d.length;
         } else {
@@ -186,6 +205,7 @@ void IdTable::ReadWorkList() {
         break;
     }
   }
+  if (whole) damage_.Note("the table ends without its end entry");
 }
 
 int IdTable::WorkNumber(int i) const {

@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/damage.h"
 #include "corpus/paged_file.h"
 
 namespace kelidon::config {
@@ -58,6 +59,11 @@ class IdTable {
   const std::string& FileName() const { return reader_.file_name(); }
   // Why the file could not be opened (kNone when it was): not found, not a regular file ...
   const config::FileProblem& Problem() const { return reader_.file().problem(); }
+  // What the work list passed over in a table that breaks its order of entries: one that
+  // does not begin with a new-author entry, a work entry whose length runs past the table
+  // or is shorter than its own header, a description running past the table, a table read
+  // whole that ends without its end entry.
+  const config::Damage& damage() const { return damage_; }
   // The author's name in display form ("&1Ccc&" marks the proper name); "" if none.
   const std::string& AuthorName() const { return author_name_; }
   // The author's name as the table holds it (raw Beta Code, "&1Homerus&"); "" if none.
@@ -116,6 +122,7 @@ class IdTable {
   void ReadWorkEntry(int i, bool names_only);
 
   corpus::PagedFile reader_;
+  config::Damage damage_;
   std::string raw_author_name_;
   std::string author_name_;
   std::vector<Work> works_;

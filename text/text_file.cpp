@@ -103,17 +103,36 @@ BlockLinesEnd DecodeBlockLines(std::span<const unsigned char> bytes, std::int64_
   return BlockLinesEnd::kBlockEnd;
 }
 
-void TextFile::Walk(std::int64_t block, std::int64_t last_start, CitationState& state,
-                    const std::function<bool(const TextLine& line)>& visit) {
+BlockLinesEnd TextFile::Walk(std::int64_t block, std::int64_t last_start, CitationState& state,
+                             const std::function<bool(const TextLine& line)>& visit) {
   state.Clear();
   const std::int64_t start = block * kBlock;
   const std::int64_t from = start - records_.page_start();
   const std::int64_t held = static_cast<std::int64_t>(records_.loaded()) - from;
-  if (from < 0 || held <= 0) return;
+  if (from < 0 || held <= 0) return BlockLinesEnd::kBlockEnd;
   // A copy: a visitor may step through Records(), which can replace the buffer.
   const std::vector<unsigned char> copy(records_.data() + from,
                                         records_.data() + from + std::min(held, kBlock));
-  DecodeBlockLines(copy, start, state, visit, last_start);
+  return DecodeBlockLines(copy, start, state, visit, last_start);
+}
+
+int TextFile::FailLocate(std::int64_t block, int status, bool any_line, BlockLinesEnd how) {
+  const std::string name = "block " + std::to_string(block);
+  if (status != corpus::kUsable) {
+    locate_problem_ = status == corpus::kShortRead
+                          ? name +
+                                " lies past the file's end: the text is shorter than the ID "
+                                "table says"
+                          : name + " cannot be read";
+  } else if (!any_line || how == BlockLinesEnd::kError) {
+    locate_problem_ = name + " holds no line: it is not a text block";
+  } else {
+    locate_problem_ = name + " holds no line of work " + std::to_string(work_number_) +
+                      ", where the ID table puts it";
+  }
+  for (std::string& level : start_levels_) level.clear();
+  for (std::string& level : end_levels_) level.clear();
+  return -1;
 }
 
 int TextFile::ForEachLine(std::int64_t block, CitationState& state,
@@ -129,17 +148,24 @@ int TextFile::LocateWork(int first_block, int last_block, int work_number) {
   first_block_ = first_block;
   last_block_ = last_block;
   work_number_ = work_number;
+  locate_problem_.clear();
   for (std::string& level : start_levels_) level.clear();
   for (std::string& level : end_levels_) level.clear();
-  if (first_block < 0 || last_block < first_block) return -1;
+  if (first_block < 0 || last_block < first_block) {
+    locate_problem_ = "the ID table gives the work no blocks";
+    return -1;
+  }
   OpenWhile open(records_.file());
 
   // The end: the last line of the work in its last block.
-  if (LoadBlock(last_block) != corpus::kUsable) return -1;
+  if (const int status = LoadBlock(last_block); status != corpus::kUsable)
+    return FailLocate(last_block, status, false, BlockLinesEnd::kBlockEnd);
   CitationState state;
   bool seen = false;
+  bool any_line = false;
   std::int64_t end = -1;
-  Walk(last_block, kNoLimit, state, [&](const TextLine& line) {
+  BlockLinesEnd how = Walk(last_block, kNoLimit, state, [&](const TextLine& line) {
+    any_line = true;
     if (state.NumberOf('b') == work_number) {
       seen = true;
     } else if (seen) {
@@ -149,25 +175,24 @@ int TextFile::LocateWork(int first_block, int last_block, int work_number) {
     SaveLevels(end_levels_, state);  // the block's last line while none is the work's
     return true;
   });
-  if (!seen) {
-    for (std::string& level : end_levels_) level.clear();
-    return -1;
-  }
+  if (!seen) return FailLocate(last_block, corpus::kUsable, any_line, how);
   if (end < 0) end = (last_block + 1) * kBlock - 1;
 
   // The start: the work's first line in its first block.
-  if (first_block != last_block && LoadBlock(first_block) != corpus::kUsable) return -1;
+  if (first_block != last_block) {
+    if (const int status = LoadBlock(first_block); status != corpus::kUsable)
+      return FailLocate(first_block, status, false, BlockLinesEnd::kBlockEnd);
+  }
   std::int64_t start = -1;
-  Walk(first_block, kNoLimit, state, [&](const TextLine& line) {
+  any_line = false;
+  how = Walk(first_block, kNoLimit, state, [&](const TextLine& line) {
+    any_line = true;
     if (state.NumberOf('b') != work_number) return true;
     start = line.start;
     SaveLevels(start_levels_, state);
     return false;
   });
-  if (start < 0) {
-    for (std::string& level : end_levels_) level.clear();
-    return -1;
-  }
+  if (start < 0) return FailLocate(first_block, corpus::kUsable, any_line, how);
   work_start_ = start;
   work_end_ = end;
   return 0;
@@ -178,7 +203,9 @@ int TextFile::StateAt(std::int64_t position, CitationState& state) {
   if (position < 0) return corpus::kShortRead;
   const std::int64_t block = position / kBlock;
   if (const int status = LoadBlock(block); status != corpus::kUsable) return status;
-  Walk(block, position, state, [](const TextLine&) { return true; });
+  bool any_line = false;
+  Walk(block, position, state, [&any_line](const TextLine&) { return any_line = true; });
+  if (!any_line) state.Clear();  // what a broken run did before any line is no citation
   return corpus::kUsable;
 }
 

@@ -88,6 +88,10 @@ class TextFile {
   // Reads at most these two blocks. Returns 0, or -1 when a block cannot be read or
   // either block holds no line of the work (the offsets are then -1).
   int LocateWork(int first_block, int last_block, int work_number);
+  // Why the last LocateWork failed, in words naming the block: "block 3 lies past the
+  // file's end: the text is shorter than the ID table says", "block 0 holds no line: it is
+  // not a text block", "block 0 holds no line of work 1"; "" after a success.
+  const std::string& LocateProblem() const { return locate_problem_; }
   std::int64_t WorkStart() const { return work_start_; }
   std::int64_t WorkEnd() const { return work_end_; }
   int FirstBlock() const { return first_block_; }
@@ -100,7 +104,8 @@ class TextFile {
 
   // The citation of the line that holds `position`: `state` is cleared and driven by
   // the lines of the position's block up to that line. Reads the block only when it
-  // is not in the buffer. Returns 0 or the reader's status.
+  // is not in the buffer. Returns 0 or the reader's status; the state stays cleared when
+  // no line of the block begins at or before the position (a block that is no text).
   int StateAt(std::int64_t position, CitationState& state);
 
   // Decodes the lines of block `block` in order with `state` (cleared first) and calls
@@ -136,10 +141,14 @@ class TextFile {
   // Makes block `block` available, reading it (8192 bytes) unless it is in the buffer.
   int LoadBlock(std::int64_t block);
   // Decodes the lines of a block in the buffer that begin at or before `last_start`.
-  void Walk(std::int64_t block, std::int64_t last_start, CitationState& state,
-            const std::function<bool(const TextLine& line)>& visit);
+  BlockLinesEnd Walk(std::int64_t block, std::int64_t last_start, CitationState& state,
+                     const std::function<bool(const TextLine& line)>& visit);
+
+  // Says why block `block` gave no line of the work; returns -1.
+  int FailLocate(std::int64_t block, int status, bool any_line, BlockLinesEnd how);
 
   corpus::RecordFile records_;
+  std::string locate_problem_;
   std::int64_t work_start_ = -1;
   std::int64_t work_end_ = -1;
   int first_block_ = -1;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <string>
 
 #include "app/messages.h"
 #include "corpus/gui/simple_combo_box.h"
@@ -58,6 +59,11 @@ void AuthorSelectionDialog::FillWhenVisible() {
       listed_ = true;
       listed_kind_ = table_->detected_kind();
     }
+    // The list holds only what could be read: say that the table is damaged, and where.
+    if (const config::Damage& damage = table_->damage(); damage.any())
+      controller_.SetStatusText(table_->file().path() +
+                                " is damaged: " + std::to_string(damage.count) +
+                                " passed over (first: " + damage.first + ")");
     combo_->SelectFirstIfNone();
     return;
   }

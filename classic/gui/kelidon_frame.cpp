@@ -18,16 +18,20 @@ CKELIDONFrame* CKELIDONFrame::Open(text::ToolHost& host, exporting::ExportServic
                                    QMdiArea* area, std::string_view name) {
   auto document = std::make_unique<CKELIDONDoc>();
   if (!host.profile() || !document->OnOpenDocument(*host.profile(), name)) {
-    QMessageBox::warning(area, ui::gui::FromUtf8(ui::LoadString(ui::kIdCaption)),
-                         QString(kOpenFailed) + "\n\n" + ui::gui::FromUtf8(name));
+    QString text = QString(kOpenFailed) + "\n\n" + ui::gui::FromUtf8(name);
+    if (!document->Problem().empty()) text += "\n" + ui::gui::FromUtf8(document->Problem());
+    QMessageBox::warning(area, ui::gui::FromUtf8(ui::LoadString(ui::kIdCaption)), text);
     return nullptr;
   }
+  const std::string damaged = document->Problem();
   auto* frame = new CKELIDONFrame(host, exports, std::move(document));
   area->addSubWindow(frame);
   frame->show();
   area->setActiveSubWindow(frame);
   frame->view_->setFocus(Qt::OtherFocusReason);
   frame->view_->OnInitialUpdate();
+  // The window shows what could be read; the status line says what could not.
+  if (!damaged.empty()) host.SetStatusText(damaged);
   return frame;
 }
 

@@ -448,6 +448,8 @@ void Csearch_view::ShowText() {
         host_.ShowMessage(ui::kBoxOk | ui::kIconExclamation, ui::kIdCaption, failure);
         host_.SetWaitCursor(true);
       } else {
+        // The hits are shown from what could be read; the status line says what could not.
+        if (const std::string note = author->DamageNote(); !note.empty()) host_.SetStatusText(note);
         hits_ = author->ResultCount(work == kAllWorks ? -1 : work);
         if (hits_ > 0) {
           current_ = 0;

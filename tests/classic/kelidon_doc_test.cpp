@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -86,6 +89,51 @@ TEST(ClassicDocument, OpensAtTheReferencesWorkAndOffset) {
       EXPECT_EQ(doc.Request().offset, c.offset == -2 ? doc.Text()->WorkStart() : c.offset)
           << c.name;
     }
+  }
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A text that cannot be opened, or opens damaged, says which file is at fault and how.
+TEST(ClassicDocument, SaysWhichFileIsAtFault) {
+  using Path = std::filesystem::path;
+  struct Case {
+    const char* what;
+    void (*damage)(const Path& dir);
+    bool opens;
+    const char* problem;  // its beginning
+  } const cases[] = {
+      {"sound", [](const Path&) {}, true, ""},
+      {"no ID table", [](const Path& dir) { std::filesystem::remove(dir / "TLG0001.IDT"); }, false,
+       "TLG0001.IDT: "},
+      {"a text of FF bytes",
+       [](const Path& dir) {
+         WriteFile(dir / "TLG0001.TXT", std::string(ReadFile(dir / "TLG0001.TXT").size(), '\xff'));
+       },
+       false, "TLG0001.TXT: block 0 holds no line: it is not a text block"},
+      {"an ID table without its end entry",
+       [](const Path& dir) {
+         std::string table = ReadFile(dir / "TLG0001.IDT");
+         const std::size_t end = table.find_last_not_of('\0') + 1;  // the end entry
+         table.replace(end, std::string::npos, table.size() - end, ' ');
+         WriteFile(dir / "TLG0001.IDT", table);
+       },
+       true, "TLG0001.IDT is damaged: 1 passed over (first: the table ends without its end entry)"},
+  };
+  for (const Case& c : cases) {
+    const WrittenCorpus corpus(kSource);
+    c.damage(corpus.dir.path());
+    CKELIDONDoc doc;
+    EXPECT_EQ(doc.OnOpenDocument(corpus.profile, "[TLG0001-1]"), c.opens) << c.what;
+    EXPECT_TRUE(doc.Problem().starts_with(c.problem)) << c.what << ": " << doc.Problem();
+    EXPECT_EQ(doc.Problem().empty(), *c.problem == 0) << c.what;
   }
 }
 

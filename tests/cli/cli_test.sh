@@ -54,6 +54,15 @@ contains "user file" "$out" "file	$s/KELabc.INI"
 contains "stored location" "$out" "HardDisk/TLGC	$work/tlg"
 contains "tabs in values become blanks" "$out" "Settings/SearchString	a b"
 expect 2 "profile takes no arguments" -- "$cli" --settings-dir "$s" profile extra
+# A settings file of binary junk: the values in effect are the defaults, and the file is
+# never written over.
+j="$work/junk"; mkdir -p "$j"
+{ printf '\377\000\r\n[Sett\001ings\r\n='; head -c 5000 /dev/zero | tr '\0' '\351'; } > "$j/KELIDON.INI"
+cp "$j/KELIDON.INI" "$work/junk.orig"
+expect 0 "profile of a junk settings file" -- "$cli" --settings-dir "$j" profile
+contains "junk profile shows defaults" "$out" "Configuration/UserID	sys"
+expect 3 "a command on a junk settings file" -- "$cli" --settings-dir "$j" --corpus "$work/none" authors
+cmp -s "$j/KELIDON.INI" "$work/junk.orig" || { echo "FAIL: a junk settings file was written over"; failures=$((failures + 1)); }
 
 # locate: a leading * takes the prefix; case on disk does not matter.
 mkdir -p "$work/tlg"
@@ -131,6 +140,43 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
     cmp -s "$work/one" "$work/out" || {
       echo "FAIL: the sample's ${c%%:*}: --jobs 4 differs from --jobs 1"; failures=$((failures + 1)); }
   done
+  # Damaged copies of the sample's files: each is said, naming the file, and exits 3.
+  fill() { head -c "$(stat -c %s "$1")" /dev/zero | tr '\0' "$2" > "$1.new" && mv "$1.new" "$1"; }
+  damaged() { rm -rf "$work/dmg"; cp -r "$sample/tlg" "$work/dmg"; }
+  d=(--settings-dir "$s" --corpus "$work/dmg")
+  damaged; fill "$work/dmg/AUTHTAB.DIR" '\377'
+  expect 3 "authors of an author table of FF bytes" -- "$cli" "${d[@]}" authors
+  contains "author table damage" "$err" "AUTHTAB.DIR: damaged: "
+  contains "what broke first" "$err" "(first: the file does not begin with a group header)"
+  [ -z "$out" ] || { echo "FAIL: garbage listed as authors: $(echo "$out" | head -2)"; failures=$((failures + 1)); }
+  for byte in '\0' '\377'; do
+    damaged; fill "$work/dmg/TLG0012.IDT" "$byte"
+    expect 3 "works of an ID table of $byte bytes" -- "$cli" "${d[@]}" works TLG0012
+    contains "ID table damage ($byte)" "$err" "TLG0012.IDT: damaged: "
+    contains "no author entry ($byte)" "$err" "does not begin with a new-author entry"
+    expect 3 "show from an ID table of $byte bytes" -- "$cli" "${d[@]}" show TLG0012 1
+  done
+  damaged; fill "$work/dmg/TLG0012.TXT" '\377'
+  expect 3 "show a text of FF bytes" -- "$cli" "${d[@]}" show TLG0012 1
+  contains "show names the block" "$err" "TLG0012.TXT: work 1 cannot be read: block 1 holds no line: it is not a text block"
+  case "$err" in *"status 0"*) echo "FAIL: a status 0 told as the fault: $err"; failures=$((failures + 1));; esac
+  expect 3 "cite in a text of FF bytes" -- "$cli" "${d[@]}" cite TLG0012 100
+  contains "cite says the block is no text" "$err" "TLG0012.TXT: block 0 holds no line at or before offset 100"
+  [ -z "$out" ] || { echo "FAIL: an empty citation printed: '$out'"; failures=$((failures + 1)); }
+  damaged; truncate -s 8192 "$work/dmg/TLG0012.TXT"
+  expect 3 "show a text cut short" -- "$cli" "${d[@]}" show TLG0012 2
+  contains "shorter than the ID table says" "$err" "the text is shorter than the ID table says (status 7)"
+  damaged; fill "$work/dmg/TLG0016.IDT" '\0'
+  expect_file 3 "search past a damaged ID table" -- "$cli" "${d[@]}" search KAI --mode exact --jobs 1
+  contains "search names the damaged table" "$err" "TLG0016.IDT: damaged: "
+  grep -q '^TLG0012	' "$work/out" || { echo "FAIL: the other authors not searched"; failures=$((failures + 1)); }
+  expect 3 "search --count past a damaged ID table" -- "$cli" "${d[@]}" search KAI --mode exact --count
+  contains "count names the damaged table" "$err" "TLG0016.IDT: damaged: "
+  damaged; fill "$work/dmg/TLG0016.TXT" '\377'; truncate -s 8192 "$work/dmg/TLG0012.TXT"
+  expect_file 3 "search past damaged texts" -- "$cli" "${d[@]}" search KAI --mode exact --jobs 1
+  contains "search names the text of no lines" "$err" "TLG0016.TXT: damaged: block 0 holds no line"
+  contains "search names the short text" "$err" "TLG0012.TXT: damaged: the text is shorter than the ID table says"
+  grep -q '^TLG0059	' "$work/out" || { echo "FAIL: the sound authors not searched"; failures=$((failures + 1)); }
 else
   echo "note: no sample library at '$sample'; its checks were skipped"
 fi
@@ -202,6 +248,11 @@ head -c 100 "$work/run.SCH" > "$work/short.SCH"
 expect 3 "results of a damaged document" -- "$cli" "${m[@]}" results "$work/short.SCH"
 contains "damaged document message" "$err" "not a search document, or a damaged one"
 expect 3 "results of a missing document" -- "$cli" "${m[@]}" results "$work/none.SCH"
+cp -r "$work/many" "$work/many-dmg"
+head -c "$(stat -c %s "$work/many/TLG0098.TXT")" /dev/zero | tr '\0' '\377' > "$work/many-dmg/TLG0098.TXT"
+expect_file 3 "results whose text was damaged" -- "$cli" --settings-dir "$s" --corpus "$work/many-dmg" results "$work/run.SCH"
+contains "results names the document and the text" "$err" "run.SCH: damaged: 300 passed over (first: a hit at offset "
+contains "results names the text" "$err" "lies on no line of TLG0098.TXT"
 
 # import-tei: a TEI edition into a library; a damaged one and a missing path are reported.
 mkdir -p "$work/tei"

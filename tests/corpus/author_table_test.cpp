@@ -116,6 +116,42 @@ TEST(AuthorTable, GroupsOwnTheEntriesThatFollowTheirHeaders) {
   EXPECT_EQ(coptic[0].display_name, "Sahidica");
 }
 
+// Records that are no entries are passed over and noted; the tables the writer and the
+// discs hold are not.
+TEST(AuthorTable, PassesOverAndNotesWhatIsNoEntry) {
+  std::string long_group = AuthTab(kTlgTable);
+  long_group[4] = 0x7F;  // a group length far past the file's end
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int entries;
+    std::uint64_t passed_over;
+    const char* first;
+  } const cases[] = {
+      {"TLG table", AuthTab(kTlgTable), 4, 0, ""},
+      {"PHI 7 table", AuthTab(kPhi7Table), 3, 0, ""},
+      {"FF bytes", std::string(2048, '\xff'), 0, 1024,
+       "the file does not begin with a group header"},
+      {"an entry key of tag bytes",
+       AuthTab({{"*TLG", "T", {"TLG0012 Homerus", "\x83\x83G0013 x", "TLG0016 Herodotus"}}}), 2, 1,
+       "an entry's key is not a corpus key"},
+      {"an entry key of control bytes", AuthTab({{"*TLG", "T", {"\x01\x02\x03 Nemo"}}}), 0, 1,
+       "an entry's key is not a corpus key"},
+      {"a group length past the end", long_group, 4, 1,
+       "a group's length runs past the file's end"},
+  };
+  for (const Case& c : cases) {
+    Library lib(c.bytes);
+    lib.dir.Write("cd/AUTHTAB.DIR", c.bytes);
+    AuthorTable table(lib.profile, kAutoSelect, true, false);
+    ASSERT_EQ(table.table_status(), kUsable) << c.what;
+    EXPECT_EQ(table.entry_count(), c.entries) << c.what;
+    EXPECT_EQ(table.damage().count, c.passed_over) << c.what;
+    EXPECT_TRUE(table.damage().first.starts_with(c.first))
+        << c.what << ": " << table.damage().first;
+  }
+}
+
 TEST(AuthorTable, ATableThatIsNoRegularFileIsToldAndNeverWaitedOn) {
   for (const testing::OddFile& odd : testing::OddFiles()) {
     SCOPED_TRACE(odd.what);

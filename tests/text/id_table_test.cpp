@@ -279,6 +279,40 @@ TEST(IdTable, DamagedTables) {
   }
 }
 
+// A table that breaks the order of its entries is noted as damaged, the first fault in words;
+// a sound one is not.
+TEST(IdTable, NotesWhatBreaksTheOrderOfEntries) {
+  std::string long_work = Homer().End();
+  long_work[long_work.find(B({2, 0})) + 1] = static_cast<char>(0xFF);
+  std::string short_work = Homer().End();
+  short_work[short_work.find(B({2, 0})) + 2] = 1;
+  TableBuilder cut;
+  cut.Author("1", "A").Work(0, "1", "Ilias");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* first;  // "" for a sound table
+  } const cases[] = {
+      {"sound", Homer().End(), ""},
+      {"zero bytes", std::string(IdTable::kMinimum, '\0'),
+       "the table does not begin with a new-author entry"},
+      {"FF bytes", std::string(IdTable::kMinimum, '\xff'),
+       "the table does not begin with a new-author entry"},
+      {"a work longer than the table", long_work, "a work entry runs past the table's end"},
+      {"a work shorter than its header", short_work, "a work entry is shorter than its header"},
+      {"a title past the end", cut.Unended(IdTable::kMinimum - 3) + B({16, 1, 100}),
+       "a description runs past the table's end"},
+      {"no end entry", cut.Unended(), "the table ends without its end entry"},
+  };
+  for (const Case& c : cases) {
+    Opened o(c.bytes);
+    ASSERT_EQ(o.table.Status(), 0) << c.what;
+    EXPECT_EQ(o.table.damage().any(), *c.first != 0) << c.what;
+    EXPECT_TRUE(o.table.damage().first.starts_with(c.first))
+        << c.what << ": " << o.table.damage().first;
+  }
+}
+
 // Any table, however damaged, is read to an end without a read outside the data.
 TEST(IdTable, SurvivesArbitraryBytes) {
   const std::string valid = Homer().End();

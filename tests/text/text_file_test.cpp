@@ -159,6 +159,33 @@ TEST(TextFile, LocateWork) {
   }
 }
 
+// A work that cannot be located says which block failed it and how.
+TEST(TextFile, SaysWhyAWorkCannotBeLocated) {
+  const std::string no_text(corpus::kBlockSize, '\xff');
+  struct Case {
+    std::string text;
+    int first, last, work;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {HomerText(), 0, 1, 1, ""},
+      {no_text, 0, 0, 1, "block 0 holds no line: it is not a text block"},
+      {HomerText(), 0, 0, 2, "block 0 holds no line of work 2, where the ID table puts it"},
+      {HomerText(), 0, 7, 1,
+       "block 7 lies past the file's end: the text is shorter than the ID table says"},
+  };
+  for (const Case& c : cases) {
+    Homer h(c.text);
+    EXPECT_EQ(h.text.LocateWork(c.first, c.last, c.work), *c.problem ? -1 : 0) << c.problem;
+    EXPECT_EQ(h.text.LocateProblem(), c.problem);
+  }
+  // A position in a block that is no text has no citation, not an empty one.
+  Homer h(no_text);
+  CitationState s;
+  ASSERT_EQ(h.text.StateAt(100, s), 0);
+  EXPECT_EQ(s, CitationState{});
+}
+
 TEST(TextFile, StateAtPositions) {
   Homer h;
   struct Case {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPrinter>
 #include <QScrollBar>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -25,6 +27,7 @@
 #include "classic/gui/kelidon_view.h"
 #include "export/gui/select_work_dialog.h"
 #include "support/gui/sample_library.h"
+#include "support/temp_dir.h"
 #include "text/cccattext.h"
 #include "ui/commands.h"
 
@@ -302,6 +305,43 @@ TEST(ClassicWindowStart, NamesThatAreNoReferenceAreRefused) {
     EXPECT_TRUE(text.contains(c.message)) << c.name << ": " << text.toStdString();
     EXPECT_EQ(library.frame.mdi_area()->subWindowList().size(), 0) << c.name;
   }
+}
+
+// Damaged files of the author: a text that is no text is refused with a box naming the
+// file and the block; a damaged ID table still opens and the status line says so.
+TEST(ClassicWindowDamage, SaysTheFileAtFault) {
+  testing::TempDir corpus;
+  std::filesystem::copy(testing::gui::kSample / "tlg", corpus.path());
+  const std::filesystem::path table = corpus.path() / "TLG0012.IDT";
+  std::string bytes;
+  {
+    std::ifstream in(table, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::size_t end = bytes.find_last_not_of('\0') + 1;  // the end entry
+  bytes.replace(end, std::string::npos, bytes.size() - end, ' ');
+  std::ofstream(table, std::ios::binary | std::ios::trunc) << bytes;
+  const std::filesystem::path text = corpus.path() / "TLG0016.TXT";
+  const auto text_size = std::filesystem::file_size(text);
+  std::ofstream(text, std::ios::binary | std::ios::trunc) << std::string(text_size, '\xff');
+
+  Library library(corpus.path());
+  ASSERT_TRUE(library.frame.OpenClassicText("[TLG0012-001]"));
+  const std::string status = library.frame.statusBar()->currentMessage().toStdString();
+  EXPECT_NE(status.find("TLG0012.IDT is damaged: 1 passed over (first: the table ends without "
+                        "its end entry)"),
+            std::string::npos)
+      << status;
+
+  QString box;
+  ModalScript script({{"Kelidon 2002", [&](QWidget* w) {
+                         auto* message = qobject_cast<QMessageBox*>(w);
+                         box = message->text();
+                         message->button(QMessageBox::Ok)->click();
+                       }}});
+  EXPECT_FALSE(library.frame.OpenClassicText("[TLG0016-001]"));
+  EXPECT_TRUE(box.contains("TLG0016.TXT: block 0 holds no line: it is not a text block"))
+      << box.toStdString();
 }
 
 }  // namespace

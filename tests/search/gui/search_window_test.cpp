@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -460,6 +461,36 @@ TEST(SearchWindow, AMissingTextFileAbortsTheRunKeepingTheAuthorsBefore) {
   EXPECT_EQ(StatusBar(library).rfind("Search aborted.  ", 0), 0u) << StatusBar(library);
   EXPECT_EQ(Lines(window.results()->works()), (std::vector<std::string>{"TLG0012: Homerus"}));
   EXPECT_FALSE(window.frame->document().Completed());
+}
+
+// A hit of an author whose ID table is damaged is shown from what could be read, and the
+// status line names the table and what was passed over.
+TEST(SearchWindow, ShowTextOfAnAuthorWithADamagedIdTableSaysSoInTheStatusLine) {
+  testing::TempDir corpus;
+  std::filesystem::copy(testing::gui::kSample / "tlg", corpus.path());
+  const std::filesystem::path table = corpus / "TLG0059.IDT";
+  std::string bytes;
+  {
+    std::ifstream in(table, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::size_t end = bytes.find_last_not_of('\0') + 1;  // the end entry
+  bytes.replace(end, std::string::npos, bytes.size() - end, ' ');
+  std::ofstream(table, std::ios::binary | std::ios::trunc) << bytes;
+  Library library(corpus.path());
+  SearchWindow window = SearchWindow::New(library);
+  ASSERT_TRUE(window.frame);
+  window.AddAuthor("Pla");
+  window.Continue();
+  window.Search("kathgo");
+  ASSERT_TRUE(window.WaitForRun());
+  ASSERT_EQ(Lines(window.results()->found()).size(), 1u);
+  window.ShowText(0);
+  EXPECT_TRUE(window.results()->hit_shown());
+  EXPECT_NE(StatusBar(library).find("TLG0059.IDT is damaged: 1 passed over (first: the table "
+                                    "ends without its end entry)"),
+            std::string::npos)
+      << StatusBar(library);
 }
 
 // A damaged file gives a message and no window.
