@@ -67,6 +67,11 @@ void Context::Warn(std::string_view file, const config::Damage& damage) {
   damaged_ = true;
 }
 
+void Context::WarnUnread(std::string_view file, std::string_view why) {
+  err << "kelidon-cli: warning: " << file << ": " << Field(why) << '\n';
+  damaged_ = true;
+}
+
 void Context::Warn(std::string_view file, std::string_view what) {
   err << "kelidon-cli: warning: " << file << ": damaged: " << Field(what) << '\n';
   damaged_ = true;

@@ -71,6 +71,8 @@ struct Context {
   // wrong), and makes the command exit 3 even when it printed what it could.
   void Warn(std::string_view file, const config::Damage& damage);
   void Warn(std::string_view file, std::string_view what);
+  // The same for a file that is there but could not be had: "FILE: cannot be read (...)".
+  void WarnUnread(std::string_view file, std::string_view why);
   bool damaged() const { return damaged_; }
 
  private:

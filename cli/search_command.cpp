@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/cli.h"
@@ -65,6 +66,10 @@ class HitLines {
     table_ = std::make_unique<text::IdTable>(profile_, key + ".IDT", kind_);
     // The author is still searched; its damaged files are said, and the run exits 3.
     context_.Warn(table_->FileName(), table_->damage());
+    for (const auto& [name, status, problem] :
+         {std::tuple(file_->FileName(), file_->Status(), file_->Problem()),
+          std::tuple(table_->FileName(), table_->Status(), table_->Problem())})
+      if (status != corpus::kUsable) context_.WarnUnread(name, DescribeStatus(status, problem));
     if (file_->Status() != corpus::kUsable || table_->Status() != corpus::kUsable) return;
     // A text's first block begins with a line, and the text reaches the last work's last
     // block; a search of what breaks either finds nothing and must not pass for a clean run.
@@ -85,7 +90,12 @@ class HitLines {
   // record is printed when `print`.
   std::pair<int, int> Write(std::int64_t offset, bool print) {
     text::CitationState state;
-    if (!file_ || file_->StateAt(offset, state) != corpus::kUsable) return {-1, -1};
+    if (!file_ || table_->Status() != corpus::kUsable) return {-1, -1};
+    if (const int status = file_->StateAt(offset, state); status != corpus::kUsable) {
+      if (status == corpus::kUnreadable)
+        context_.WarnUnread(file_->FileName(), DescribeStatus(status, file_->Problem()));
+      return {-1, -1};
+    }
     if (state == text::CitationState{}) return {-1, -1};  // a block that is no text
     const int number = state.NumberOf('b');
     if (number != selected_number_) {

@@ -60,6 +60,11 @@ std::optional<Author> OpenAuthor(Context& context, const std::string& stem, int*
     return std::nullopt;
   }
   const auto authors = std::make_unique<corpus::AuthorTable>(*a.profile, kind);
+  // The script comes from the author table; one that is there but cannot be read leaves it
+  // a guess, which is said.
+  if (authors->table_status() != corpus::kUsable && authors->file().found())
+    context.WarnUnread(corpus::kAuthorTableName,
+                       DescribeStatus(authors->table_status(), authors->file().problem()));
   const int entry = authors->table_status() == corpus::kUsable
                         ? authors->find_entry(corpus::ExpandFileName(stem, kind))
                         : -1;
@@ -222,7 +227,11 @@ int RunCite(Context& context, Arguments& args) {
   auto author = OpenAuthor(context, positionals[0], &code, /*with_text=*/true);
   if (!author) return code;
   text::CitationState state;
-  if (author->text->StateAt(offset, state) != corpus::kUsable) {
+  if (const int status = author->text->StateAt(offset, state); status == corpus::kUnreadable) {
+    context.err << "kelidon-cli cite: " << author->text->FileName() << ": "
+                << DescribeStatus(status, author->text->Problem()) << " (status " << status << ")\n";
+    return kExitFileProblem;
+  } else if (status != corpus::kUsable) {
     context.err << "kelidon-cli cite: " << author->text->FileName() << ": no line at offset "
                 << offset << '\n';
     return context.damaged() ? kExitFileProblem : kExitNotFound;

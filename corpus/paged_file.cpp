@@ -155,7 +155,8 @@ unsigned char PagedFile::byte(std::int64_t offset) {
 
 int PagedFile::verify() {
   unsigned char head[4] = {};
-  if (file_.read(0, sizeof head, head) < sizeof head) return status_ = kNotFound;
+  if (file_.read(0, sizeof head, head) < sizeof head)
+    return status_ = file_.read_failed() ? kUnreadable : kNotFound;
   if (buffer_.empty() || page_start_ != 0 || loaded_ < sizeof head ||
       std::memcmp(head, buffer_.data(), sizeof head) != 0)
     return status_ = kChanged;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -26,8 +28,9 @@ std::atomic<long> reads{0};
 std::atomic<long> failing_read{-1};  // counted from 1
 std::atomic<Failure> failure{Failure::kNone};
 
-std::size_t FailOneRead(const std::string&, std::int64_t, std::size_t count) {
+std::size_t FailOneRead(const std::string& path, std::int64_t offset, std::size_t count) {
   const long n = ++reads;
+  if (std::getenv("TRACE_READS")) std::fprintf(stderr, "read %ld %s %lld %zu\n", n, path.c_str(), static_cast<long long>(offset), count);
   if (n != failing_read.load()) return count;
   switch (failure.load()) {
     case Failure::kError:
@@ -104,7 +107,7 @@ class FailingDisc : public ::testing::Test {
   testing::TempDir settings_;
 };
 
-TEST_F(FailingDisc, DISABLED_Corpus) {
+TEST_F(FailingDisc, Corpus) {
   TryEveryRead(Args("tlg", {"authors"}));
   TryEveryRead(Args("tlg", {"works", "TLG0012"}));
   TryEveryRead(Args("tlg", {"show", "TLG0012", "1"}));
@@ -112,7 +115,7 @@ TEST_F(FailingDisc, DISABLED_Corpus) {
   TryEveryRead(Args("phi5", {"show", "LAT0690", "3", "--lines", "4"}));
 }
 
-TEST_F(FailingDisc, DISABLED_SearchAndItsDocument) {
+TEST_F(FailingDisc, SearchAndItsDocument) {
   TryEveryRead(Args("tlg", {"search", "A)NHR", "--mode", "exact", "--jobs", "1"}));
   const std::string document = (settings_ / "run.SCH").string();
   ASSERT_EQ(RunCli(Args("tlg", {"search", "A)NHR", "--mode", "exact", "--save", document})).status,
