@@ -179,6 +179,7 @@ bool WordIndexWindow::OpenIndex() {
     status = index_->position_at_block(0, false);
   }
   if (status != 0) {
+    ShowDamage();
     index_.reset();
     kind_ = requested_kind_;
     host_.SetWaitCursor(false);
@@ -518,7 +519,23 @@ void WordIndexWindow::LookUp() {
   } else {
     host_.Beep();
   }
+  ShowDamage();
   host_.SetWaitCursor(false);
+}
+
+void WordIndexWindow::ShowDamage() {
+  if (!index_) return;
+  for (int n = 0; n < kIndexFileCount; ++n) {
+    const auto file = static_cast<IndexFile>(n);
+    if (const config::Damage& damage = index_->damage(file); damage.any()) {
+      status_->setText(FromUtf8(index_->file_name(file) + " is damaged: " + damage.first));
+      return;
+    }
+    if (index_->file_status(file) != corpus::kUsable) {
+      status_->setText(FromUtf8(index_->file_name(file) + " cannot be opened"));
+      return;
+    }
+  }
 }
 
 void WordIndexWindow::ClearWorks() {
@@ -561,6 +578,7 @@ void WordIndexWindow::ShowWorks() {
            index_->next_work(start, end, cursor, count, author, work) == 0) {
       // A zero count is an empty work list, or a bridge between distant pairs.
       if (count == 0) continue;
+      if (author < 0) continue;  // a pair of a damaged or missing list, said in the status line
       const std::string key = IndexAuthorKey(kind_, author);
       char number[16];
       std::snprintf(number, sizeof number, "%02lld", static_cast<long long>(work));
@@ -581,6 +599,7 @@ void WordIndexWindow::ShowWorks() {
     show_text_->setEnabled(true);
     works_->setFocus(Qt::OtherFocusReason);
   }
+  ShowDamage();
   host_.SetWaitCursor(false);
 }
 

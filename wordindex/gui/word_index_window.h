@@ -90,6 +90,8 @@ class WordIndexWindow : public QDialog {
   // Works and occurrences.
   void ClearWorks();
   void ShowWorks();
+  // Says in the status line which file of the index is damaged and how, once it is known.
+  void ShowDamage();
   void ShowText();
   void ShowOccurrence(int i);
   void ClearOccurrence();
