@@ -61,8 +61,6 @@ inline constexpr int kIndexFileCount = 5;
 inline constexpr int kIndexDamaged = 20;
 // The bucket table holds buckets 0 to 728.
 inline constexpr std::size_t kBucketCount = 729;
-// A TLG author number has four digits.
-inline constexpr std::int64_t kLastTlgAuthor = 9999;
 
 class WordIndex {
  public:
