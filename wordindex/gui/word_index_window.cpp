@@ -179,7 +179,8 @@ bool WordIndexWindow::OpenIndex() {
     status = index_->position_at_block(0, false);
   }
   if (status != 0) {
-    ShowDamage();
+    // The window does not open: the main window's status line names the file at fault.
+    host_.SetStatusText(IndexProblem());
     index_.reset();
     kind_ = requested_kind_;
     host_.SetWaitCursor(false);
@@ -523,19 +524,22 @@ void WordIndexWindow::LookUp() {
   host_.SetWaitCursor(false);
 }
 
-void WordIndexWindow::ShowDamage() {
-  if (!index_) return;
+std::string WordIndexWindow::IndexProblem() const {
+  if (!index_) return {};
   for (int n = 0; n < kIndexFileCount; ++n) {
     const auto file = static_cast<IndexFile>(n);
-    if (const config::Damage& damage = index_->damage(file); damage.any()) {
-      status_->setText(FromUtf8(index_->file_name(file) + " is damaged: " + damage.first));
-      return;
-    }
-    if (index_->file_status(file) != corpus::kUsable) {
-      status_->setText(FromUtf8(index_->file_name(file) + " cannot be opened"));
-      return;
-    }
+    if (const config::Damage& damage = index_->damage(file); damage.any())
+      return index_->file_name(file) + " is damaged: " + damage.first;
+    if (const int status = index_->file_status(file); status != corpus::kUsable)
+      return index_->file_name(file) +
+             (status == corpus::kNotFound ? " was not found" : " cannot be opened");
   }
+  return {};
+}
+
+void WordIndexWindow::ShowDamage() {
+  if (const std::string problem = IndexProblem(); !problem.empty())
+    status_->setText(FromUtf8(problem));
 }
 
 void WordIndexWindow::ClearWorks() {

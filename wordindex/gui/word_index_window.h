@@ -90,7 +90,9 @@ class WordIndexWindow : public QDialog {
   // Works and occurrences.
   void ClearWorks();
   void ShowWorks();
-  // Says in the status line which file of the index is damaged and how, once it is known.
+  // Which file of the index is damaged and how, or cannot be opened; empty when none.
+  std::string IndexProblem() const;
+  // Says it in the window's status line.
   void ShowDamage();
   void ShowText();
   void ShowOccurrence(int i);
