@@ -96,6 +96,17 @@ TEST_F(BibliographyEntriesTest, AMissingCanonTextGivesNoLines) {
   EXPECT_TRUE(entries.author_lines.empty());
   EXPECT_TRUE(entries.work_lines.empty());
   EXPECT_TRUE(ReadBibliographyEntries(nullptr, &services, 12, 1).author_lines.empty());
+  EXPECT_EQ(entries.problem, "");  // missing, not damaged
+}
+
+TEST_F(BibliographyEntriesTest, AnUnreadableCanonTextNamesTheFileAtFault) {
+  for (const char* name : {"DOCCAN1.IDT", "DOCCAN1.TXT"}) {
+    text::testing::WrittenCorpus damaged{CanonSource()};
+    damaged.dir.Write(name, "");
+    const BibliographyEntries entries = ReadBibliographyEntries(&damaged.profile, &services, 12, 1);
+    EXPECT_FALSE(entries.canon_found) << name;
+    EXPECT_EQ(entries.problem.rfind(name, 0), 0u) << name << ": " << entries.problem;
+  }
 }
 
 TEST(AuthorNumberOfStem, TheLastFourDigits) {
