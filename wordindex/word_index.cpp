@@ -142,6 +142,10 @@ config::FileProblem WordIndex::file_problem(IndexFile file) const {
   return reader ? reader->file().problem() : config::FileProblem{};
 }
 
+bool WordIndex::Sample() const {
+  return kind_ == corpus::kLatinSampleIndex;
+}
+
 bool WordIndex::CheckBuckets() {
   if (buckets_checked_ >= 0) {
     if (buckets_checked_ == 0) Fail(IndexFile::kBucketTable, kIndexDamaged);
@@ -169,7 +173,7 @@ bool WordIndex::CheckBuckets() {
     Fail(IndexFile::kBucketTable, kIndexDamaged);
     return false;
   }
-  if (bucket_sum_ > blocks) {
+  if (bucket_sum_ > blocks && !Sample()) {
     // The index's last form, marked by its end byte, closes the word list: when the last
     // block holds it, the buckets point past the list's end; else the list was cut short.
     const bool list_ends = blocks > 0 && LoadBlock(blocks - 1) == corpus::kUsable &&
@@ -218,6 +222,7 @@ bool WordIndex::CheckCountIndex() {
     }
     before = v;
   }
+  if (Sample()) return true;
   if (entries < blocks)
     Note(IndexFile::kCountIndex,
          "holds " + Number(entries) + " entries for the word list's " + Number(blocks) + " blocks",
@@ -232,7 +237,7 @@ bool WordIndex::CheckCountIndex() {
 
 bool WordIndex::CheckBlockRecords(std::int64_t n, std::int64_t first) {
   const corpus::PagedFile* index = count_index_.get();
-  if (n + 1 >= static_cast<std::int64_t>(index->loaded() / 4)) return true;
+  if (Sample() || n + 1 >= static_cast<std::int64_t>(index->loaded() / 4)) return true;
   if (std::find(records_noted_.begin(), records_noted_.end(), n) != records_noted_.end())
     return false;
   const std::int64_t next = CountIndexEntry(*index, n + 1);
@@ -455,16 +460,17 @@ void WordIndex::occurrence_range(std::int64_t position, std::int64_t& start, std
   }
   if (n > static_cast<std::int64_t>(index->loaded() / 4) - 1) {
     Fail(IndexFile::kCountIndex, kIndexDamaged);
-    if (!damage(IndexFile::kCountIndex).any())
+    if (!damage(IndexFile::kCountIndex).any() && !Sample())
       Note(IndexFile::kCountIndex, "holds no entry for word-list block " + Number(n));
     return;
   }
   const std::int64_t first = CountIndexEntry(*index, n);
   if (first >= counts_size_) {
     Fail(IndexFile::kCounts, kIndexDamaged);
-    if (!damage(IndexFile::kCounts).any())
+    if (!damage(IndexFile::kCounts).any() && !Sample())
       Note(IndexFile::kCounts, "block " + Number(n) + "'s records begin at " + Number(first) +
-                                   ", past the file's end at " + Number(counts_size_));
+                                   ", past the file's end at " +
+                                   Number(std::max<std::int64_t>(0, counts_->size())));
     return;
   }
   // Entries of the block that begin before the position.
@@ -472,7 +478,8 @@ void WordIndex::occurrence_range(std::int64_t position, std::int64_t& start, std
   const std::int64_t e = s < 0 ? -1 : SkipRecords(s, 1);
   if (e < 0) {
     Fail(IndexFile::kCounts, kIndexDamaged);
-    if (std::find(records_noted_.begin(), records_noted_.end(), n) == records_noted_.end()) {
+    if (std::find(records_noted_.begin(), records_noted_.end(), n) == records_noted_.end() &&
+        !Sample()) {
       records_noted_.push_back(n);
       Note(IndexFile::kCounts, "a record of block " + Number(n) + " runs past the file's end");
     }
@@ -519,9 +526,10 @@ int WordIndex::next_work(std::int64_t start, std::int64_t end, std::int64_t& cur
   }
   const auto pair = PairOf({list->data(), list->loaded()}, running_sum_);
   if (!pair) {
-    Note(IndexFile::kAuthorWorkList,
-         "pair " + Number(running_sum_) + " lies past the file's end (it holds " +
-             Number(static_cast<std::int64_t>(list->loaded() / kPairBytes)) + " pairs)");
+    if (!Sample())
+      Note(IndexFile::kAuthorWorkList,
+           "pair " + Number(running_sum_) + " lies past the file's end (it holds " +
+               Number(static_cast<std::int64_t>(list->loaded() / kPairBytes)) + " pairs)");
   } else if (kind_ == corpus::kTlgIndex && pair->author > kLastTlgAuthor) {
     Note(IndexFile::kAuthorWorkList, "pair " + Number(running_sum_) + " names author " +
                                          Number(pair->author) +

@@ -149,6 +149,9 @@ class WordIndex {
   // The bucket table against the word list, once both are open: false when one of them
   // breaks the layout so that no lookup can be trusted (failed_ names it).
   bool CheckBuckets();
+  // A sample index covers the first forms of a full one only, so its files may stop short
+  // of what one another say: that is no damage there.
+  bool Sample() const;
   // The count index's entries, once: the first at 0, each after the one before.
   bool CheckCountIndex();
   // Block n's records against the count index's entry for block n + 1.
