@@ -98,7 +98,8 @@ int RunWords(Context& context, Arguments& args) {
   wordindex::WordIndex index(*profile, kind);
   const int status = from ? index.find(*from) : index.position_at_block(0, false);
   if (status != 0) {
-    if (from && status == corpus::kTooShort) {  // beyond the last form
+    if (from && status == corpus::kTooShort &&
+        index.failed_file() == wordindex::IndexFile::kWordList) {  // beyond the last form
       WarnDamage(context, index);
       return kExitOk;
     }
@@ -138,7 +139,10 @@ int RunWord(Context& context, Arguments& args) {
   const std::string key = text::NormaliseKey(positionals[0], order)
                               .substr(0, std::max<std::size_t>(positionals[0].size(), 1));
   const int status = index.find(key);
-  if (status != 0 && status != corpus::kTooShort) return IndexFailure(context, "word", index);
+  // kTooShort from the word list is a key beyond its last form; from another file, a fault.
+  const bool beyond_last =
+      status == corpus::kTooShort && index.failed_file() == wordindex::IndexFile::kWordList;
+  if (status != 0 && !beyond_last) return IndexFailure(context, "word", index);
 
   // Of the forms that compare equal to the key, the one spelt as typed, else the first.
   std::int64_t position = index.current_position(), frequency = 0, chosen = -1, chosen_freq = 0;

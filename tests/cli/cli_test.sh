@@ -250,7 +250,8 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
     read -ra a <<<"$args"
     damaged "$file" "$how" "$want" "$needle" -- "${a[@]}"
   done <<'ROWS'
-TLGWLINX.INX|half|3|TLGWLINX.INX: damaged: 365 passed over (first: holds 365 of its 729 buckets)|word --index tlg MHNIN
+TLGWLINX.INX|half|3|TLGWLINX.INX: damaged: 364 passed over (first: holds 365 of its 729 buckets)|word --index tlg MHNIN
+TLGWLINX.INX|empty|3|TLGWLINX.INX: too short|word --index tlg MHNIN
 TLGWLINX.INX|ff|3|TLGWLINX.INX: damaged|word --index tlg MHNIN
 TLGWLINX.INX|zero|3|TLGWLINX.INX: damaged: 1 passed over (first: no bucket holds a block|word --index tlg MHNIN
 TLGWLINX.INX|rm|3|TLGWLINX.INX: not found (status 3)|word --index tlg MHNIN
@@ -266,8 +267,9 @@ TLGWCINX.INX|rm|3|TLGWCINX.INX: not found (status 3)|word --index tlg MHNIN
 TLGWCNTS.INX|zero|3|TLGWCNTS.INX: damaged|word --index tlg MHNIN
 TLGWCNTS.INX|ff|3|TLGWCNTS.INX: damaged|word --index tlg MHNIN
 TLGWCNTS.INX|rm|3|TLGWCNTS.INX: not found (status 3)|word --index tlg MHNIN
-TLGAWLST.INX|ff|3|TLGAWLST.INX: damaged: 1 passed over (first: pair 1 names author 16383, not a TLG author number of four digits)|word --index tlg MHNIN
+TLGAWLST.INX|ff|3|names author 16383, not a TLG author number of four digits|word --index tlg MHNIN
 TLGAWLST.INX|empty|3|TLGAWLST.INX: too short|word --index tlg MHNIN
+TLGAWLST.INX|half|3|TLGAWLST.INX: too short|word --index tlg MHNIN
 TLGAWLST.INX|rm|3|TLGAWLST.INX: not found (status 3)|word --index tlg MHNIN
 LSTSCDCN.DIR|ff|3|LSTSCDCN.DIR: damaged: 1 passed over (first: no group header at its start)|canon
 LSTSCDCN.DIR|zero|3|LSTSCDCN.DIR: damaged|canon
