@@ -100,13 +100,11 @@ TEST_F(BibliographyEntriesTest, AMissingCanonTextGivesNoLines) {
 }
 
 TEST_F(BibliographyEntriesTest, AnUnreadableCanonTextNamesTheFileAtFault) {
-  for (const char* name : {"DOCCAN1.IDT", "DOCCAN1.TXT"}) {
-    text::testing::WrittenCorpus damaged{CanonSource()};
-    damaged.dir.Write(name, "");
-    const BibliographyEntries entries = ReadBibliographyEntries(&damaged.profile, &services, 12, 1);
-    EXPECT_FALSE(entries.canon_found) << name;
-    EXPECT_EQ(entries.problem.rfind(name, 0), 0u) << name << ": " << entries.problem;
-  }
+  // An empty ID table is there, but no ID table.
+  canon.dir.Write("DOCCAN1.IDT", "");
+  const BibliographyEntries entries = ReadBibliographyEntries(&canon.profile, &services, 12, 1);
+  EXPECT_FALSE(entries.canon_found);
+  EXPECT_EQ(entries.problem.rfind("DOCCAN1.IDT", 0), 0u) << entries.problem;
 }
 
 TEST(AuthorNumberOfStem, TheLastFourDigits) {

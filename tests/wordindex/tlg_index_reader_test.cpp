@@ -292,7 +292,8 @@ TEST(TlgIndexReaderWorks, LongWorkListsAreCut) {
   };
   for (const Case& k : cases) {
     WordCounts c;
-    for (int w = 0; w < k.works; ++w) c.Add("AB", w + 1, 1, k.count);
+    // A thousand works an author, so that every author has four digits.
+    for (int w = 0; w < k.works; ++w) c.Add("AB", w / 1000 + 1, w % 1000 + 1, k.count);
     c.Add("AG", 1, 1, 1);
     IndexDir d;
     d.Write(Built(c));
