@@ -3,6 +3,7 @@
 #include "betacode/font_table.h"
 #include "config/user_profile.h"
 #include "corpus/corpus_kind.h"
+#include "corpus/located_file.h"
 #include "text/cauthor.h"
 #include "text/text_errors.h"
 #include "text/text_services.h"
@@ -62,9 +63,18 @@ BibliographyEntries ReadBibliographyEntries(const config::UserProfile* settings,
                         corpus::kTlg, 0, 0, 0, &services, settings, -1, -1);
     canon.OpenText(kPageLines, true);
     canon.CanonEntryText(author_number, work_number, &author_text, &work_text);
-  } catch (const text::FileError&) {
-    return entries;  // no canon text: nothing to show, and nothing to say about it
-  } catch (const text::MemoryError&) {
+  } catch (const text::FileError& e) {
+    // A canon that is not there is the usual case, said as such; one that is there but
+    // cannot be read is told by the reader's words, which name the file at fault.
+    const bool there =
+        corpus::LocatedFile(*settings, std::string(kBibliographyStem) + ".IDT", corpus::kTlg, true)
+            .found() &&
+        corpus::LocatedFile(*settings, std::string(kBibliographyStem) + ".TXT", corpus::kTlg, true)
+            .found();
+    if (there) entries.problem = e.what();
+    return entries;
+  } catch (const text::MemoryError& e) {
+    entries.problem = e.what();
     return entries;
   }
   entries.canon_found = true;

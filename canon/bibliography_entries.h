@@ -28,6 +28,9 @@ inline constexpr std::string_view kBibliographyName = "TLG Canon, Bibliography F
 
 struct BibliographyEntries {
   bool canon_found = false;  // the canon text was found and opened
+  // When the canon's files are there but cannot be read: why, naming the file at fault
+  // ("DOCCAN1.IDT: ..."); empty when they are missing.
+  std::string problem;
   std::vector<std::string> author_lines;
   std::vector<std::string> work_lines;
 };

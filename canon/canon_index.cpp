@@ -22,9 +22,15 @@ CanonIndex::CanonIndex(const config::UserProfile& settings, std::string_view key
   reader_ = std::make_unique<corpus::PagedFile>(settings, kCanonIndexCapacity,
                                                 std::string(key) + ".BIN", corpus::kTlg, true,
                                                 corpus::PagedFile::kWhole, kCanonIndexMinimum);
-  if (status() == corpus::kUsable)
+  if (status() == corpus::kUsable) {
+    std::string why;
     sub_lists_ = ReadDirectory({reinterpret_cast<const char*>(reader_->data()), reader_->loaded()},
-                               d_, &directory_damaged_);
+                               d_, &directory_damaged_, &why);
+    if (directory_damaged_)
+      damage_.Note(why);
+    else if (sub_lists_.empty())
+      damage_.Note("its directory holds no sub-list");
+  }
 }
 
 CanonIndex::~CanonIndex() = default;
@@ -45,21 +51,28 @@ FileCondition CanonIndex::condition() const {
 }
 
 std::vector<SubList> CanonIndex::ReadDirectory(std::string_view bytes, std::int64_t& d,
-                                               bool* damaged) {
+                                               bool* damaged, std::string* why) {
+  std::string reason;
   std::vector<SubList> lists;
   bool broken = false;
   d = 0;
   if (bytes.size() < 4) {
     broken = true;
+    reason = "shorter than its directory's length";
   } else {
     d = BigEndian(bytes, 0, 4);
     // The directory holds at least one offset and lies within the file.
     broken = d < 8 || d > static_cast<std::int64_t>(bytes.size());
+    if (broken)
+      reason = "its directory's length " + std::to_string(d) +
+               (d < 8 ? " leaves no room for a sub-list"
+                      : " runs past the file's end at " + std::to_string(bytes.size()));
   }
   for (std::size_t p = 4; !broken && lists.size() < static_cast<std::size_t>(kMaxSubLists);) {
     if (static_cast<std::int64_t>(p) >= d) break;
     if (p + 4 > bytes.size()) {
       broken = true;
+      reason = "its directory runs past the file's end";
       break;
     }
     const std::int64_t offset = BigEndian(bytes, p, 4);
@@ -68,21 +81,26 @@ std::vector<SubList> CanonIndex::ReadDirectory(std::string_view bytes, std::int6
     const std::size_t n = p + 4 < bytes.size() ? static_cast<unsigned char>(bytes[p + 4]) : 0;
     if (p + 5 > bytes.size() || n > 127 || static_cast<std::int64_t>(p + 5 + n) > d) {
       broken = true;
+      reason = "the name of sub-list " + std::to_string(lists.size()) +
+               (n > 127 ? " is longer than 127 bytes" : " runs past the directory's end");
       break;
     }
     lists.push_back({std::string(bytes.substr(p + 5, n)), offset});
     p += 5 + n;
   }
   if (damaged) *damaged = broken;
+  if (why) *why = reason;
   return lists;
 }
 
 int CanonIndex::ReadData(std::string_view bytes, std::int64_t start, const corpus::DirFile* authors,
-                         std::vector<ListEntry>& entries) {
+                         std::vector<ListEntry>& entries, config::Damage* damage) {
   if (start < 0) return corpus::kShortRead;
   std::size_t p = static_cast<std::size_t>(start);
   const auto byte = [&bytes](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  bool passed_over = false;  // the group's author is no TLG author number
   const auto add = [&](int author, int first, int last) {
+    if (passed_over) return;
     ListEntry e;
     e.author = author;
     e.first_work = first;
@@ -104,6 +122,9 @@ int CanonIndex::ReadData(std::string_view bytes, std::int64_t start, const corpu
       return BigEndian(bytes, p, 2) == 0 ? 0 : kSubListFormatError;
     }
     const int author = static_cast<int>(word & 0x7FFF);
+    passed_over = author > kLastCanonAuthor;
+    if (passed_over && damage)
+      damage->Note("author word " + std::to_string(word) + " names no four-digit TLG author");
     bool whole = true;
     while (p < bytes.size() && byte(p) != 0 && !(byte(p) & 0x80)) {
       const unsigned char w = byte(p++);
@@ -126,14 +147,14 @@ int CanonIndex::ReadData(std::string_view bytes, std::int64_t start, const corpu
   }
 }
 
-int CanonIndex::ReadSubList(int i, const corpus::DirFile* authors,
-                            std::vector<ListEntry>& entries) const {
+int CanonIndex::ReadSubList(int i, const corpus::DirFile* authors, std::vector<ListEntry>& entries,
+                            config::Damage* damage) const {
   if (status() != corpus::kUsable || i < 0 || i >= static_cast<int>(sub_lists_.size()))
     return corpus::kShortRead;
   const std::string_view bytes(reinterpret_cast<const char*>(reader_->data()), reader_->loaded());
   const std::int64_t start = d_ + sub_lists_[static_cast<std::size_t>(i)].data_offset;
   if (start < 0 || start >= static_cast<std::int64_t>(bytes.size())) return corpus::kShortRead;
-  return ReadData(bytes, start, authors, entries);
+  return ReadData(bytes, start, authors, entries, damage);
 }
 
 }  // namespace kelidon::canon

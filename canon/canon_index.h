@@ -24,6 +24,7 @@
 
 #include "canon/file_condition.h"
 #include "canon/list_entry.h"
+#include "config/damage.h"
 #include "corpus/paged_file.h"
 
 namespace kelidon::config {
@@ -39,6 +40,8 @@ inline constexpr std::size_t kCanonIndexCapacity = 32768;
 inline constexpr std::size_t kCanonIndexMinimum = 4096;
 inline constexpr int kMaxSubLists = 1024;
 inline constexpr int kSubListFormatError = 5;
+// A TLG author number has four digits.
+inline constexpr int kLastCanonAuthor = 9999;
 
 struct SubList {
   std::string name;  // Beta Code with formatting codes
@@ -61,24 +64,31 @@ class CanonIndex {
   // The directory; it stops at a data offset of 0, at D or after 1024 sub-lists.
   const std::vector<SubList>& sub_lists() const { return sub_lists_; }
 
+  // What is wrong with the directory, when it ends otherwise than the format says.
+  const config::Damage& damage() const { return damage_; }
+
   // The items of sub-list i, each with the display name of its author in `authors` (the
   // TLG author table; may be null). 0, kSubListFormatError at a 0 word followed by
   // another, or kShortRead when the data runs past the file or i is not a sub-list; the
-  // entries read before a failure are kept.
-  int ReadSubList(int i, const corpus::DirFile* authors, std::vector<ListEntry>& entries) const;
+  // entries read before a failure are kept. An author group whose number has more than
+  // four digits is passed over and noted in `damage` (when given).
+  int ReadSubList(int i, const corpus::DirFile* authors, std::vector<ListEntry>& entries,
+                  config::Damage* damage = nullptr) const;
 
   // Reads the directory from bytes (the file as loaded); *damaged tells whether it ended
   // otherwise than at a data offset of 0, at D or at the 1024th sub-list.
+  // `why`, when given, receives what ended it so.
   static std::vector<SubList> ReadDirectory(std::string_view bytes, std::int64_t& d,
-                                            bool* damaged = nullptr);
+                                            bool* damaged = nullptr, std::string* why = nullptr);
   static int ReadData(std::string_view bytes, std::int64_t start, const corpus::DirFile* authors,
-                      std::vector<ListEntry>& entries);
+                      std::vector<ListEntry>& entries, config::Damage* damage = nullptr);
 
  private:
   std::unique_ptr<corpus::PagedFile> reader_;
   std::vector<SubList> sub_lists_;
   std::int64_t d_ = 0;
   bool directory_damaged_ = false;
+  config::Damage damage_;
 };
 
 }  // namespace kelidon::canon

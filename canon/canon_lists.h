@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "canon/file_condition.h"
+#include "config/damage.h"
 #include "corpus/dir_file.h"
 
 namespace kelidon::canon {
@@ -36,12 +37,16 @@ class CanonLists {
   int status() const { return file_.status(); }
   // Missing in both locations, or damaged: unreadable, or without a single list group.
   FileCondition condition() const;
+  // What the file breaks, when it is there but lists nothing, or a list's key names no
+  // file (such a list is passed over).
+  const config::Damage& damage() const { return damage_; }
   std::vector<ListGroup> Groups() const;
   std::vector<CanonList> Lists(int group) const;
   const corpus::DirFile& file() const { return file_; }
 
  private:
   corpus::DirFile file_;
+  config::Damage damage_;
 };
 
 }  // namespace kelidon::canon

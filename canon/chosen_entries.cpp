@@ -23,7 +23,9 @@ int ChosenEntries::AddSubLists(const CanonIndex& index, const std::vector<int>& 
   const std::size_t n = std::min(sub_lists.size(), kMaxSubListsRead);
   for (std::size_t i = 0; i < n; ++i) {
     std::vector<ListEntry> read;
-    if (index.ReadSubList(sub_lists[i], authors, read) != 0) ++damaged;
+    config::Damage passed_over;
+    if (index.ReadSubList(sub_lists[i], authors, read, &passed_over) != 0 || passed_over.any())
+      ++damaged;
     for (ListEntry& e : read) Add(std::move(e));
   }
   return damaged;

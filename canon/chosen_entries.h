@@ -34,7 +34,8 @@ class ChosenEntries {
   bool Add(ListEntry entry);
   // Reads the sub-lists of the index (the first 128 of those given, in that order), each
   // item named from `authors` (the TLG author table; may be null), and adds its entries.
-  // A damaged sub-list adds the entries before the damage; the others are still read.
+  // A damaged sub-list adds the entries before the damage (and none of an author group
+  // whose number has more than four digits); the others are still read.
   // Returns how many of the sub-lists were damaged.
   int AddSubLists(const CanonIndex& index, const std::vector<int>& sub_lists,
                   const corpus::DirFile* authors);

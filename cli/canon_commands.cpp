@@ -18,12 +18,20 @@ namespace {
 // A canon source lists authors and works; no canon comes near the bound.
 constexpr std::size_t kMaxSourceBytes = std::size_t{64} << 20;
 
+// Whether the canon lists name the list KEY; false when they cannot be read.
+bool ListsName(const canon::CanonLists& lists, const std::string& key) {
+  for (const canon::ListGroup& g : lists.Groups())
+    for (const canon::CanonList& l : lists.Lists(g.group))
+      if (l.key == key) return true;
+  return false;
+}
+
 int RunCanon(Context& context, Arguments& args) {
   const auto positionals = args.Positionals();
   if (positionals.size() > 1) throw UsageError{"canon takes at most one KEY"};
   const auto profile = context.LoadProfile();
+  canon::CanonLists lists(*profile);
   if (positionals.empty()) {
-    canon::CanonLists lists(*profile);
     if (lists.status() != 0) {
       context.err << "kelidon-cli canon: " << canon::kCanonListsName << ": "
                   << DescribeStatus(lists.status(), lists.file().file().problem()) << " (status "
@@ -33,23 +41,34 @@ int RunCanon(Context& context, Arguments& args) {
     for (const canon::ListGroup& g : lists.Groups())
       for (const canon::CanonList& l : lists.Lists(g.group))
         context.out << g.group << '\t' << l.key << '\t' << Field(l.title) << '\n';
+    context.Warn(canon::kCanonListsName, lists.damage());
     return kExitOk;
   }
-  canon::CanonIndex index(*profile, positionals[0]);
+  const std::string& key = positionals[0];
+  const std::string file = key + ".BIN";
+  canon::CanonIndex index(*profile, key);
   if (index.status() != 0) {
-    context.err << "kelidon-cli canon: " << positionals[0]
-                << ".BIN: " << DescribeStatus(index.status(), index.problem()) << " (status "
-                << index.status() << ")\n";
-    return index.status() == 3 ? kExitNotFound : kExitFileProblem;
+    // A key the readable lists do not name is no list; a listed one whose file is missing
+    // is a corpus short of a file.
+    const bool no_such_list = index.status() == corpus::kNotFound && lists.status() == 0 &&
+                              !lists.damage().any() && !ListsName(lists, key);
+    if (no_such_list) {
+      context.err << "kelidon-cli canon: no list '" << Field(key) << "' in "
+                  << canon::kCanonListsName << "\n";
+      return kExitNotFound;
+    }
+    context.err << "kelidon-cli canon: " << Field(file) << ": "
+                << DescribeStatus(index.status(), index.problem()) << " (status " << index.status()
+                << ")\n";
+    return kExitFileProblem;
   }
-  int result = kExitOk;
+  config::Damage damage = index.damage();
   for (int i = 0; i < static_cast<int>(index.sub_lists().size()); ++i) {
     std::vector<canon::ListEntry> entries;
-    if (const int status = index.ReadSubList(i, nullptr, entries); status != 0) {
-      context.err << "kelidon-cli canon: " << positionals[0] << ".BIN: sub-list " << i
-                  << " is damaged (status " << status << ")\n";
-      result = kExitFileProblem;
-    }
+    if (const int status = index.ReadSubList(i, nullptr, entries, &damage); status != 0)
+      damage.Note("sub-list " + std::to_string(i) +
+                  (status == canon::kSubListFormatError ? ": an end word is followed by another"
+                                                        : ": its data runs past the file's end"));
     for (const canon::ListEntry& e : entries) {
       char author[16], works[16] = "";
       std::snprintf(author, sizeof author, "TLG%04d", e.author);
@@ -61,7 +80,8 @@ int RunCanon(Context& context, Arguments& args) {
                   << '\t' << works << '\n';
     }
   }
-  return result;
+  context.Warn(Field(file), damage);
+  return kExitOk;
 }
 
 int RunBuildCanon(Context& context, Arguments& args) {

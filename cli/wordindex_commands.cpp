@@ -57,10 +57,26 @@ std::string WithoutEndByte(std::string form) {
   return form;
 }
 
-int IndexFailure(Context& context, std::string_view command, int kind, int status) {
-  context.err << "kelidon-cli " << command << ": "
-              << corpus::ExpandFileName(wordindex::kWordListName, kind) << ": "
-              << DescribeStatus(status) << " (status " << status << ")\n";
+// Each file of the index found damaged so far, said on standard error.
+void WarnDamage(Context& context, const wordindex::WordIndex& index) {
+  for (int f = 0; f < wordindex::kIndexFileCount; ++f) {
+    const auto file = static_cast<wordindex::IndexFile>(f);
+    context.Warn(index.file_name(file), index.damage(file));
+  }
+}
+
+// The file that made the index fail, by name: what is wrong with it, or its damage.
+int IndexFailure(Context& context, std::string_view command, const wordindex::WordIndex& index) {
+  WarnDamage(context, index);
+  const wordindex::IndexFile file = index.failed_file();
+  const int status = index.failed_status();
+  if (index.damage(file).any()) return kExitFileProblem;  // said above, rule and all
+  context.err << "kelidon-cli " << command << ": " << index.file_name(file) << ": ";
+  if (status == wordindex::kIndexDamaged)
+    context.err << "damaged\n";
+  else
+    context.err << DescribeStatus(status, index.file_problem(file)) << " (status " << status
+                << ")\n";
   return kExitFileProblem;
 }
 
@@ -82,8 +98,12 @@ int RunWords(Context& context, Arguments& args) {
   wordindex::WordIndex index(*profile, kind);
   const int status = from ? index.find(*from) : index.position_at_block(0, false);
   if (status != 0) {
-    if (from && status == corpus::kTooShort) return kExitOk;  // beyond the last form
-    return IndexFailure(context, "words", kind, status);
+    if (from && status == corpus::kTooShort &&
+        index.failed_file() == wordindex::IndexFile::kWordList) {  // beyond the last form
+      WarnDamage(context, index);
+      return kExitOk;
+    }
+    return IndexFailure(context, "words", index);
   }
   Printer print(context.options.raw, index.order() == text::IndexOrder::kGreek);
   std::int64_t position = index.current_position(), frequency = 0;
@@ -92,6 +112,7 @@ int RunWords(Context& context, Arguments& args) {
     if (form == wordindex::kAfterLast || form == wordindex::kStepError) break;
     context.out << position << '\t' << frequency << '\t' << print(WithoutEndByte(form)) << '\n';
   }
+  WarnDamage(context, index);
   return kExitOk;
 }
 
@@ -118,8 +139,10 @@ int RunWord(Context& context, Arguments& args) {
   const std::string key = text::NormaliseKey(positionals[0], order)
                               .substr(0, std::max<std::size_t>(positionals[0].size(), 1));
   const int status = index.find(key);
-  if (status != 0 && status != corpus::kTooShort)
-    return IndexFailure(context, "word", kind, status);
+  // kTooShort from the word list is a key beyond its last form; from another file, a fault.
+  const bool beyond_last =
+      status == corpus::kTooShort && index.failed_file() == wordindex::IndexFile::kWordList;
+  if (status != 0 && !beyond_last) return IndexFailure(context, "word", index);
 
   // Of the forms that compare equal to the key, the one spelt as typed, else the first.
   std::int64_t position = index.current_position(), frequency = 0, chosen = -1, chosen_freq = 0;
@@ -137,6 +160,12 @@ int RunWord(Context& context, Arguments& args) {
     if (form == key) break;
   }
   if (chosen < 0) {
+    // A damaged list may lack the form: that is no answer.
+    if (index.damage(wordindex::IndexFile::kWordList).any() ||
+        index.damage(wordindex::IndexFile::kBucketTable).any()) {
+      WarnDamage(context, index);
+      return kExitFileProblem;
+    }
     context.err << "kelidon-cli word: no form '" << positionals[0] << "' in the index\n";
     return kExitNotFound;
   }
@@ -144,20 +173,22 @@ int RunWord(Context& context, Arguments& args) {
   context.out << "form\t" << print(chosen_form) << '\t' << chosen_freq << '\n';
   std::int64_t start = -1, end = -1;
   index.occurrence_range(chosen, start, end);
-  if (start < 0) {
-    context.err << "kelidon-cli word: " << corpus::ExpandFileName(wordindex::kCountsName, kind)
-                << ": no counts record for the form\n";
-    return kExitFileProblem;
-  }
+  if (start < 0) return IndexFailure(context, "word", index);
   std::int64_t cursor = start, count = 0, author = 0, work = 0;
   while (index.next_work(start, end, cursor, count, author, work) == 0) {
     if (count == 0) continue;  // the empty work list, or a bridge between distant pairs
+    if (author < 0) {
+      if (index.file_status(wordindex::IndexFile::kAuthorWorkList) != corpus::kUsable)
+        return IndexFailure(context, "word", index);
+      continue;  // a pair of a damaged list, noted
+    }
     const std::string author_key = wordindex::IndexAuthorKey(kind, author);
     context.out << count << '\t' << author_key << '\t' << work << '\n';
     if (occurrences)
       PrintOccurrences(context, *profile, order, author_key, static_cast<int>(work), chosen_form,
                        print);
   }
+  WarnDamage(context, index);
   return kExitOk;
 }
 

@@ -43,6 +43,8 @@ TlgIndexReader::TlgIndexReader(const config::UserProfile& settings) : settings_(
 int TlgIndexReader::Open() {
   opened_ = false;
   missing_.clear();
+  damaged_file_.clear();
+  damage_ = {};
   const auto locate = [this](std::string_view name) {
     corpus::LocatedFile file(settings_, name, corpus::kTlgIndex, true);
     if (!file.found() && missing_.empty()) missing_ = name;
@@ -64,9 +66,17 @@ int TlgIndexReader::Open() {
   read_whole(bucket_table, bucket_table_, kBucketTableArea, kBucketTableRead);
   read_whole(count_index, count_index_, kCountIndexArea, kCountIndexRead);
   read_whole(author_work, author_work_, kAuthorWorkArea, kAuthorWorkRead);
-  if (bucket_table_.size() < kBucketTableMinimum || count_index_.size() < kCountIndexMinimum ||
-      author_work_.size() < kAuthorWorkMinimum)
-    return kFilesDamaged;
+  const struct {
+    std::string_view name;
+    std::size_t size, minimum;
+  } small_files[] = {{kBucketTableFile, bucket_table_.size(), kBucketTableMinimum},
+                     {kCountIndexFile, count_index_.size(), kCountIndexMinimum},
+                     {kAuthorWorkFile, author_work_.size(), kAuthorWorkMinimum}};
+  for (const auto& f : small_files)
+    if (f.size < f.minimum)
+      Note(f.name, "holds " + std::to_string(f.size) + " bytes, fewer than the " +
+                       std::to_string(f.minimum) + " a lookup needs");
+  if (damage_.any()) return kFilesDamaged;
 
   block_.assign(kBlockArea, 0);
   window_.assign(kCountsWindowArea, 0);
@@ -280,10 +290,18 @@ std::vector<TlgIndexReader::Work> TlgIndexReader::Works(const Word& word, std::s
     if (!entry) break;
     pair += entry->step;
     if (entry->count == 0) continue;
-    if (seen++ < skip) continue;
     if (kPairBytes * (pair - 1) > kLastPairOffset) break;
     const std::optional<AuthorAndWork> aw = PairOf(author_work_, pair);
     if (!aw) break;
+    // Passed over before the skip counts, which counts listed works.
+    if (aw->author > kLastTlgAuthor) {
+      if (!skip)
+        Note(kAuthorWorkFile, "pair " + std::to_string(pair) + " names author " +
+                                  std::to_string(aw->author) +
+                                  ", not a TLG author number of four digits");
+      continue;
+    }
+    if (seen++ < skip) continue;
     works.push_back({entry->count, aw->author, aw->work});
   }
   return works;

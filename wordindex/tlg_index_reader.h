@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/damage.h"
 #include "corpus/located_file.h"
 #include "text/index_order.h"
 #include "wordindex/word_index_format.h"
@@ -94,6 +95,10 @@ class TlgIndexReader {
   bool opened() const { return opened_; }
   // The name of the first file that could not be found, after Open.
   const std::string& missing_file() const { return missing_; }
+  // The first file found breaking its layout (too short after Open, or a pair naming no
+  // four-digit author, passed over by Works), and what was wrong.
+  const std::string& damaged_file() const { return damaged_file_; }
+  const config::Damage& damage() const { return damage_; }
 
   struct Word {
     std::string form;  // without the end-of-index byte
@@ -158,6 +163,12 @@ class TlgIndexReader {
   const config::UserProfile& settings_;
   bool opened_ = false;
   std::string missing_;
+  std::string damaged_file_;
+  config::Damage damage_;
+  void Note(std::string_view file, std::string what) {
+    if (damaged_file_.empty()) damaged_file_ = file;
+    damage_.Note(std::move(what));
+  }
   corpus::LocatedFile word_list_;
   corpus::LocatedFile counts_;
   std::vector<unsigned char> bucket_table_;

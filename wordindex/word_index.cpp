@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "config/user_profile.h"
+#include "corpus/corpus_kind.h"
 
 namespace kelidon::wordindex {
 
@@ -22,6 +23,18 @@ constexpr std::size_t kAuthorWorkMinimum = 128;
 // index is not cut off at its buffer.
 constexpr std::size_t kLargestWholeFile = std::size_t{64} << 20;
 constexpr std::int64_t kBlock = static_cast<std::int64_t>(kWordBlockSize);
+// A counts record's work list of this length or more is read differently by the two
+// windows; blocks that hold one are not checked against the count index.
+constexpr std::int64_t kLongWorkList = 16384;
+
+std::int64_t CountIndexEntry(const corpus::PagedFile& index, std::int64_t n) {
+  const unsigned char* p = index.data() + n * 4;
+  return (std::int64_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+std::string Number(std::int64_t n) {
+  return std::to_string(n);
+}
 
 }  // namespace
 
@@ -91,6 +104,158 @@ corpus::PagedFile* WordIndex::AuthorWorkList() {
   return author_work_list_->status() == corpus::kUsable ? author_work_list_.get() : nullptr;
 }
 
+std::string WordIndex::file_name(IndexFile file) const {
+  static constexpr std::string_view kNames[] = {kWordListName, kBucketTableName, kCountIndexName,
+                                                kCountsName, kAuthorWorkListName};
+  return corpus::ExpandFileName(kNames[static_cast<int>(file)], kind_);
+}
+
+const corpus::PagedFile* WordIndex::Reader(IndexFile file) const {
+  switch (file) {
+    case IndexFile::kWordList:
+      return word_list_.get();
+    case IndexFile::kBucketTable:
+      return bucket_table_.get();
+    case IndexFile::kCountIndex:
+      return count_index_.get();
+    case IndexFile::kCounts:
+      return counts_.get();
+    case IndexFile::kAuthorWorkList:
+      return author_work_list_.get();
+  }
+  return nullptr;
+}
+
+int WordIndex::file_status(IndexFile file) const {
+  const corpus::PagedFile* reader = Reader(file);
+  if (!reader) return corpus::kUsable;
+  if (!reader->file().found())
+    return reader->status() == corpus::kUsable ? corpus::kNotFound : reader->status();
+  // The paged files load block by block; only the whole files must have read well.
+  const bool paged = file == IndexFile::kWordList || file == IndexFile::kCounts;
+  if (paged) return reader->status() == corpus::kNoBuffer ? corpus::kNoBuffer : corpus::kUsable;
+  return reader->status();
+}
+
+config::FileProblem WordIndex::file_problem(IndexFile file) const {
+  const corpus::PagedFile* reader = Reader(file);
+  return reader ? reader->file().problem() : config::FileProblem{};
+}
+
+bool WordIndex::Sample() const {
+  return kind_ == corpus::kLatinSampleIndex;
+}
+
+bool WordIndex::CheckBuckets() {
+  if (buckets_checked_ >= 0) {
+    if (buckets_checked_ == 0) Fail(IndexFile::kBucketTable, kIndexDamaged);
+    return buckets_checked_ == 1;
+  }
+  corpus::PagedFile* table = BucketTable();
+  corpus::PagedFile* list = WordList();
+  if (!table || !list) return true;  // told by their statuses
+  buckets_checked_ = 1;
+  if (table->loaded() < kBucketCount)
+    Note(IndexFile::kBucketTable,
+         "holds " + Number(static_cast<std::int64_t>(table->loaded())) + " of its " +
+             Number(kBucketCount) + " buckets",
+         kBucketCount - table->loaded());
+  bucket_sum_ = 0;
+  for (std::size_t i = 0; i < table->loaded(); ++i) bucket_sum_ += table->data()[i];
+  const std::int64_t size = std::max<std::int64_t>(0, list->size());
+  const std::int64_t blocks = size / kBlock;
+  if (size % kBlock != 0)
+    Note(IndexFile::kWordList, "its last block is cut short at " + Number(size % kBlock) + " of " +
+                                   Number(kBlock) + " bytes");
+  if (bucket_sum_ == 0 && blocks > 0) {
+    Note(IndexFile::kBucketTable, "no bucket holds a block of the word list");
+    buckets_checked_ = 0;
+    Fail(IndexFile::kBucketTable, kIndexDamaged);
+    return false;
+  }
+  if (bucket_sum_ > blocks && !Sample()) {
+    // The index's last form, marked by its end byte, closes the word list: when the last
+    // block holds it, the buckets point past the list's end; else the list was cut short.
+    const bool list_ends = blocks > 0 && LoadBlock(blocks - 1) == corpus::kUsable &&
+                           !entries_.empty() && entries_.back().end_of_index;
+    if (list_ends) {
+      Note(IndexFile::kBucketTable, "its buckets hold " + Number(bucket_sum_) +
+                                        " blocks, past the end of the word list's " +
+                                        Number(blocks));
+      buckets_checked_ = 0;
+      Fail(IndexFile::kBucketTable, kIndexDamaged);
+      return false;
+    }
+    Note(IndexFile::kWordList,
+         "shorter than its bucket table says: " + Number(blocks) + " of " + Number(bucket_sum_) +
+             " blocks",
+         static_cast<std::uint64_t>(bucket_sum_ - blocks));
+  }
+  return true;
+}
+
+bool WordIndex::CheckCountIndex() {
+  if (count_index_checked_ >= 0) {
+    if (count_index_checked_ == 0) Fail(IndexFile::kCountIndex, kIndexDamaged);
+    return count_index_checked_ == 1;
+  }
+  corpus::PagedFile* index = CountIndex();
+  corpus::PagedFile* list = WordList();
+  if (!index || !list) return true;
+  count_index_checked_ = 1;
+  const std::int64_t blocks = std::max<std::int64_t>(0, list->size()) / kBlock;
+  const std::int64_t entries = static_cast<std::int64_t>(index->loaded() / 4);
+  // Records are packed from the counts file's start in word-list order, and every block
+  // holds an entry: block 0's records begin at 0 and each block's after the one before.
+  // Entries past the word list's blocks are not looked at.
+  std::int64_t before = -1;
+  for (std::int64_t n = 0; n < std::min(entries, blocks); ++n) {
+    const std::int64_t v = CountIndexEntry(*index, n);
+    if ((n == 0 && v != 0) || (n > 0 && v <= before)) {
+      Note(IndexFile::kCountIndex,
+           n == 0 ? "block 0's records begin at " + Number(v) + ", not at the counts file's start"
+                  : "block " + Number(n) + "'s records begin at " + Number(v) +
+                        ", not after block " + Number(n - 1) + "'s at " + Number(before));
+      count_index_checked_ = 0;
+      Fail(IndexFile::kCountIndex, kIndexDamaged);
+      return false;
+    }
+    before = v;
+  }
+  if (Sample()) return true;
+  if (entries < blocks)
+    Note(IndexFile::kCountIndex,
+         "holds " + Number(entries) + " entries for the word list's " + Number(blocks) + " blocks",
+         static_cast<std::uint64_t>(blocks - entries));
+  if (Counts() && before >= 0 && before >= std::max<std::int64_t>(0, counts_->size()))
+    Note(IndexFile::kCounts, "shorter than its count index says: block " +
+                                 Number(std::min(entries, blocks) - 1) + "'s records begin at " +
+                                 Number(before) + ", the file ends at " +
+                                 Number(std::max<std::int64_t>(0, counts_->size())));
+  return true;
+}
+
+bool WordIndex::CheckBlockRecords(std::int64_t n, std::int64_t first) {
+  const corpus::PagedFile* index = count_index_.get();
+  if (Sample() || n + 1 >= static_cast<std::int64_t>(index->loaded() / 4)) return true;
+  if (std::find(records_noted_.begin(), records_noted_.end(), n) != records_noted_.end())
+    return false;
+  const std::int64_t next = CountIndexEntry(*index, n + 1);
+  std::int64_t offset = first;
+  for (std::size_t r = 0; r < entries_.size(); ++r) {
+    const auto header = ReadRecordHeader([&](int i) { return CountsByte(offset + i); });
+    if (!header) break;  // told by SkipRecords
+    if (header->length >= kLongWorkList) return true;
+    offset += header->size + header->length;
+  }
+  if (offset == next) return true;
+  records_noted_.push_back(n);
+  Note(IndexFile::kCounts, "block " + Number(n) + "'s records end at " + Number(offset) +
+                               ", where the count index begins block " + Number(n + 1) + "'s at " +
+                               Number(next));
+  return false;
+}
+
 int WordIndex::bucket_blocks(int bucket) {
   corpus::PagedFile* table = BucketTable();
   if (!table || bucket < 0 || static_cast<std::size_t>(bucket) >= table->loaded()) return 0;
@@ -107,7 +272,7 @@ std::int64_t WordIndex::bucket_start(int bucket) {
 }
 
 int WordIndex::block_count() {
-  if (!BucketTable()) return 0;
+  if (!BucketTable() || !CheckBuckets()) return 0;
   const int last = text::LastBucket(order_);
   return static_cast<int>(bucket_start(last) + bucket_blocks(last) + 1);
 }
@@ -140,6 +305,12 @@ int WordIndex::LoadBlock(std::int64_t n) {
   block_number_ = n;
 
   entries_ = DecodeWordBlock(block_);
+  // A block that the buckets hold is a block of words.
+  if (entries_.empty() && n < bucket_sum_ &&
+      std::find(blocks_noted_.begin(), blocks_noted_.end(), n) == blocks_noted_.end()) {
+    blocks_noted_.push_back(n);
+    Note(IndexFile::kWordList, "block " + Number(n) + " holds no entry");
+  }
   if (!entries_.empty()) {
     first_form_ = std::string(FormAt(entries_.front()));
     last_form_ = std::string(FormAt(entries_.back()));
@@ -148,19 +319,22 @@ int WordIndex::LoadBlock(std::int64_t n) {
   return corpus::kUsable;
 }
 
+int WordIndex::WordListFailure(int status) {
+  Invalidate();
+  return Fail(IndexFile::kWordList, status);
+}
+
 int WordIndex::position_at_block(std::int64_t n, bool at_end) {
   if (!WordList()) {
     Invalidate();
-    return corpus::kNotFound;
+    return Fail(IndexFile::kWordList, file_status(IndexFile::kWordList));
   }
-  if (const int status = LoadBlock(n); status != corpus::kUsable) {
+  if (!CheckBuckets()) {
     Invalidate();
-    return status;
+    return kIndexDamaged;
   }
-  if (entries_.empty()) {
-    Invalidate();
-    return corpus::kTooShort;
-  }
+  if (const int status = LoadBlock(n); status != corpus::kUsable) return WordListFailure(status);
+  if (entries_.empty()) return WordListFailure(corpus::kTooShort);
   current_ = n * kBlock + (at_end ? entries_.back().offset : entries_.front().offset);
   current_valid_ = true;
   return corpus::kUsable;
@@ -169,7 +343,12 @@ int WordIndex::position_at_block(std::int64_t n, bool at_end) {
 int WordIndex::find(std::string_view form) {
   if (!WordList() || !BucketTable()) {
     Invalidate();
-    return corpus::kNotFound;
+    const IndexFile missing = WordList() ? IndexFile::kBucketTable : IndexFile::kWordList;
+    return Fail(missing, file_status(missing));
+  }
+  if (!CheckBuckets()) {
+    Invalidate();
+    return kIndexDamaged;
   }
   const std::string key = text::NormaliseKey(form, order_);
   const int bucket = text::BucketOf(key, order_);
@@ -183,19 +362,10 @@ int WordIndex::find(std::string_view form) {
         last = last_form_;
         return status;
       });
-  if (search.status != corpus::kUsable) {
-    Invalidate();
-    return search.status;
-  }
+  if (search.status != corpus::kUsable) return WordListFailure(search.status);
   lo = search.block;
-  if (const int status = LoadBlock(lo); status != corpus::kUsable) {
-    Invalidate();
-    return status;
-  }
-  if (entries_.empty()) {
-    Invalidate();
-    return corpus::kTooShort;
-  }
+  if (const int status = LoadBlock(lo); status != corpus::kUsable) return WordListFailure(status);
+  if (entries_.empty()) return WordListFailure(corpus::kTooShort);
   // Within the block: the first entry not below the key.
   const std::size_t at = FirstNotBelow(key, order_, block_, entries_);
   current_valid_ = true;
@@ -271,18 +441,54 @@ std::int64_t WordIndex::SkipRecords(std::int64_t offset, std::int64_t records) {
 
 void WordIndex::occurrence_range(std::int64_t position, std::int64_t& start, std::int64_t& end) {
   start = end = -1;
-  corpus::PagedFile* index = CountIndex();
-  if (position < 0 || !index || !Counts() || !WordList()) return;
+  if (position < 0) return;
+  for (const IndexFile file : {IndexFile::kWordList, IndexFile::kCountIndex, IndexFile::kCounts}) {
+    const bool open = file == IndexFile::kWordList     ? WordList() != nullptr
+                      : file == IndexFile::kCountIndex ? CountIndex() != nullptr
+                                                       : Counts() != nullptr;
+    if (!open) {
+      Fail(file, file_status(file));
+      return;
+    }
+  }
+  if (!CheckCountIndex()) return;
+  corpus::PagedFile* index = count_index_.get();
   const std::int64_t n = position / kBlock;
-  if (LoadBlock(n) != corpus::kUsable) return;
-  if (n > static_cast<std::int64_t>(index->loaded() / 4) - 1) return;
-  const unsigned char* p = index->data() + n * 4;
-  const std::int64_t first = (std::int64_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+  if (const int status = LoadBlock(n); status != corpus::kUsable) {
+    WordListFailure(status);
+    return;
+  }
+  if (n > static_cast<std::int64_t>(index->loaded() / 4) - 1) {
+    Fail(IndexFile::kCountIndex, kIndexDamaged);
+    if (!damage(IndexFile::kCountIndex).any() && !Sample())
+      Note(IndexFile::kCountIndex, "holds no entry for word-list block " + Number(n));
+    return;
+  }
+  const std::int64_t first = CountIndexEntry(*index, n);
+  if (first >= counts_size_) {
+    Fail(IndexFile::kCounts, kIndexDamaged);
+    if (!damage(IndexFile::kCounts).any() && !Sample())
+      Note(IndexFile::kCounts, "block " + Number(n) + "'s records begin at " + Number(first) +
+                                   ", past the file's end at " +
+                                   Number(std::max<std::int64_t>(0, counts_->size())));
+    return;
+  }
   // Entries of the block that begin before the position.
   const std::int64_t s = SkipRecords(first, EntriesBefore(entries_, position % kBlock));
-  if (s < 0) return;
-  const std::int64_t e = SkipRecords(s, 1);
-  if (e < 0) return;
+  const std::int64_t e = s < 0 ? -1 : SkipRecords(s, 1);
+  if (e < 0) {
+    Fail(IndexFile::kCounts, kIndexDamaged);
+    if (std::find(records_noted_.begin(), records_noted_.end(), n) == records_noted_.end() &&
+        !Sample()) {
+      records_noted_.push_back(n);
+      Note(IndexFile::kCounts, "a record of block " + Number(n) + " runs past the file's end");
+    }
+    return;
+  }
+  if (!CheckBlockRecords(n, first)) {
+    Fail(IndexFile::kCounts, kIndexDamaged);
+    return;
+  }
   start = s;
   end = e;
 }
@@ -313,11 +519,24 @@ int WordIndex::next_work(std::int64_t start, std::int64_t end, std::int64_t& cur
   count = entry->count;
   running_sum_ += entry->step;
   author = work = -1;
-  if (corpus::PagedFile* list = AuthorWorkList()) {
-    if (const auto pair = PairOf({list->data(), list->loaded()}, running_sum_)) {
-      author = pair->author;
-      work = pair->work;
-    }
+  corpus::PagedFile* list = AuthorWorkList();
+  if (!list) {
+    Fail(IndexFile::kAuthorWorkList, file_status(IndexFile::kAuthorWorkList));
+    return 0;
+  }
+  const auto pair = PairOf({list->data(), list->loaded()}, running_sum_);
+  if (!pair) {
+    if (!Sample())
+      Note(IndexFile::kAuthorWorkList,
+           "pair " + Number(running_sum_) + " lies past the file's end (it holds " +
+               Number(static_cast<std::int64_t>(list->loaded() / kPairBytes)) + " pairs)");
+  } else if (kind_ == corpus::kTlgIndex && pair->author > kLastTlgAuthor) {
+    Note(IndexFile::kAuthorWorkList, "pair " + Number(running_sum_) + " names author " +
+                                         Number(pair->author) +
+                                         ", not a TLG author number of four digits");
+  } else {
+    author = pair->author;
+    work = pair->work;
   }
   return 0;
 }

@@ -27,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/damage.h"
+#include "config/regular_file.h"
 #include "corpus/paged_file.h"
 #include "text/index_order.h"
 #include "wordindex/word_index_format.h"
@@ -50,6 +52,15 @@ inline constexpr std::string_view kStepError = "Error";
 
 // next_work: no further work entry in the record.
 inline constexpr int kNoMoreWorks = 7;
+
+// The five files, to name the one at fault.
+enum class IndexFile { kWordList, kBucketTable, kCountIndex, kCounts, kAuthorWorkList };
+inline constexpr int kIndexFileCount = 5;
+// A failure status beside the reader's: a file of the index breaks a rule of its format,
+// and damage(failed_file()) says which rule.
+inline constexpr int kIndexDamaged = 20;
+// The bucket table holds buckets 0 to 728.
+inline constexpr std::size_t kBucketCount = 729;
 
 class WordIndex {
  public:
@@ -80,7 +91,7 @@ class WordIndex {
   std::string step(int k, std::int64_t& position, std::int64_t& frequency);
   // The counts record [start, end) of the entry at the position; both -1 when a file
   // cannot be opened, the count index has no entry for the block or a record runs past
-  // the counts file.
+  // the counts file (failed_file() tells which file).
   void occurrence_range(std::int64_t position, std::int64_t& start, std::int64_t& end);
   // The next work entry of the record [start, end); the first call passes cursor ==
   // start. 0 with count, author and work (an empty work list: count 0, author and work
@@ -88,6 +99,19 @@ class WordIndex {
   // cursor -1 at the record's end or at a damaged entry.
   int next_work(std::int64_t start, std::int64_t end, std::int64_t& cursor, std::int64_t& count,
                 std::int64_t& author, std::int64_t& work);
+
+  // "TLGWLINX.INX": the file's name for messages.
+  std::string file_name(IndexFile file) const;
+  // What was passed over in the file because it breaks a rule of its format.
+  const config::Damage& damage(IndexFile file) const { return damage_[static_cast<int>(file)]; }
+  // The reader's status of a file that was tried and could not be opened, else 0; with
+  // why, when the system said.
+  int file_status(IndexFile file) const;
+  config::FileProblem file_problem(IndexFile file) const;
+  // The file that made the last failing operation fail, and its status then (kIndexDamaged
+  // when it breaks a rule of its format).
+  IndexFile failed_file() const { return failed_; }
+  int failed_status() const { return failed_status_; }
 
   bool has_current() const { return current_valid_; }
   std::int64_t current_position() const { return current_valid_ ? current_ : -1; }
@@ -113,6 +137,27 @@ class WordIndex {
   // Advances the counts-file offset over `records` records; -1 when one runs past the file.
   std::int64_t SkipRecords(std::int64_t offset, std::int64_t records);
   int CountsByte(std::int64_t offset);
+  const corpus::PagedFile* Reader(IndexFile file) const;
+  void Note(IndexFile file, std::string what, std::uint64_t passed_over = 1) {
+    damage_[static_cast<int>(file)].Note(std::move(what), passed_over);
+  }
+  int Fail(IndexFile file, int status) {
+    failed_ = file;
+    failed_status_ = status;
+    return status;
+  }
+  // The bucket table against the word list, once both are open: false when one of them
+  // breaks the layout so that no lookup can be trusted (failed_ names it).
+  bool CheckBuckets();
+  // A sample index covers the first forms of a full one only, so its files may stop short
+  // of what one another say: that is no damage there.
+  bool Sample() const;
+  // The count index's entries, once: the first at 0, each after the one before.
+  bool CheckCountIndex();
+  // Block n's records against the count index's entry for block n + 1.
+  bool CheckBlockRecords(std::int64_t n, std::int64_t first);
+  // A failed word-list load: no current entry, and the word list named as at fault.
+  int WordListFailure(int status);
 
   const config::UserProfile& settings_;
   int kind_;
@@ -126,6 +171,14 @@ class WordIndex {
   bool word_list_tried_ = false, bucket_table_tried_ = false, count_index_tried_ = false,
        counts_tried_ = false, author_work_list_tried_ = false;
   std::int64_t counts_size_ = 0;
+  std::array<config::Damage, kIndexFileCount> damage_;
+  IndexFile failed_ = IndexFile::kWordList;
+  int failed_status_ = 0;
+  int buckets_checked_ = -1;                 // -1 not yet; 0 damaged; 1 sound
+  int count_index_checked_ = -1;             // likewise
+  std::int64_t bucket_sum_ = 0;              // word-list blocks that the buckets hold
+  std::vector<std::int64_t> blocks_noted_;   // word-list blocks noted as holding no entry
+  std::vector<std::int64_t> records_noted_;  // blocks whose records were noted as damaged
 
   // The loaded word-list block and its entries in order.
   std::array<unsigned char, kWordBlockSize> block_{};

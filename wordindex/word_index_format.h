@@ -127,6 +127,9 @@ struct AuthorAndWork {
   std::int64_t work;
 };
 inline constexpr std::size_t kPairBytes = 3;
+// A pair of the TLG index names an author of four digits (the key TLG0012); the 14 bits
+// hold up to 16383.
+inline constexpr std::int64_t kLastTlgAuthor = 9999;
 std::optional<AuthorAndWork> PairOf(ByteSpan list, std::int64_t pair);
 
 }  // namespace kelidon::wordindex

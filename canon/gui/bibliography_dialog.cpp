@@ -72,8 +72,12 @@ BibliographyDialog::BibliographyDialog(const config::UserProfile* settings,
   work_edit_->setPlainText(Joined(entries.work_lines));
   // An edit without an entry stays empty; the reason shows in its place.
   if (!entries.canon_found) {
-    author_edit_->setPlaceholderText(kNoCanonText);
-    work_edit_->setPlaceholderText(kNoCanonText);
+    // The file at fault, when the reader named it: missing and damaged read differently.
+    const QString why = entries.problem.empty()
+                            ? QString(kNoCanonText)
+                            : QString(kCanonUnreadable) + ui::gui::FromUtf8(entries.problem);
+    author_edit_->setPlaceholderText(why);
+    work_edit_->setPlaceholderText(why);
   } else {
     author_edit_->setPlaceholderText(kNoAuthorEntry);
     work_edit_->setPlaceholderText(kNoWorkEntry);

@@ -30,6 +30,8 @@ class BibliographyDialog : public QDialog {
   static constexpr const char* kNoWorkEntry = "The TLG canon holds no entry for this work.";
   static constexpr const char* kNoCanonText =
       "The TLG canon (DOCCAN1) could not be found with the TLG texts.";
+  // Followed by the reader's words, which name the file: "DOCCAN1.IDT: ...".
+  static constexpr const char* kCanonUnreadable = "The TLG canon could not be read: ";
 
   QString AuthorEntry() const;
   QString WorkEntry() const;

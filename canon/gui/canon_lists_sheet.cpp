@@ -193,6 +193,13 @@ void Clstscdcn_sheet::LoadLists() {
     const FileCondition condition = lists_->condition();
     host_.SetWaitCursor(false);
     if (condition != FileCondition::kUsable) {
+      // The status line tells what the box cannot: what is wrong with the file.
+      if (condition == FileCondition::kDamaged)
+        host_.SetStatusText(std::string(kCanonListsName) + " is damaged: " +
+                            (lists_->damage().any() ? lists_->damage().first
+                             : lists_->file().file().problem().kind != config::FileProblem::kNone
+                                 ? lists_->file().file().problem().Describe()
+                                 : "shorter than a canon lists file"));
       // Tried again the next time the page is shown.
       lists_.reset();
       Warn(condition == FileCondition::kMissing ? ui::kIdNoCanonListsFile
@@ -267,7 +274,13 @@ void Clstscdcn_sheet::LoadContents() {
       Warn(ui::kIdNoCanonIndexFile);
       break;
     case FileCondition::kDamaged:
-      // The sub-lists read before the damage stay listed.
+      // The sub-lists read before the damage stay listed; the status line says what the
+      // box cannot: the file and what is wrong with it.
+      host_.SetStatusText(shown_key_ + ".BIN is damaged: " +
+                          (index_->damage().any() ? index_->damage().first
+                           : index_->problem().kind != config::FileProblem::kNone
+                               ? index_->problem().Describe()
+                               : "shorter than a canon index file"));
       Warn(ui::kIdCanonIndexFileDamaged);
       break;
   }

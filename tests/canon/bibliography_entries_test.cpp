@@ -96,6 +96,15 @@ TEST_F(BibliographyEntriesTest, AMissingCanonTextGivesNoLines) {
   EXPECT_TRUE(entries.author_lines.empty());
   EXPECT_TRUE(entries.work_lines.empty());
   EXPECT_TRUE(ReadBibliographyEntries(nullptr, &services, 12, 1).author_lines.empty());
+  EXPECT_EQ(entries.problem, "");  // missing, not damaged
+}
+
+TEST_F(BibliographyEntriesTest, AnUnreadableCanonTextNamesTheFileAtFault) {
+  // An empty ID table is there, but no ID table.
+  canon.dir.Write("DOCCAN1.IDT", "");
+  const BibliographyEntries entries = ReadBibliographyEntries(&canon.profile, &services, 12, 1);
+  EXPECT_FALSE(entries.canon_found);
+  EXPECT_EQ(entries.problem.rfind("DOCCAN1.IDT", 0), 0u) << entries.problem;
 }
 
 TEST(AuthorNumberOfStem, TheLastFourDigits) {

@@ -39,6 +39,7 @@ TEST(CanonSubList, DecodesAuthorGroupsFromHandMadeBytes) {
     std::string data;
     int result;
     std::vector<Item> items;
+    std::uint64_t passed_over = 0;
   } cases[] = {
       {"range and a work with a second byte",
        Bytes({0x00, 0x07, 0x80, 0x2A, 0x05, 0x23, 0x41, 0x10, 0x80, 0x09, 0, 0, 0, 0}),
@@ -56,11 +57,18 @@ TEST(CanonSubList, DecodesAuthorGroupsFromHandMadeBytes) {
        Bytes({0x00, 0x07, 0x03, 0x21}),
        corpus::kShortRead,
        {{7, 3, 4}}},
+      {"an author of five digits between two of four, passed over",
+       Bytes({0x00, 0x07, 0xFF, 0xFF, 0x05, 0x80, 0x09, 0, 0, 0, 0}),
+       0,
+       {{7, 0, 0}, {9, 0, 0}},
+       1},
   };
   for (const Case& c : cases) {
     std::vector<ListEntry> entries;
-    EXPECT_EQ(CanonIndex::ReadData(c.data, 0, nullptr, entries), c.result) << c.what;
+    config::Damage damage;
+    EXPECT_EQ(CanonIndex::ReadData(c.data, 0, nullptr, entries, &damage), c.result) << c.what;
     EXPECT_EQ(Items(entries), c.items) << c.what;
+    EXPECT_EQ(damage.count, c.passed_over) << c.what;
   }
 }
 
@@ -197,6 +205,14 @@ TEST(CanonFiles, ConditionTellsMissingFromDamaged) {
   EXPECT_EQ(CanonIndex(profile, "SHORT").condition(), FileCondition::kDamaged);
   dir.Write("ZERO.BIN", std::string(kCanonIndexMinimum, '\0'));
   EXPECT_EQ(CanonIndex(profile, "ZERO").condition(), FileCondition::kDamaged);
+  // A damaged file says what is wrong; a sound one notes nothing.
+  EXPECT_FALSE(CanonIndex(profile, "CENT08").damage().any());
+  EXPECT_EQ(CanonIndex(profile, "ZERO").damage().first,
+            "its directory's length 0 leaves no room for a sub-list");
+  dir.Write("FF.BIN", std::string(kCanonIndexMinimum, '\xFF'));
+  EXPECT_EQ(CanonIndex(profile, "FF").damage().first,
+            "its directory's length 4294967295 runs past the file's end at 4096");
+  EXPECT_FALSE(CanonLists(profile).damage().any());
 
   // A lists file whose only group is no list group lists nothing.
   std::string lists = dir.Read(kCanonListsName);
@@ -205,6 +221,9 @@ TEST(CanonFiles, ConditionTellsMissingFromDamaged) {
   EXPECT_EQ(CanonLists(profile).condition(), FileCondition::kDamaged);
   dir.Write(kCanonListsName, "*LS0");
   EXPECT_EQ(CanonLists(profile).condition(), FileCondition::kDamaged);
+  dir.Write(kCanonListsName, std::string(kCanonListsMinimum, '\xFF'));
+  EXPECT_EQ(CanonLists(profile).condition(), FileCondition::kDamaged);
+  EXPECT_TRUE(CanonLists(profile).damage().any());
   std::filesystem::remove(dir / kCanonListsName);
   EXPECT_EQ(CanonLists(profile).condition(), FileCondition::kMissing);
 }

@@ -277,6 +277,69 @@ contains "import-tei of nothing message" "$err" "no edition could be imported"
 [ ! -e "$work/library2/tlg" ] || { echo "FAIL: a failed import left a corpus"; failures=$((failures + 1)); }
 expect 2 "import-tei without paths" -- "$cli" import-tei "$work/library"
 
+# The word index and canon files of the sample, one damaged at a time: the message names
+# the file at fault and says what is wrong, and the command exits 3, never 0 or 1.
+# Each row: FILE MUTATION EXIT WHAT-STDERR-HOLDS -- ARGS (ff: every byte 0xFF; zero: every
+# byte 0; half: the first half kept; empty; rm).
+if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
+  damaged() {
+    local file=$1 how=$2 want=$3 needle=$4; shift 5
+    local d="$work/damaged"; rm -rf "$d"; cp -r "$sample/tlg" "$d"
+    local f="$d/$file" n; n=$(stat -c %s "$d/$file")
+    case $how in
+      ff) head -c "$n" /dev/zero | tr '\0' '\377' >"$f" ;;
+      zero) head -c "$n" /dev/zero >"$f" ;;
+      half) truncate -s $((n / 2)) "$f" ;;
+      empty) : >"$f" ;;
+      rm) rm "$f" ;;
+    esac
+    expect "$want" "$file $how: $*" -- "$cli" --settings-dir "$s" --corpus "$d" "$@"
+    contains "$file $how: $* message" "$err" "$needle"
+  }
+  while IFS='|' read -r file how want needle args; do
+    [ -z "$file" ] && continue
+    read -ra a <<<"$args"
+    damaged "$file" "$how" "$want" "$needle" -- "${a[@]}"
+  done <<'ROWS'
+TLGWLINX.INX|half|3|TLGWLINX.INX: damaged: 364 passed over (first: holds 365 of its 729 buckets)|word --index tlg MHNIN
+TLGWLINX.INX|empty|3|TLGWLINX.INX: too short|word --index tlg MHNIN
+TLGWLINX.INX|ff|3|TLGWLINX.INX: damaged|word --index tlg MHNIN
+TLGWLINX.INX|zero|3|TLGWLINX.INX: damaged: 1 passed over (first: no bucket holds a block|word --index tlg MHNIN
+TLGWLINX.INX|rm|3|TLGWLINX.INX: not found (status 3)|word --index tlg MHNIN
+TLGWLIST.INX|empty|3|TLGWLIST.INX: damaged|word --index tlg MHNIN
+TLGWLIST.INX|half|3|TLGWLIST.INX: damaged: 111 passed over (first: shorter than its bucket table says: 111 of 222 blocks)|words --index tlg
+TLGWLIST.INX|zero|3|TLGWLIST.INX: damaged|word --index tlg MHNIN
+TLGWLIST.INX|ff|3|TLGWLIST.INX: damaged|words --index tlg
+TLGWLIST.INX|rm|3|TLGWLIST.INX: not found (status 3)|word --index tlg MHNIN
+TLGWCINX.INX|ff|3|TLGWCINX.INX: damaged: 1 passed over (first: block 0's records begin at 4294967295|word --index tlg MHNIN
+TLGWCINX.INX|zero|3|TLGWCINX.INX: damaged|word --index tlg MHNIN
+TLGWCINX.INX|half|3|TLGWCINX.INX: damaged: 111 passed over (first: holds 111 entries for the word list's 222 blocks)|word --index tlg MHNIN
+TLGWCINX.INX|rm|3|TLGWCINX.INX: not found (status 3)|word --index tlg MHNIN
+TLGWCNTS.INX|zero|3|TLGWCNTS.INX: damaged|word --index tlg MHNIN
+TLGWCNTS.INX|ff|3|TLGWCNTS.INX: damaged|word --index tlg MHNIN
+TLGWCNTS.INX|rm|3|TLGWCNTS.INX: not found (status 3)|word --index tlg MHNIN
+TLGAWLST.INX|ff|3|names author 16383, not a TLG author number of four digits|word --index tlg MHNIN
+TLGAWLST.INX|empty|3|TLGAWLST.INX: too short|word --index tlg MHNIN
+TLGAWLST.INX|half|3|TLGAWLST.INX: too short|word --index tlg MHNIN
+TLGAWLST.INX|rm|3|TLGAWLST.INX: not found (status 3)|word --index tlg MHNIN
+LSTSCDCN.DIR|ff|3|LSTSCDCN.DIR: damaged: 1 passed over (first: no group header at its start)|canon
+LSTSCDCN.DIR|zero|3|LSTSCDCN.DIR: damaged|canon
+LSTSCDCN.DIR|rm|3|LSTSCDCN.DIR: not found (status 3)|canon
+LSTSCDCN.DIR|half|3|LSTSCDCN.DIR: too short|canon
+CENT05.BIN|rm|3|CENT05.BIN: not found (status 3)|canon CENT05
+CENT05.BIN|ff|3|CENT05.BIN: damaged: 1 passed over (first: its directory's length 4294967295 runs past the file's end|canon CENT05
+CENT05.BIN|zero|3|CENT05.BIN: damaged: 1 passed over (first: its directory's length 0 leaves no room|canon CENT05
+CENT05.BIN|half|3|CENT05.BIN: too short|canon CENT05
+ROWS
+  # What an intact sample holds reads without a warning; a key no list names is no file.
+  expect 0 "word of the intact index" -- "$cli" "${t[@]}" word --index tlg MHNIN
+  [ -z "$err" ] || { echo "FAIL: intact index warns: $err"; failures=$((failures + 1)); }
+  expect 0 "canon of the intact lists" -- "$cli" "${t[@]}" canon
+  [ -z "$err" ] || { echo "FAIL: intact canon lists warn: $err"; failures=$((failures + 1)); }
+  expect 1 "canon of a key no list names" -- "$cli" "${t[@]}" canon NOSUCH
+  contains "no such list" "$err" "no list 'NOSUCH' in LSTSCDCN.DIR"
+fi
+
 # A name that is no regular file is refused at once and told for what it is, never waited
 # on: a named pipe in place of a text, a search document or the settings file, a directory
 # in place of the author table. `timeout` turns a wait into a failure.

@@ -128,6 +128,9 @@ TEST(ConcordanceFile, DamagedFilesAreRefused) {
     std::string bytes;
   } cases[] = {
       {"cut short", good.substr(0, good.size() - 4)},
+      {"cut to half", good.substr(0, good.size() / 2)},
+      {"every byte FF", std::string(good.size(), '\xFF')},
+      {"every byte 0", std::string(good.size(), '\0')},
       {"check value changed", patched(28, "\x01")},
       {"first node before the tables' end", patched(4, std::string("\x10\x00\x00\x00", 4))},
       {"second table past the file", patched(36, std::string("\xFF\xFF\x00\x00", 4))},

@@ -100,12 +100,34 @@ TEST(TlgIndexReaderOpen, MissingAndShortFilesAreTold) {
       EXPECT_NE(reader.Find("A"), 0);
       EXPECT_TRUE(reader.Fill(13).empty());
     }
+    std::string lower(k.file);
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (k.size == 0) {
-      std::string lower(k.file);
-      for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       EXPECT_EQ(reader.missing_file(), lower);
     }
+    // A damaged file is named as the one at fault, with what is wrong with it.
+    EXPECT_EQ(reader.damaged_file(), k.status == TlgIndexReader::kFilesDamaged ? lower : "");
+    EXPECT_EQ(reader.damage().any(), k.status == TlgIndexReader::kFilesDamaged) << k.file;
   }
+}
+
+TEST(TlgIndexReaderWorks, PairsThatNameNoAuthorArePassedOver) {
+  WordCounts c;
+  c.Add("AB", 1, 1);
+  c.Add("AB", 2, 1);
+  IndexDir d;
+  WordIndexFiles f = Built(c);
+  // Pair 1 names author 16383, a number of five digits.
+  f.author_work_list.replace(0, 3, Bytes({0xFF, 0xFF, 0xFF}));
+  d.Write(f);
+  TlgIndexReader reader(d.profile);
+  ASSERT_EQ(reader.Open(), 0);
+  ASSERT_EQ(reader.Find("AB"), 0);
+  const std::vector<Word> rows = reader.Fill(1);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(reader.Works(rows[0], 0, 10), (std::vector<Work>{{1, 2, 1}}));
+  EXPECT_EQ(reader.damaged_file(), "tlgawlst.inx");
+  EXPECT_EQ(reader.damage().count, 1u);
 }
 
 TEST(TlgIndexReaderWords, FillsStepsAndLooksUpAsTheIndexOrders) {
@@ -270,7 +292,8 @@ TEST(TlgIndexReaderWorks, LongWorkListsAreCut) {
   };
   for (const Case& k : cases) {
     WordCounts c;
-    for (int w = 0; w < k.works; ++w) c.Add("AB", w + 1, 1, k.count);
+    // A thousand works an author, so that every author has four digits.
+    for (int w = 0; w < k.works; ++w) c.Add("AB", w / 1000 + 1, w % 1000 + 1, k.count);
     c.Add("AG", 1, 1, 1);
     IndexDir d;
     d.Write(Built(c));

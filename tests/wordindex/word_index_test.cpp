@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,96 @@ TEST(WordIndexDamage, FailuresGiveStatusesNotReads) {
   index.position_at_block(0, true);
   position = index.current_position();
   EXPECT_EQ(index.step(1, position, frequency), kAfterLast);  // the block after is cut short
+}
+
+// Each file of an index broken in one way against a rule of its layout: the damage is
+// noted against that file, and never against the others.
+TEST(WordIndexDamage, IsNotedAgainstTheFileThatBreaksItsLayout) {
+  using Mutate = void (*)(WordIndexFiles&);
+  struct Case {
+    const char* what;
+    Mutate mutate;
+    IndexFile damaged;  // kIndexFileCount for none
+    bool lookup_fails;  // find refuses to answer
+  } cases[] = {
+      {"intact", [](WordIndexFiles&) {}, static_cast<IndexFile>(kIndexFileCount), false},
+      {"bucket table cut short", [](WordIndexFiles& f) { f.bucket_table.resize(300); },
+       IndexFile::kBucketTable, false},
+      {"bucket table of FF bytes",
+       [](WordIndexFiles& f) { f.bucket_table.assign(f.bucket_table.size(), '\xFF'); },
+       IndexFile::kBucketTable, true},
+      {"bucket table of zeros",
+       [](WordIndexFiles& f) { f.bucket_table.assign(f.bucket_table.size(), '\0'); },
+       IndexFile::kBucketTable, true},
+      {"word list without its last block",
+       [](WordIndexFiles& f) { f.word_list.resize(f.word_list.size() - kWordBlockSize); },
+       IndexFile::kWordList, false},
+      {"word list cut inside a block", [](WordIndexFiles& f) { f.word_list.resize(8192 + 100); },
+       IndexFile::kWordList, false},
+      {"count index of FF bytes",
+       [](WordIndexFiles& f) { f.count_index.assign(f.count_index.size(), '\xFF'); },
+       IndexFile::kCountIndex, false},
+      {"count index of zeros",
+       [](WordIndexFiles& f) { f.count_index.assign(f.count_index.size(), '\0'); },
+       IndexFile::kCountIndex, false},
+      {"count index of one entry", [](WordIndexFiles& f) { f.count_index.resize(4); },
+       IndexFile::kCountIndex, false},
+      {"counts of zeros", [](WordIndexFiles& f) { f.counts.assign(f.counts.size(), '\0'); },
+       IndexFile::kCounts, false},
+      {"author-work list of FF bytes",
+       [](WordIndexFiles& f) { f.author_work_list.assign(f.author_work_list.size(), '\xFF'); },
+       IndexFile::kAuthorWorkList, false},
+  };
+  for (const Case& c : cases) {
+    IndexDir d;
+    WordIndexFiles f = Built(GreekForms());
+    ASSERT_GE(f.word_list.size(), 3 * kWordBlockSize) << "the cases need several blocks";
+    c.mutate(f);
+    d.Write("TLG", f);
+    WordIndex index(d.profile, corpus::kTlgIndex);
+    // Every form of the first block, with its works.
+    const int found = index.find("A");
+    EXPECT_EQ(found != 0, c.lookup_fails) << c.what << ": status " << found;
+    if (found == 0) {
+      std::int64_t position = -1, frequency = 0;
+      for (std::string form = index.step(0, position, frequency);
+           form != kAfterLast && form != kStepError && position < std::int64_t{kWordBlockSize};
+           form = index.step(1, position, frequency))
+        WorksAt(index, position);
+    } else {
+      EXPECT_EQ(index.failed_file(), c.damaged) << c.what;
+      EXPECT_EQ(found, kIndexDamaged) << c.what;
+    }
+    for (int n = 0; n < kIndexFileCount; ++n) {
+      const auto file = static_cast<IndexFile>(n);
+      EXPECT_EQ(index.damage(file).any(), file == c.damaged)
+          << c.what << ": " << index.file_name(file) << ": " << index.damage(file).first;
+    }
+  }
+}
+
+TEST(WordIndexDamage, PairsThatNameNoAuthorArePassedOver) {
+  IndexDir d;
+  WordCounts forms;
+  forms.Add("AN", 12, 1, 3);
+  WordIndexFiles f = Built(forms);
+  // Pair 1 names author 16383 (a 14-bit number of five digits), work 1023.
+  f.author_work_list.replace(0, 3, Bytes({0xFF, 0xFF, 0xFF}));
+  d.Write("TLG", f);
+  WordIndex index(d.profile, corpus::kTlgIndex);
+  ASSERT_EQ(index.find("AN"), 0);
+  EXPECT_EQ(WorksAt(index, index.current_position()), (std::vector<Work>{{3, -1, -1}}));
+  EXPECT_EQ(index.damage(IndexFile::kAuthorWorkList).count, 1u);
+  EXPECT_EQ(index.file_name(IndexFile::kAuthorWorkList), "TLGAWLST.INX");
+
+  // Missing, it is told by its status and named, not noted as damage.
+  std::filesystem::remove(d.dir / "TLGAWLST.INX");
+  WordIndex without(d.profile, corpus::kTlgIndex);
+  ASSERT_EQ(without.find("AN"), 0);
+  EXPECT_EQ(WorksAt(without, without.current_position()), (std::vector<Work>{{3, -1, -1}}));
+  EXPECT_EQ(without.failed_file(), IndexFile::kAuthorWorkList);
+  EXPECT_EQ(without.failed_status(), corpus::kNotFound);
+  EXPECT_FALSE(without.damage(IndexFile::kAuthorWorkList).any());
 }
 
 }  // namespace

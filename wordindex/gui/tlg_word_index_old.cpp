@@ -261,6 +261,7 @@ void TlgWordIndexOld::ShowIndex() {
   }
   if (status == TlgIndexReader::kFilesMissing) {
     // No index: the window stays, saying how to build one.
+    host_.SetStatusText(reader_->missing_file() + ": not found");
     ResetIndex();
     ShowNoIndex(true);
     host_.SetWaitCursor(false);
@@ -270,6 +271,7 @@ void TlgWordIndexOld::ShowIndex() {
     return;
   }
   if (status != TlgIndexReader::kOpened) {
+    host_.SetStatusText(reader_->damaged_file() + " is damaged: " + reader_->damage().first);
     CloseIndex();
     host_.SetWaitCursor(false);
     host_.ShowMessage(ui::kBoxOk | ui::kIconExclamation, ui::kIdCaption, ui::kIdFileError,
@@ -637,6 +639,8 @@ void TlgWordIndexOld::LoadWorks(int limit) {
     item->setData(kCountRole, QVariant::fromValue<qint64>(w.count));
   }
   if (static_cast<int>(works.size()) < limit) works_complete_ = true;
+  if (reader_->damage().any())
+    host_.SetStatusText(reader_->damaged_file() + " is damaged: " + reader_->damage().first);
   host_.SetWaitCursor(false);
 }
 

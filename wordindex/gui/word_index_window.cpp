@@ -179,6 +179,8 @@ bool WordIndexWindow::OpenIndex() {
     status = index_->position_at_block(0, false);
   }
   if (status != 0) {
+    // The window does not open: the main window's status line names the file at fault.
+    host_.SetStatusText(IndexProblem());
     index_.reset();
     kind_ = requested_kind_;
     host_.SetWaitCursor(false);
@@ -518,7 +520,26 @@ void WordIndexWindow::LookUp() {
   } else {
     host_.Beep();
   }
+  ShowDamage();
   host_.SetWaitCursor(false);
+}
+
+std::string WordIndexWindow::IndexProblem() const {
+  if (!index_) return {};
+  for (int n = 0; n < kIndexFileCount; ++n) {
+    const auto file = static_cast<IndexFile>(n);
+    if (const config::Damage& damage = index_->damage(file); damage.any())
+      return index_->file_name(file) + " is damaged: " + damage.first;
+    if (const int status = index_->file_status(file); status != corpus::kUsable)
+      return index_->file_name(file) +
+             (status == corpus::kNotFound ? " was not found" : " cannot be opened");
+  }
+  return {};
+}
+
+void WordIndexWindow::ShowDamage() {
+  if (const std::string problem = IndexProblem(); !problem.empty())
+    status_->setText(FromUtf8(problem));
 }
 
 void WordIndexWindow::ClearWorks() {
@@ -561,6 +582,7 @@ void WordIndexWindow::ShowWorks() {
            index_->next_work(start, end, cursor, count, author, work) == 0) {
       // A zero count is an empty work list, or a bridge between distant pairs.
       if (count == 0) continue;
+      if (author < 0) continue;  // a pair of a damaged or missing list, said in the status line
       const std::string key = IndexAuthorKey(kind_, author);
       char number[16];
       std::snprintf(number, sizeof number, "%02lld", static_cast<long long>(work));
@@ -581,6 +603,7 @@ void WordIndexWindow::ShowWorks() {
     show_text_->setEnabled(true);
     works_->setFocus(Qt::OtherFocusReason);
   }
+  ShowDamage();
   host_.SetWaitCursor(false);
 }
 

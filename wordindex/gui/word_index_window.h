@@ -90,6 +90,10 @@ class WordIndexWindow : public QDialog {
   // Works and occurrences.
   void ClearWorks();
   void ShowWorks();
+  // Which file of the index is damaged and how, or cannot be opened; empty when none.
+  std::string IndexProblem() const;
+  // Says it in the window's status line.
+  void ShowDamage();
   void ShowText();
   void ShowOccurrence(int i);
   void ClearOccurrence();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -374,9 +375,13 @@ TEST_F(TroubledCanonFiles, MissingAndDamagedIndexFilesAreSaidAndLeaveThePageEmpt
   struct Case {
     int list;
     QString message;
-  } cases[] = {{0, kNoIndexFile}, {1, kIndexDamaged}};
+    std::string status;  // the main window's status line: the file and what is wrong
+  } cases[] = {{0, kNoIndexFile, ""},
+               {1, kIndexDamaged, "SHORT.BIN is damaged: shorter than a canon index file"}};
   for (const Case& c : cases) {
+    library_.frame.statusBar()->clearMessage();
     EXPECT_EQ(MessageOf([&] { ViewContents(sheet, 0, c.list); }), c.message);
+    EXPECT_EQ(library_.frame.statusBar()->currentMessage().toStdString(), c.status);
     EXPECT_EQ(sheet.SubLists()->count(), 0);
     EXPECT_FALSE(sheet.Enabled(1, "button263"));
     EXPECT_TRUE(sheet.window->isVisible());

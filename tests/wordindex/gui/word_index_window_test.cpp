@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include <filesystem>
@@ -192,9 +193,12 @@ TEST(WordIndexWindow, NoIndexOrADamagedOneGivesAMessageAndNoWindow) {
     const char* name;
     bool truncate;  // the word list cut short rather than removed with the other files
     const char* message_start;
+    const char* status;  // the main window's status line names the file at fault
   };
-  for (const Case& c : {Case{"missing", false, "No Greek word index was found."},
-                        Case{"damaged", true, "File error -- "}}) {
+  for (const Case& c :
+       {Case{"missing", false, "No Greek word index was found.", "TLGWLIST.INX was not found"},
+        Case{"damaged", true, "File error -- ",
+             "TLGWLIST.INX is damaged: its last block is cut short at 100 of 8192 bytes"}}) {
     SCOPED_TRACE(c.name);
     testing::TempDir corpus;
     std::filesystem::copy(testing::gui::kSample / "tlg", corpus.path());
@@ -220,6 +224,7 @@ TEST(WordIndexWindow, NoIndexOrADamagedOneGivesAMessageAndNoWindow) {
     if (!c.truncate) {
       EXPECT_TRUE(text.contains("kelidon-cli build-index")) << text.toStdString();
     }
+    EXPECT_EQ(library.frame.statusBar()->currentMessage().toStdString(), c.status);
     QWidget* window = library.frame.findChild<QWidget*>("greekWordIndex");
     EXPECT_TRUE(!window || !window->isVisible());
   }
