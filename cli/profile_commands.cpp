@@ -29,6 +29,10 @@ int RunProfile(Context& context, Arguments& args) {
   context.out << "file\t" << profile->files().Resolve(profile->SettingsFileName()).string() << '\n';
   for (const auto& e : profile->SavedEntries())
     context.out << e.section << '/' << e.key << '\t' << Field(e.value) << '\n';
+  if (const config::FileProblem& failed = profile->files().FailedRead();
+      failed.kind != config::FileProblem::kNone)
+    context.WarnUnread(profile->files().Resolve(profile->SettingsFileName()).string(),
+                       failed.Describe() + "; some of the values shown are the defaults");
   return kExitOk;
 }
 

@@ -62,6 +62,10 @@ void WarnDamage(Context& context, const wordindex::WordIndex& index) {
   for (int f = 0; f < wordindex::kIndexFileCount; ++f) {
     const auto file = static_cast<wordindex::IndexFile>(f);
     context.Warn(index.file_name(file), index.damage(file));
+    // A read that failed in mid-file leaves what was printed short of the whole.
+    if (index.file_status(file) == corpus::kUnreadable)
+      context.WarnUnread(index.file_name(file),
+                         DescribeStatus(corpus::kUnreadable, index.file_problem(file)));
   }
 }
 
@@ -125,7 +129,8 @@ void PrintOccurrences(Context& context, const config::UserProfile& profile, Inde
                     << Field(occurrence.citation) << '\t' << print(occurrence.line) << '\n';
       });
   if (status != 0)
-    context.err << "kelidon-cli word: " << key << ": work " << work << " cannot be read\n";
+    context.WarnUnread(key, "work " + std::to_string(work) + ": " + DescribeStatus(status) +
+                                " (status " + std::to_string(status) + ")");
 }
 
 int RunWord(Context& context, Arguments& args) {

@@ -147,9 +147,10 @@ std::size_t SectionEnd(const std::vector<Line>& lines, std::size_t header) {
 }
 
 std::optional<std::string> FindValue(const fs::path& path, std::string_view section,
-                                     std::string_view key) {
+                                     std::string_view key, FileProblem* failed) {
   FileProblem problem;
   const std::vector<Line> lines = ReadLines(path, &problem);
+  if (problem.kind == FileProblem::kUnreadable) *failed = problem;
   const std::size_t header = FindSection(lines, section);
   if (header == lines.size()) return std::nullopt;
   const std::size_t end = SectionEnd(lines, header);
@@ -178,13 +179,13 @@ std::filesystem::path ProfileFiles::Resolve(std::string_view file_name) const {
 std::string ProfileFiles::GetString(std::string_view section, std::string_view key,
                                     std::string_view default_value, std::size_t buffer_size,
                                     std::string_view file_name) const {
-  const auto value = FindValue(Resolve(file_name), section, key);
+  const auto value = FindValue(Resolve(file_name), section, key, &failed_read_);
   return CutToBuffer(value ? std::string_view(*value) : default_value, buffer_size);
 }
 
 std::int32_t ProfileFiles::GetInt(std::string_view section, std::string_view key,
                                   std::int32_t default_value, std::string_view file_name) const {
-  const auto value = FindValue(Resolve(file_name), section, key);
+  const auto value = FindValue(Resolve(file_name), section, key, &failed_read_);
   if (!value) return default_value;
   std::string_view v = *value;
   bool negative = false;
@@ -295,6 +296,7 @@ std::vector<std::string> ProfileFiles::Keys(std::string_view section,
                                             std::string_view file_name) const {
   FileProblem problem;
   const std::vector<Line> lines = ReadLines(Resolve(file_name), &problem);
+  if (problem.kind == FileProblem::kUnreadable) failed_read_ = problem;
   std::vector<std::string> keys;
   const std::size_t header = FindSection(lines, section);
   if (header == lines.size()) return keys;
@@ -314,6 +316,7 @@ FileProblem ProfileFiles::ReadProblem(std::string_view file_name) const {
 std::vector<std::string> ProfileFiles::Sections(std::string_view file_name) const {
   FileProblem problem;
   const std::vector<Line> lines = ReadLines(Resolve(file_name), &problem);
+  if (problem.kind == FileProblem::kUnreadable) failed_read_ = problem;
   std::vector<std::string> sections;
   for (const Line& line : lines) {
     const ParsedLine p = Parse(line.text);

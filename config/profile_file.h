@@ -68,9 +68,13 @@ class ProfileFiles {
   // Why the file cannot be read whole: kNone when it can, kNotFound when there is none
   // (reads then give the defaults), kTooLarge past kMaxFileBytes, and so on.
   FileProblem ReadProblem(std::string_view file_name) const;
+  // The last read of a value, key list or section list that failed in mid-file (an I/O
+  // error): the reads it answered gave the defaults. kNone while every read went well.
+  const FileProblem& FailedRead() const { return failed_read_; }
 
  private:
   std::filesystem::path dir_;
+  mutable FileProblem failed_read_;
 };
 
 // Where the settings files live: the --settings-dir option, else KELIDON_SETTINGS_DIR,

@@ -41,6 +41,7 @@ PagedFile::PagedFile(const config::UserProfile& settings, std::size_t capacity,
 int PagedFile::open(std::string_view file_name) {
   file_ = LocatedFile();
   loaded_ = 0;
+  read_failed_ = false;
   page_start_ = 0;
   file_name_ = ExpandFileName(file_name.substr(0, kMaxFileName), kind_);
   if (file_name_.empty()) return status_ = kNoName;
@@ -94,6 +95,7 @@ int PagedFile::load(std::int64_t offset, std::size_t count) {
   page_start_ = start;
   loaded_ = file_.read(static_cast<std::uint64_t>(start), count, buffer_.data());
   if (file_.read_failed()) {
+    read_failed_ = true;
     loaded_ = 0;
     buffer_[0] = 0;
     return status_ = kUnreadable;
@@ -155,8 +157,10 @@ unsigned char PagedFile::byte(std::int64_t offset) {
 
 int PagedFile::verify() {
   unsigned char head[4] = {};
-  if (file_.read(0, sizeof head, head) < sizeof head)
+  if (file_.read(0, sizeof head, head) < sizeof head) {
+    read_failed_ = read_failed_ || file_.read_failed();
     return status_ = file_.read_failed() ? kUnreadable : kNotFound;
+  }
   if (buffer_.empty() || page_start_ != 0 || loaded_ < sizeof head ||
       std::memcmp(head, buffer_.data(), sizeof head) != 0)
     return status_ = kChanged;

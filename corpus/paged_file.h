@@ -61,6 +61,9 @@ class PagedFile {
   int open(std::string_view file_name);
 
   int status() const { return status_; }
+  // Some read of the file failed in mid-file since it was opened (the status tells only of
+  // the last load, which a later read may have mended): whoever shows what was read says so.
+  bool read_failed() const { return read_failed_; }
   std::int64_t page_start() const { return page_start_; }
   std::size_t loaded() const { return loaded_; }
   std::size_t capacity() const { return capacity_; }
@@ -103,6 +106,7 @@ class PagedFile {
   std::size_t minimum_;
   Mode mode_;
   int status_ = kNotOpened;
+  bool read_failed_ = false;
   std::int64_t page_start_ = 0;
 };
 

@@ -34,8 +34,9 @@ int ForEachFormOccurrence(const config::UserProfile& profile, text::IndexOrder o
   text::IdTable table(profile, author_key + ".IDT", text_kind);
   text::TextFile file(profile, author_key + ".TXT", text_kind);
   const int index = table.WorkIndexOf(work);
-  if (table.Status() != 0 || file.Status() != 0 || index < 0 || table.SelectWork(index) != 0)
-    return -1;
+  if (table.Status() != 0) return table.Status();
+  if (file.Status() != 0) return file.Status();
+  if (index < 0 || table.SelectWork(index) != 0) return -1;
   FormTokenizer tokenizer(order);
   text::CitationState state;
   corpus::RecordFile& records = file.Records();
@@ -62,7 +63,8 @@ int ForEachFormOccurrence(const config::UserProfile& profile, text::IndexOrder o
       return true;
     });
   }
-  return 0;
+  // A block that could not be read leaves occurrences out: no full answer.
+  return records.read_failed() ? corpus::kUnreadable : 0;
 }
 
 }  // namespace kelidon::wordindex

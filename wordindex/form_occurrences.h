@@ -29,8 +29,10 @@ std::string IndexAuthorKey(int index_kind, std::int64_t author);
 // The corpus whose texts an index of that order lists: the TLG for Greek, PHI 5 for Latin.
 int IndexTextKind(text::IndexOrder order);
 
-// Calls `found` for each occurrence of `form` in work `work` of the author's text. 0, or
-// -1 when the ID table or the text cannot be read or the author has no such work.
+// Calls `found` for each occurrence of `form` in work `work` of the author's text. 0; the
+// reader's status when the ID table or the text cannot be read (kUnreadable when a block
+// failed in mid-file, after the occurrences that could be had); -1 when the author has no
+// such work.
 int ForEachFormOccurrence(const config::UserProfile& profile, text::IndexOrder order,
                           const std::string& author_key, int work, std::string_view form,
                           const std::function<void(const FormOccurrence&)>& found);

@@ -131,6 +131,7 @@ int WordIndex::file_status(IndexFile file) const {
   if (!reader) return corpus::kUsable;
   if (!reader->file().found())
     return reader->status() == corpus::kUsable ? corpus::kNotFound : reader->status();
+  if (reader->read_failed()) return corpus::kUnreadable;
   // The paged files load block by block; only the whole files must have read well.
   const bool paged = file == IndexFile::kWordList || file == IndexFile::kCounts;
   if (paged) return reader->status() == corpus::kNoBuffer ? corpus::kNoBuffer : corpus::kUsable;
@@ -299,6 +300,8 @@ int WordIndex::LoadBlock(std::int64_t n) {
   if (n < 0 || n > std::numeric_limits<std::int64_t>::max() / kBlock - 2) return corpus::kTooShort;
   const int status = list->load(n * kBlock, kWordBlockSize);
   ++block_reads_;
+  // A read that failed is told as such, not taken for a block beyond the index's end.
+  if (status == corpus::kUnreadable) return status;
   if (list->page_start() != n * kBlock || list->loaded() < kWordBlockSize) return corpus::kTooShort;
   if (status != corpus::kUsable) return status;
   std::copy_n(list->data(), kWordBlockSize, block_.begin());

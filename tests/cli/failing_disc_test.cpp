@@ -30,7 +30,10 @@ std::atomic<Failure> failure{Failure::kNone};
 
 std::size_t FailOneRead(const std::string& path, std::int64_t offset, std::size_t count) {
   const long n = ++reads;
-  if (std::getenv("TRACE_READS")) std::fprintf(stderr, "read %ld %s %lld %zu\n", n, path.c_str(), static_cast<long long>(offset), count);
+  // KELIDON_TRACE_READS=1 lists the reads, to tell which file's read a failure concerns.
+  if (std::getenv("KELIDON_TRACE_READS"))
+    std::fprintf(stderr, "read %ld %s %lld %zu\n", n, path.c_str(), static_cast<long long>(offset),
+                 count);
   if (n != failing_read.load()) return count;
   switch (failure.load()) {
     case Failure::kError:
@@ -124,7 +127,7 @@ TEST_F(FailingDisc, SearchAndItsDocument) {
 }
 
 // The settings file is read whole; when that fails, it is never written over.
-TEST_F(FailingDisc, DISABLED_SettingsFile) {
+TEST_F(FailingDisc, SettingsFile) {
   const std::string settings =
       "[Configuration]\nUserID=sys\n[Default]\nMaximize=1\n[Settings]\nFavoriteCD=TLG\n";
   settings_.Write("KELIDON.INI", settings);
@@ -132,7 +135,7 @@ TEST_F(FailingDisc, DISABLED_SettingsFile) {
   EXPECT_EQ(settings_.Read("KELIDON.INI"), settings);
 }
 
-TEST_F(FailingDisc, DISABLED_WordIndex) {
+TEST_F(FailingDisc, WordIndex) {
   TryEveryRead(Args("tlg", {"words", "--index", "tlg"}));
   TryEveryRead(Args("tlg", {"word", "--index", "tlg", "MHNIN", "--occurrences"}));
   TryEveryRead(Args("phi5", {"word", "--index", "latin", "ARMA"}));
