@@ -1,6 +1,6 @@
 // The Beta Code converter both ways: Beta Code into plain Unicode, display text, single-font
 // text and RTF with the shipped fonts, and Unicode (any UTF-8, malformed too) back into
-// Beta Code.
+// Beta Code, which must give back the text it was given (as far as Beta Code can write it).
 //
 // Input: one byte of options (bit 0 the start alphabet, bits 1-3 the output mode), then the
 // text.
@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -66,8 +67,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)fonts.DisplayRanges(text, alphabet == betacode::kLatin, ranges);
   converter.SetOutputMode(betacode::kDisplayText);
 
-  // The same bytes as UTF-8 into Beta Code.
-  (void)betacode::GreekToBeta(text);
-  (void)betacode::LatinToBeta(text);
+  // The same bytes as UTF-8 into Beta Code. What the converter writes is NFC; written back
+  // as Beta Code, it must convert to itself when nothing was left out or replaced.
+  const betacode::BetaFromUnicode beta =
+      alphabet == betacode::kGreek ? betacode::GreekToBeta(text) : betacode::LatinToBeta(text);
+  const std::string unicode = converter.ConvertToUnicode(beta.beta);
+  const betacode::BetaFromUnicode again = alphabet == betacode::kGreek
+                                              ? betacode::GreekToBeta(unicode)
+                                              : betacode::LatinToBeta(unicode);
+  if (again.missing.empty() && again.replaced.empty()) {
+    const std::string back = converter.ConvertToUnicode(again.beta);
+    if (back != unicode) {
+      std::fprintf(stderr, "Unicode -> Beta Code -> Unicode changed the text:\n%s\n%s\n%s\n",
+                   unicode.c_str(), again.beta.c_str(), back.c_str());
+      std::abort();
+    }
+  }
   return 0;
 }
