@@ -50,9 +50,11 @@ ParsedLine Parse(std::string_view text) {
   out.name = Trim(t.substr(0, eq));
   if (out.name.empty()) return out;
   out.kind = ParsedLine::kKey;
-  std::string_view value = Trim(t.substr(eq + 1));
+  // Cut at a zero byte before trimming: blanks before it end the value as they would end
+  // its line, so the value read is the one a write of it gives back.
+  std::string_view value = t.substr(eq + 1);
   if (const auto nul = value.find('\0'); nul != std::string_view::npos) value = value.substr(0, nul);
-  out.value = value;
+  out.value = Trim(value);
   return out;
 }
 
