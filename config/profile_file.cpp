@@ -23,7 +23,7 @@ struct Line {
 struct ParsedLine {
   enum Kind { kOther, kSection, kKey } kind = kOther;
   std::string_view name;   // section or key name, trimmed
-  std::string_view value;  // key value, trimmed, cut at a zero byte
+  std::string_view value;  // key value, cut at a zero byte or lone CR, trimmed
 };
 
 constexpr std::string_view kBlanks = " \t";
@@ -50,9 +50,14 @@ ParsedLine Parse(std::string_view text) {
   out.name = Trim(t.substr(0, eq));
   if (out.name.empty()) return out;
   out.kind = ParsedLine::kKey;
-  std::string_view value = Trim(t.substr(eq + 1));
-  if (const auto nul = value.find('\0'); nul != std::string_view::npos) value = value.substr(0, nul);
-  out.value = value;
+  // Cut at a zero byte or a lone carriage return (which a write turns into a blank) before
+  // trimming: the value ends there as at its line's end, so the value read is the one a
+  // write of it gives back.
+  std::string_view value = t.substr(eq + 1);
+  if (const auto end = value.find_first_of(std::string_view("\0\r", 2));
+      end != std::string_view::npos)
+    value = value.substr(0, end);
+  out.value = Trim(value);
   return out;
 }
 

@@ -359,6 +359,7 @@ void TextMatcher::ScanTerms(std::span<const unsigned char> block, std::int64_t o
   // The block's lines end at its end-of-block byte (or a zero byte); a damaged block
   // without either ends with its bytes.
   std::size_t length = block.size();
+  if (length == 0) return;  // an empty span may have no bytes to look in at all
   if (const void* z = std::memchr(block.data(), 0, length))
     length = static_cast<std::size_t>(static_cast<const unsigned char*>(z) - block.data());
   if (const void* e = std::memchr(block.data(), kEndOfBlockByte, length))

@@ -26,7 +26,7 @@ namespace kelidon::wordindex {
 
 class IndexBuilder {
  public:
-  explicit IndexBuilder(text::IndexOrder order) : order_(order), tokenizer_(order) {}
+  explicit IndexBuilder(text::IndexOrder order) : tokenizer_(order) {}
 
   // The author number of a key: "TLG0012" is 12; -1 for a key that is not three capitals
   // and four digits.
@@ -53,7 +53,6 @@ class IndexBuilder {
   // Counts the forms gathered so far, all of them in the work, and forgets them.
   void CountForms(int author_number, int work);
 
-  text::IndexOrder order_;
   FormTokenizer tokenizer_;
   WordCounts counts_;
   text::CitationState state_;

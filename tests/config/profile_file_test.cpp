@@ -170,12 +170,18 @@ TEST(ProfileFileDamaged, GarbageReadsSafelyAndSurvivesAWrite) {
   std::string garbage = "\x01\x02\xff\xfe garbage without equals\n[Settings]\n";
   garbage += "Long=" + std::string(100000, 'x') + "\n";
   garbage += std::string("Nul=ab\0cd\n", 10);
+  garbage += std::string("BlankNul=ab \t\0cd\n", 17);
+  garbage += "LoneCr=ab \rcd\n";
   garbage += "\x80\x81=\x90\x91\n[[[\n=novalue\n";
   garbage += "[Default]\nMaximize=0\n";
   dir.Write("K.INI", garbage);
   const ProfileFiles files(dir.path());
   EXPECT_EQ(files.GetString("Settings", "Long", "", 64, "K.INI"), std::string(63, 'x'));
   EXPECT_EQ(files.GetString("Settings", "Nul", "", 64, "K.INI"), "ab");
+  // A zero byte or a lone CR ends the value as its line's end would, blanks before it
+  // trimmed: written back, it reads the same.
+  EXPECT_EQ(files.GetString("Settings", "BlankNul", "", 64, "K.INI"), "ab");
+  EXPECT_EQ(files.GetString("Settings", "LoneCr", "", 64, "K.INI"), "ab");
   EXPECT_EQ(files.GetString("Settings", "\x80\x81", "", 64, "K.INI"), "\x90\x91");
   EXPECT_EQ(files.GetInt("Default", "Maximize", 1, "K.INI"), 0);
 

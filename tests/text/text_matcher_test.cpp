@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,20 @@ TEST(TextMatcher, SinkTakesWhatTheListsHoldForEveryOperator) {
     const std::vector<std::int32_t> want = Hits(results);
     EXPECT_EQ(sink.hits, std::vector<std::int64_t>(want.begin(), want.end())) << pattern;
   }
+}
+
+TEST(TextMatcher, AnEmptyBlockHoldsNoHit) {
+  // A read that got no bytes gives a block without data: both scans pass over it.
+  TextMatcher listed(0), streamed(0);
+  HitList& results = listed.Compile("LOGOS", 0);
+  streamed.Compile("LOGOS", 0);
+  CollectingSink sink;
+  listed.Scan(std::span<const unsigned char>(), 0);
+  streamed.Scan(std::span<const unsigned char>(), 0, sink);
+  listed.Scan(Block("$LOGOS "), 8192);
+  streamed.Scan(Block("$LOGOS "), 8192, sink);
+  EXPECT_EQ(Hits(results), std::vector<std::int32_t>{8193});
+  EXPECT_EQ(sink.hits, std::vector<std::int64_t>{8193});
 }
 
 TEST(TextMatcher, SinkTakesEveryHitBeyondTheListsCapacity) {
