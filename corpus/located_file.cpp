@@ -122,7 +122,9 @@ std::size_t LocatedFile::read(std::uint64_t offset, std::size_t count, void* des
   if (!found_ || count == 0) return 0;
   const bool was_open = is_open();
   if (!open_now()) {
-    read_failed_ = true;
+    // A file gone since it was found is told as not found (another disk was put in);
+    // one that is there but refuses to open is a failed read.
+    read_failed_ = problem_.kind != config::FileProblem::kNotFound;
     return 0;
   }
   auto* out = static_cast<unsigned char*>(destination);
