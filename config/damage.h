@@ -20,9 +20,6 @@ struct Damage {
     if (count == 0) first = std::move(what);
     count += passed_over;
   }
-  void Add(const Damage& other) {
-    if (other.count != 0) Note(other.first, other.count);
-  }
   bool any() const { return count != 0; }
 };
 

@@ -25,11 +25,7 @@ TEST(AuthorSelectionDamage, ADamagedTableListsWhatItReadAndSaysSoInTheStatusLine
   testing::TempDir corpus;
   std::filesystem::copy(testing::gui::kSample / "tlg", corpus.path());
   const std::filesystem::path table = corpus.path() / "AUTHTAB.DIR";
-  std::string bytes;
-  {
-    std::ifstream in(table, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string bytes = testing::ReadFile(table);
   const std::size_t herodotus = bytes.find("TLG0016 ");
   ASSERT_NE(herodotus, std::string::npos);
   bytes.replace(herodotus, 3, "\x01\x02\x03");  // the key is no key

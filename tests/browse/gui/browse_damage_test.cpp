@@ -22,11 +22,7 @@ TEST(BrowseDamage, AWorkLongerThanItsTableIsSaidInTheStatusLine) {
   testing::TempDir corpus;
   std::filesystem::copy(testing::gui::kSample / "tlg", corpus.path());
   const std::filesystem::path table = corpus.path() / "TLG0012.IDT";
-  std::string bytes;
-  {
-    std::ifstream in(table, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string bytes = testing::ReadFile(table);
   // The first new-work entry, after the author's name.
   const std::size_t iliad = bytes.find('\x02', bytes.find("Homerus"));
   ASSERT_NE(iliad, std::string::npos);

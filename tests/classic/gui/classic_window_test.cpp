@@ -313,11 +313,7 @@ TEST(ClassicWindowDamage, SaysTheFileAtFault) {
   testing::TempDir corpus;
   std::filesystem::copy(testing::gui::kSample / "tlg", corpus.path());
   const std::filesystem::path table = corpus.path() / "TLG0012.IDT";
-  std::string bytes;
-  {
-    std::ifstream in(table, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string bytes = testing::ReadFile(table);
   const std::size_t end = bytes.find_last_not_of('\0') + 1;  // the end entry
   bytes.replace(end, std::string::npos, bytes.size() - end, ' ');
   std::ofstream(table, std::ios::binary | std::ios::trunc) << bytes;

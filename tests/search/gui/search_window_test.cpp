@@ -36,6 +36,7 @@
 #include "search/search_doc.h"
 #include "support/gui/modal_script.h"
 #include "support/gui/sample_library.h"
+#include "support/temp_dir.h"
 #include "text/cauthor.h"
 #include "text/search_observer.h"
 #include "ui/commands.h"
@@ -469,11 +470,7 @@ TEST(SearchWindow, ShowTextOfAnAuthorWithADamagedIdTableSaysSoInTheStatusLine) {
   testing::TempDir corpus;
   std::filesystem::copy(testing::gui::kSample / "tlg", corpus.path());
   const std::filesystem::path table = corpus / "TLG0059.IDT";
-  std::string bytes;
-  {
-    std::ifstream in(table, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string bytes = testing::ReadFile(table);
   const std::size_t end = bytes.find_last_not_of('\0') + 1;  // the end entry
   bytes.replace(end, std::string::npos, bytes.size() - end, ' ');
   std::ofstream(table, std::ios::binary | std::ios::trunc) << bytes;
