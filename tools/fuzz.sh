@@ -3,12 +3,13 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer into build-fuzz, and runs each in turn on
 # a scratch copy of its seed corpus.
 #
-#   tools/fuzz.sh [--seconds N | --runs N] [--jobs N] [NAME...]
+#   tools/fuzz.sh [--seconds N] [--runs N] [--jobs N] [NAME...]
 #   tools/fuzz.sh --make-seeds          rewrites fuzz/seeds from Kelidon's own writers
 #
 #   tools/fuzz.sh --seconds 5           what CI runs: a smoke test of every harness
 #   tools/fuzz.sh --seconds 3600        the long run, an hour a harness
 #   tools/fuzz.sh --runs 10000000 text_file word_index
+#   tools/fuzz.sh --runs 10000000 --seconds 3600    whichever bound comes first
 #
 # NAME is a harness without "_fuzz" (author_table, text_file, ...); all of them by default.
 # --jobs is the build's parallelism (default: the number of cores). The corpus a run grows
@@ -25,20 +26,21 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-fuzz"
-bound=(-max_total_time=5)
+seconds=5
+runs=
 jobs=$(nproc 2>/dev/null || echo 2)
 make_seeds=0
 names=()
 
 usage() {
-  sed -n '2,21p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,22p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
 while (($#)); do
   case "$1" in
-    --seconds) [[ ${2-} =~ ^[0-9]+$ ]] || usage; bound=(-max_total_time="$2"); shift 2 ;;
-    --runs) [[ ${2-} =~ ^[0-9]+$ ]] || usage; bound=(-runs="$2"); shift 2 ;;
+    --seconds) [[ ${2-} =~ ^[0-9]+$ ]] || usage; seconds=$2; bounded_by_time=1; shift 2 ;;
+    --runs) [[ ${2-} =~ ^[0-9]+$ ]] || usage; runs=$2; shift 2 ;;
     --jobs) [[ ${2-} =~ ^[1-9][0-9]*$ ]] || usage; jobs=$2; shift 2 ;;
     --make-seeds) make_seeds=1; shift ;;
     -h | --help) usage ;;
@@ -46,6 +48,11 @@ while (($#)); do
     *) names+=("$1"); shift ;;
   esac
 done
+
+# --runs alone runs to its count; given with --seconds, the first bound reached ends the run.
+bound=()
+[[ -n $runs ]] && bound+=(-runs="$runs")
+[[ -z $runs || -n ${bounded_by_time-} ]] && bound+=(-max_total_time="$seconds")
 
 all=()
 for source in "$root"/fuzz/*_fuzz.cpp; do
