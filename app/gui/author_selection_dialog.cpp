@@ -11,6 +11,7 @@
 
 #include "app/messages.h"
 #include "corpus/gui/simple_combo_box.h"
+#include "corpus/typed_name.h"
 
 namespace kelidon::app::gui {
 
@@ -53,6 +54,8 @@ void AuthorSelectionDialog::FillWhenVisible() {
     for (const auto& item : table_->Listing(-1)) {
       auto* row = new QListWidgetItem(QString::fromUtf8(item.display_name.c_str()), list_);
       row->setData(Qt::UserRole, item.entry);
+      corpus::gui::SimpleComboBox::SetNames(
+          row, corpus::AuthorNames(item.display_name, table_->entry_key(item.entry)));
     }
     QApplication::restoreOverrideCursor();
     if (table_->table_status() == corpus::kUsable) {

@@ -2,7 +2,9 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -15,6 +17,8 @@
 #include "config/user_profile.h"
 #include "corpus/author_table.h"
 #include "corpus/corpus_kind.h"
+#include "corpus/gui/simple_combo_box.h"
+#include "corpus/typed_name.h"
 #include "text/tool_host.h"
 #include "ui/gui/qt_text.h"
 #include "ui/message_box.h"
@@ -85,6 +89,10 @@ Clstscdcn_sheet::Clstscdcn_sheet(text::ToolHost& host, QWidget* parent)
   contents_page->setObjectName("page212");
   sub_lists_ = List("list239", QAbstractItemView::ExtendedSelection, contents_page);
   entries_ = List("list261", QAbstractItemView::ExtendedSelection, contents_page);
+  find_entry_ = new QLineEdit(contents_page);
+  find_entry_->setObjectName("findEntry");
+  find_entry_->setPlaceholderText("Find an author by name or number");
+  find_entry_->installEventFilter(this);
   display_ = Button("&Display >>", "button263", contents_page);
   add_ = Button("&Add >>", "button264", contents_page);
   remove_ = Button("<< &Remove", "button265", contents_page);
@@ -101,7 +109,10 @@ Clstscdcn_sheet::Clstscdcn_sheet(text::ToolHost& host, QWidget* parent)
   contents_grid->addWidget(new QLabel("Authors and works:", contents_page), 0, 2);
   contents_grid->addWidget(sub_lists_, 1, 0);
   contents_grid->addLayout(middle, 1, 1);
-  contents_grid->addWidget(entries_, 1, 2);
+  auto* entries_column = new QVBoxLayout;
+  entries_column->addWidget(find_entry_);
+  entries_column->addWidget(entries_);
+  contents_grid->addLayout(entries_column, 1, 2);
   auto* contents_buttons = new QHBoxLayout;
   contents_buttons->addWidget(view_lists_);
   contents_buttons->addStretch();
@@ -130,6 +141,7 @@ Clstscdcn_sheet::Clstscdcn_sheet(text::ToolHost& host, QWidget* parent)
   connect(display_, &QPushButton::clicked, this, [this] { ShowSubLists(true); });
   connect(add_, &QPushButton::clicked, this, [this] { ShowSubLists(false); });
   connect(entries_, &QListWidget::itemSelectionChanged, this, &Clstscdcn_sheet::UpdateButtons);
+  connect(find_entry_, &QLineEdit::textChanged, this, &Clstscdcn_sheet::FilterEntries);
   connect(remove_, &QPushButton::clicked, this, &Clstscdcn_sheet::RemoveSelected);
   connect(remove_all_, &QPushButton::clicked, this, &Clstscdcn_sheet::RemoveAll);
   connect(search_, &QPushButton::clicked, this, &Clstscdcn_sheet::SearchThese);
@@ -297,6 +309,7 @@ void Clstscdcn_sheet::ShowSubLists(bool replace) {
   if (replace) {
     chosen_.Clear();
     entries_->clear();
+    find_entry_->clear();
   }
   const std::size_t before = chosen_.entries().size();
   // Authors are named from the TLG table whichever corpus is chosen on the File menu.
@@ -307,6 +320,7 @@ void Clstscdcn_sheet::ShowSubLists(bool replace) {
   for (std::size_t i = before; i < chosen_.entries().size(); ++i)
     rows << ui::gui::FromUtf8(chosen_.entries()[i].Text());
   entries_->addItems(rows);
+  FilterEntries();
   host_.SetWaitCursor(false);
   UpdateButtons();
   if (damaged > 0) Warn(ui::kIdSubListDamaged);
@@ -325,6 +339,7 @@ void Clstscdcn_sheet::RemoveSelected() {
     QStringList kept;
     for (const ListEntry& e : chosen_.entries()) kept << ui::gui::FromUtf8(e.Text());
     entries_->addItems(kept);
+    FilterEntries();
   }
   UpdateButtons();
 }
@@ -338,7 +353,11 @@ void Clstscdcn_sheet::RemoveAll() {
 void Clstscdcn_sheet::SearchThese() {
   config::UserProfile* profile = host_.profile();
   if (entries_->count() == 0 || !profile) return;
-  const std::vector<std::string> names = chosen_.HandOverNames(SelectedRows(entries_));
+  // The entries selected; with none, those shown (every entry unless a name is typed).
+  std::vector<int> rows = SelectedRows(entries_);
+  if (rows.empty()) rows = ShownRows();
+  if (rows.empty()) return;
+  const std::vector<std::string> names = chosen_.HandOverNames(rows);
   if (names.empty()) {
     Warn(ui::kIdNoCanonAuthorInTable);
     return;
@@ -358,6 +377,69 @@ void Clstscdcn_sheet::UpdateButtons() {
   remove_->setEnabled(listed && !entries_->selectedItems().isEmpty());
   remove_all_->setEnabled(listed);
   search_->setEnabled(listed);
+}
+
+void Clstscdcn_sheet::FilterEntries() {
+  const std::string typed = find_entry_->text().toStdString();
+  const std::vector<ListEntry>& entries = chosen_.entries();
+  int shown = 0;
+  int last_shown = -1;
+  for (int row = 0; row < entries_->count(); ++row) {
+    bool named = true;
+    if (row < static_cast<int>(entries.size())) {
+      const ListEntry& entry = entries[static_cast<std::size_t>(row)];
+      char key[16];
+      std::snprintf(key, sizeof key, "%s%04d", entry.prefix.c_str(), entry.author);
+      named = corpus::TypedNames(typed, corpus::AuthorNames(entry.Text(), key));
+    }
+    QListWidgetItem* item = entries_->item(row);
+    entries_->setRowHidden(row, !named);
+    // What is hidden is not acted on by Remove or Search These.
+    if (!named) item->setSelected(false);
+    if (named) {
+      ++shown;
+      last_shown = row;
+    }
+  }
+  if (shown == 1 && !find_entry_->text().trimmed().isEmpty()) {
+    entries_->clearSelection();
+    entries_->setCurrentRow(last_shown);
+    entries_->scrollToItem(entries_->item(last_shown));
+  }
+  UpdateButtons();
+}
+
+std::vector<int> Clstscdcn_sheet::ShownRows() const {
+  std::vector<int> rows;
+  for (int row = 0; row < entries_->count(); ++row)
+    if (!entries_->isRowHidden(row)) rows.push_back(row);
+  return rows;
+}
+
+bool Clstscdcn_sheet::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == find_entry_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
+      case Qt::Key_Home:
+      case Qt::Key_End: {
+        // The entries move under the field as if the list had the keyboard.
+        const int row = corpus::gui::ShownRowAfterKey(entries_, key->key());
+        if (row >= 0) {
+          entries_->clearSelection();
+          entries_->setCurrentRow(row);
+          entries_->scrollToItem(entries_->item(row));
+        }
+        return true;
+      }
+      default:
+        break;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void Clstscdcn_sheet::Warn(int text_id) {

@@ -15,6 +15,7 @@
 #include "canon/chosen_entries.h"
 
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -62,7 +63,15 @@ class Clstscdcn_sheet : public QDialog {
   void SearchThese();
   void UpdateButtons();
   void Warn(int text_id);
+  // What is typed in the field over the entries shows only the entries it names (an author's
+  // name, key or number); one entry named is selected.
+  void FilterEntries();
+  std::vector<int> ShownRows() const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
   text::ToolHost& host_;
   QTabWidget* pages_;
 
@@ -83,6 +92,7 @@ class Clstscdcn_sheet : public QDialog {
   ChosenEntries chosen_;     // one entry per row of entries_
   QListWidget* sub_lists_;   // 239
   QListWidget* entries_;     // 261
+  QLineEdit* find_entry_;
   QPushButton* display_;     // 263
   QPushButton* add_;         // 264
   QPushButton* remove_;      // 265

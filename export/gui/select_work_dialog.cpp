@@ -13,6 +13,7 @@
 
 #include "betacode/beta_converter.h"
 #include "corpus/gui/simple_combo_box.h"
+#include "corpus/typed_name.h"
 #include "text/cauthor.h"
 #include "text/cccattext.h"
 #include "ui/commands.h"
@@ -80,16 +81,20 @@ void SelectWorkDialog::Build() {
   connect(list_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
 }
 
-void SelectWorkDialog::AddTitle(std::string_view title, std::int64_t item_data) {
-  auto* item = new QListWidgetItem(DisplayTitle(title, raw_), list_);
+void SelectWorkDialog::AddTitle(std::string_view title, std::int64_t item_data, int number) {
+  const QString shown = DisplayTitle(title, raw_);
+  auto* item = new QListWidgetItem(shown, list_);
   item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(item_data));
+  corpus::gui::SimpleComboBox::SetNames(item, corpus::WorkNames(shown.toStdString(), number));
 }
 
 void SelectWorkDialog::FillFromAuthor() {
   list_->clear();
   try {
-    work_count_ =
-        author_->ListWorks([this](std::string_view title, int index) { AddTitle(title, index); });
+    work_count_ = author_->ListWorks([this](std::string_view title, int index) {
+      const std::uint16_t number = author_->WorkNumber(index);
+      AddTitle(title, index, number == text::Cauthor::kNoWork ? -1 : number);
+    });
   } catch (const std::exception&) {
     // The author's files went missing since the window opened it: nothing to choose.
     work_count_ = 0;
@@ -103,7 +108,7 @@ void SelectWorkDialog::SetDocument(text::Cccattext* document) {
   work_count_ = 0;
   if (!document) return;
   work_count_ = document->ListWorks(
-      [this](std::string_view title, std::int64_t key) { AddTitle(title, key); });
+      [this](std::string_view title, std::int64_t key) { AddTitle(title, key, -1); });
 }
 
 void SelectWorkDialog::ShowChooser() {

@@ -66,7 +66,8 @@ class SelectWorkDialog : public QDialog {
   SelectWorkDialog(QWidget* parent, text::Cauthor& author, bool raw);
   void Build();
   void FillFromAuthor();
-  void AddTitle(std::string_view title, std::int64_t item_data);
+  // `number` is the work's number, -1 where the list does not know it.
+  void AddTitle(std::string_view title, std::int64_t item_data, int number);
   void Post(int command);
 
   text::Cauthor* author_ = nullptr;  // the modal form's author

@@ -14,6 +14,7 @@
 #include "config/user_profile.h"
 #include "corpus/author_table.h"
 #include "corpus/gui/simple_combo_box.h"
+#include "corpus/typed_name.h"
 #include "search/gui/search_string_dialog.h"
 #include "search/search_host.h"
 #include "search/sresults.h"
@@ -183,8 +184,11 @@ void Csearch_spec_dlg::Refill() {
   editor_.FillChoices(filled_kind_, AuthorChoices(*table));
   showing_model_ = true;
   combo_->list()->clear();
-  for (const AuthorChoice& choice : editor_.choices())
-    combo_->list()->addItem(ui::gui::FromUtf8(choice.display_name));
+  for (const AuthorChoice& choice : editor_.choices()) {
+    auto* item = new QListWidgetItem(ui::gui::FromUtf8(choice.display_name), combo_->list());
+    corpus::gui::SimpleComboBox::SetNames(
+        item, corpus::AuthorNames(choice.display_name, choice.identifier));
+  }
   showing_model_ = false;
   QApplication::restoreOverrideCursor();
   Retrieve();

@@ -11,6 +11,7 @@
 
 #include "config/user_profile.h"
 #include "corpus/gui/simple_combo_box.h"
+#include "corpus/typed_name.h"
 #include "search/search_doc.h"
 #include "search/search_host.h"
 #include "ui/gui/qt_text.h"
@@ -167,8 +168,11 @@ bool Cspec0view::EnsureAuthorTable() {
     editor_.FillChoices(kind, AuthorChoices(*table));
     const QSignalBlocker block(combo_->list());
     combo_->list()->clear();
-    for (const AuthorChoice& choice : editor_.choices())
-      combo_->list()->addItem(FromUtf8(choice.display_name));
+    for (const AuthorChoice& choice : editor_.choices()) {
+      auto* item = new QListWidgetItem(FromUtf8(choice.display_name), combo_->list());
+      corpus::gui::SimpleComboBox::SetNames(
+          item, corpus::AuthorNames(choice.display_name, choice.identifier));
+    }
     combo_->edit()->clear();
     Redraw();
   }
