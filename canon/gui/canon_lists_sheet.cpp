@@ -376,7 +376,8 @@ void Clstscdcn_sheet::UpdateButtons() {
   const bool listed = entries_->count() > 0;
   remove_->setEnabled(listed && !entries_->selectedItems().isEmpty());
   remove_all_->setEnabled(listed);
-  search_->setEnabled(listed);
+  // What is typed may hide every entry: there is nothing to search then.
+  search_->setEnabled(listed && !ShownRows().empty());
 }
 
 void Clstscdcn_sheet::FilterEntries() {

@@ -56,6 +56,9 @@ SimpleComboBox::SimpleComboBox(QWidget* parent) : QWidget(parent) {
     const QSignalBlocker block(edit_);
     edit_->setText(text);
     edit_->selectAll();
+    // The owner took the selection away (an author added): the field is empty, the
+    // whole list shown.
+    if (text.isEmpty()) ShowAll();
   });
   connect(edit_, &QLineEdit::textEdited, this, &SimpleComboBox::SelectTyped);
   // A field emptied by its owner (the next author to add) shows the whole list again.
@@ -98,7 +101,7 @@ int ShownRowAfterKey(const QListWidget* list, int key) {
   if (shown.empty()) return -1;
   const QListWidgetItem* current = list->currentItem();
   if (!current || !current->isSelected() || list->isRowHidden(list->row(current)))
-    return shown.front();
+    return key == Qt::Key_End ? shown.back() : shown.front();
   const auto at = std::lower_bound(shown.begin(), shown.end(), list->row(current));
   const int here = static_cast<int>(at - shown.begin());
   const int row_height = std::max(1, list->sizeHintForRow(shown.front()));

@@ -53,8 +53,8 @@ class SimpleComboBox : public QWidget {
 };
 
 // The row that Up, Down, Page Up, Page Down, Home or End takes a list's selection to, over
-// the rows shown (QListView's own moves land on hidden rows); the first shown when nothing
-// is selected, -1 when no row is shown.
+// the rows shown (QListView's own moves land on hidden rows). With nothing selected, End
+// takes the last row shown and the others the first; -1 when no row is shown.
 int ShownRowAfterKey(const QListWidget* list, int key);
 
 }  // namespace kelidon::corpus::gui

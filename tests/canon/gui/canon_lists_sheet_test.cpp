@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -308,6 +309,72 @@ TEST_F(CanonListsSheet, SearchTheseHandsEachAuthorOnceToThePrepareSearchDialog) 
   sheet.Click(1, "button1");
   ASSERT_TRUE(WaitFor([&] { return search_these->count() == 2; }));
   EXPECT_EQ(Lines(search_these), (std::vector<std::string>{"Herodotus", "Thucydides"}));
+}
+
+// The entries shown, top to bottom, and the one selected.
+std::vector<std::string> ShownLines(const QListWidget* list) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < list->count(); ++i)
+    if (!list->isRowHidden(i)) lines.push_back(list->item(i)->text().toStdString());
+  return lines;
+}
+std::vector<std::string> SelectedLines(const QListWidget* list) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->isSelected()) lines.push_back(list->item(i)->text().toStdString());
+  return lines;
+}
+
+// What is typed over the entries shows those it names; one named is selected, and Search
+// These takes what is shown.
+TEST_F(CanonListsSheet, TypingANameOrNumberShowsTheEntriesItNames) {
+  ASSERT_NE(library_.Open("[TLG0012-001]"), nullptr);
+  Sheet sheet = PressCtrlF9();
+  ASSERT_NE(sheet.window, nullptr);
+  ViewContents(sheet, 0, 1);  // 5th century B.C.
+  DoubleClickRow(sheet.SubLists(), 0);
+  const std::vector<std::string> both{"Herodotus w. 001", "Thucydides w. 001"};
+  ASSERT_EQ(Lines(sheet.Entries()), both);
+  auto* field = sheet.Page(1)->findChild<QLineEdit*>("findEntry");
+  ASSERT_NE(field, nullptr);
+  const struct {
+    const char* typed;
+    std::vector<std::string> shown;
+    std::vector<std::string> selected;
+  } cases[] = {
+      {"thuc", {"Thucydides w. 001"}, {"Thucydides w. 001"}},
+      {"0016", {"Herodotus w. 001"}, {"Herodotus w. 001"}},
+      {"TLG0003", {"Thucydides w. 001"}, {"Thucydides w. 001"}},
+      {"tlg", both, {}},
+      {"plato", {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    field->clear();
+    sheet.Entries()->clearSelection();
+    QTest::keyClicks(field, c.typed);
+    EXPECT_EQ(ShownLines(sheet.Entries()), c.shown);
+    EXPECT_EQ(SelectedLines(sheet.Entries()), c.selected);
+    EXPECT_EQ(sheet.Enabled(1, "button1"), !c.shown.empty()) << "Search These";
+  }
+  // The keys of the list work from the field, over the entries shown.
+  field->clear();
+  QTest::keyClicks(field, "tlg");
+  QTest::keyClick(field, Qt::Key_End);
+  EXPECT_EQ(SelectedLines(sheet.Entries()), std::vector<std::string>{"Thucydides w. 001"});
+  QTest::keyClick(field, Qt::Key_Up);
+  EXPECT_EQ(SelectedLines(sheet.Entries()), std::vector<std::string>{"Herodotus w. 001"});
+
+  // Nothing selected, Search These takes the entries shown, not the hidden ones.
+  field->clear();
+  QTest::keyClicks(field, "thu");
+  sheet.Entries()->clearSelection();
+  sheet.Click(1, "button1");
+  QWidget* spec = library_.frame.findChild<QWidget*>("searchSpecDialog");
+  ASSERT_NE(spec, nullptr);
+  auto* search_these = spec->findChild<QListWidget*>("list239");
+  ASSERT_TRUE(WaitFor([&] { return search_these->count() > 0; }));
+  EXPECT_EQ(Lines(search_these), std::vector<std::string>{"Thucydides"});
 }
 
 // A copy of the sample TLG corpus whose canon lists are written from the test's source.

@@ -289,6 +289,18 @@ TEST_F(SearchDialogs, TerminateEndsARunBetweenTwoSteps) {
   EXPECT_TRUE(dialog->findChild<QPushButton*>("button1")->isEnabled());
 }
 
+// An author is found by any word of the name, the key or its number, and Return adds it;
+// the field emptied for the next one shows every author again.
+TEST_F(SearchDialogs, AuthorsFoundByNameKeyOrNumberAreAddedWithReturn) {
+  QWidget* dialog = Specify({"hom", "0016", "tlg0059"});
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Lines(dialog, "list239"), (std::vector<std::string>{"Homerus", "Herodotus", "Plato"}));
+  auto* choices = dialog->findChild<QListWidget*>("combo172list");
+  int shown = 0;
+  for (int row = 0; row < choices->count(); ++row) shown += choices->isRowHidden(row) ? 0 : 1;
+  EXPECT_EQ(shown, 4);
+}
+
 TEST_F(SearchDialogs, SearchWithoutAuthorsSaysSoAndRemoveAllEmptiesTheList) {
   QWidget* dialog = Specify({});
   ASSERT_NE(dialog, nullptr);
