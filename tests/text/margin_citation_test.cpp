@@ -121,14 +121,15 @@ TEST_F(MarginOfAText, PagesCarryTheLabelsOfTheirWork) {
 TEST_F(MarginOfAText, CopiesCarryTheLabelsOnlyWhenAsked) {
   ASSERT_EQ(text_.SelectWork(1), 0);
   ASSERT_EQ(text_.FillPage(text_.TextStart(), 0, true, page_), kPageOk);
+  // Each step down with Shift takes in the line it leaves: lines A to C.
   for (int i = 0; i < 3; ++i) text_.LineDown(painter_, &page_, true);
   ASSERT_EQ(text_.WriteSelection(painter_, 0), kPageOk);
-  EXPECT_EQ(painter_.writer.lines, (std::vector<std::string>{"A", "B", "C", "D"}));
+  EXPECT_EQ(painter_.writer.lines, (std::vector<std::string>{"A", "B", "C"}));
 
   corpus_.profile.SetMarginCitationsInCopies(true);
   painter_.writer.lines.clear();
   ASSERT_EQ(text_.WriteSelection(painter_, 0), kPageOk);
-  EXPECT_EQ(painter_.writer.lines, (std::vector<std::string>{"pr.1|A", "|B", "1.1|C", "1.2|D"}));
+  EXPECT_EQ(painter_.writer.lines, (std::vector<std::string>{"pr.1|A", "|B", "1.1|C"}));
 }
 
 }  // namespace

@@ -73,6 +73,14 @@ TEST(BrowseMargin, ShowsEveryFifthLineOfPoetryAndEachNewSectionOfProse) {
   bool twenty = false;
   for (int i = 0; i < painter->visible_lines(); ++i) twenty |= painter->RowLabel(i) == "20";
   EXPECT_TRUE(twenty);
+  // The concordance has its own labels: no margin there, and back in the text it returns.
+  library.Run(ID_CONCORDANCE_VIEW);
+  ASSERT_TRUE(painter->TwoColumn());
+  EXPECT_FALSE(painter->margin_shown());
+  library.Run(ID_TEXT_VIEW_NO_REPOSITION);
+  EXPECT_TRUE(painter->margin_shown());
+  Key(homer, Qt::Key_Home);
+  EXPECT_EQ(painter->RowLabel(4), "5");
 
   // Herodotus: chapter and section, the preface "pr" first.
   Cbrowse_view* herodotus = library.Open("[TLG0016-001] Herodotus");
@@ -85,14 +93,6 @@ TEST(BrowseMargin, ShowsEveryFifthLineOfPoetryAndEachNewSectionOfProse) {
   for (const auto& [row, label] : expected) EXPECT_EQ(labels[row], label) << row;
   for (const std::string& label : labels) labelled += !label.empty();
   EXPECT_EQ(labelled, static_cast<int>(expected.size()));
-
-  // The concordance has its own labels: no margin there, and back in the text it returns.
-  library.Run(ID_CONCORDANCE_VIEW);
-  ASSERT_TRUE(herodotus->painter()->TwoColumn());
-  EXPECT_FALSE(herodotus->painter()->margin_shown());
-  library.Run(ID_TEXT_VIEW_NO_REPOSITION);
-  EXPECT_TRUE(herodotus->painter()->margin_shown());
-  EXPECT_EQ(herodotus->painter()->RowLabel(0), "pr.1");
 }
 
 TEST(BrowseMargin, TheViewMenuHidesAndShowsItAndTheChoiceSurvivesARestart) {
@@ -123,13 +123,13 @@ TEST(BrowseMargin, TheViewMenuHidesAndShowsItAndTheChoiceSurvivesARestart) {
   EXPECT_TRUE(view->viewport()->grab().toImage() == with_margin);
 }
 
-// Lines 4 to 6 of the Iliad copied with Ctrl+C: as before while the Options choice is off,
-// with "5" and tabs in front while it is on.
+// Lines 4 and 5 of the Iliad copied with Ctrl+C: as before while the Options choice is off,
+// with a tab and "5" and a tab in front while it is on.
 TEST(BrowseMargin, CopiesCarryTheCitationsOnlyWhenTheOptionsMenuSaysSo) {
   Library library;
   Cbrowse_view* view = library.Open("[TLG0012-001] Homerus");
   ASSERT_NE(view, nullptr);
-  const auto copy_lines_4_to_6 = [&] {
+  const auto copy_lines_4_and_5 = [&] {
     Key(view, Qt::Key_Home);
     for (int i = 0; i < 3; ++i) Key(view, Qt::Key_Down);
     ShiftDown(view, 2);
@@ -140,10 +140,10 @@ TEST(BrowseMargin, CopiesCarryTheCitationsOnlyWhenTheOptionsMenuSaysSo) {
   };
   library.frame.UpdateCommandStates();
   EXPECT_FALSE(library.frame.action(ID_MARGIN_CITATIONS_IN_COPIES)->isChecked());
-  const auto plain_copy = copy_lines_4_to_6();
+  const auto plain_copy = copy_lines_4_and_5();
   betacode::FontTable* fonts = library.controller->font_table();
   std::string expected, with_margin;
-  for (int i = 3; i <= 5; ++i) {
+  for (int i = 3; i <= 4; ++i) {
     expected += fonts->PlainGreek(view->painter()->RowText(i)) + "\r\n";
     with_margin += view->painter()->RowLabel(i) + "\t" +
                    fonts->PlainGreek(view->painter()->RowText(i)) + "\r\n";
@@ -154,10 +154,11 @@ TEST(BrowseMargin, CopiesCarryTheCitationsOnlyWhenTheOptionsMenuSaysSo) {
   ASSERT_TRUE(Choose(library.frame, kOptionsMenu, kCopiesItem));
   EXPECT_TRUE(library.frame.action(ID_MARGIN_CITATIONS_IN_COPIES)->isChecked());
   EXPECT_EQ(SettingsValue(library, "MarginCitationsInCopies"), "1");
-  const auto margin_copy = copy_lines_4_to_6();
+  const auto margin_copy = copy_lines_4_and_5();
   EXPECT_EQ(margin_copy.first, with_margin);
   EXPECT_TRUE(with_margin.starts_with("\t")) << with_margin;
   EXPECT_NE(with_margin.find("\r\n5\t"), std::string::npos) << with_margin;
+  EXPECT_TRUE(with_margin.ends_with("\r\n")) << with_margin;
   EXPECT_NE(margin_copy.second.find("\\tab"), std::string::npos) << margin_copy.second;
 
   // Export takes them as well.
@@ -179,7 +180,7 @@ TEST(BrowseMargin, CopiesCarryTheCitationsOnlyWhenTheOptionsMenuSaysSo) {
   // Off again: the copy is byte for byte what it was.
   ASSERT_TRUE(Choose(library.frame, kOptionsMenu, kCopiesItem));
   EXPECT_EQ(SettingsValue(library, "MarginCitationsInCopies"), "0");
-  EXPECT_EQ(copy_lines_4_to_6(), plain_copy);
+  EXPECT_EQ(copy_lines_4_and_5(), plain_copy);
 }
 
 TEST(BrowseMargin, PrintsTheMarginBesideTheText) {
