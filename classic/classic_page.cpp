@@ -55,7 +55,7 @@ void ClassicPage::Fill() {
     std::string line = text_.LineText(i, &offset);
     // A line that is there has its own offset, even when it holds no text.
     if (i > 0 && offset <= previous) break;
-    lines_.push_back({std::move(line), offset});
+    lines_.push_back({std::move(line), offset, text_.MarginLabel(offset)});
     previous = offset;
   }
   current_ = std::clamp(current_, 0, std::max(0, static_cast<int>(lines_.size()) - 1));
@@ -239,14 +239,15 @@ void ClassicPage::GoBack() {
   remembered_ = left;
 }
 
-std::vector<std::string> ClassicPage::SelectedLines() {
-  std::vector<std::string> out;
+std::vector<ClassicPage::Line> ClassicPage::SelectedLines() {
+  std::vector<Line> out;
   if (!HasSelection()) return out;
   std::int64_t position = selection_start_;
   for (;;) {
     text_.SetCurrentPosition(position);
     std::int64_t offset = position;
-    out.push_back(text_.LineText(0, &offset));
+    std::string text = text_.LineText(0, &offset);
+    out.push_back({std::move(text), offset, text_.MarginLabel(offset)});
     if (offset >= selection_end_) break;
     const std::int64_t next = LineOffset(offset, 1);
     if (next < 0 || next > selection_end_) break;

@@ -35,6 +35,7 @@ class ClassicPage {
   struct Line {
     std::string text;     // Beta Code without its ID bytes
     std::int64_t offset;  // the line's first byte in the text file
+    std::string margin;   // the citation in the margin beside it, "" for none
   };
 
   explicit ClassicPage(text::Cccattext& text) : text_(text) {}
@@ -105,7 +106,7 @@ class ClassicPage {
   }
   void ClearSelection() { selection_start_ = selection_end_ = -1; }
   // Every selected line, on the page or not, in order.
-  std::vector<std::string> SelectedLines();
+  std::vector<Line> SelectedLines();
 
  private:
   // Reads the page from the page position.

@@ -70,6 +70,14 @@ std::string UserProfile::Get(std::string_view section, std::string_view key,
   return files_.GetString(section, key, "", buffer, last_file_);
 }
 
+bool UserProfile::GetFlag(std::string_view section, std::string_view key,
+                          bool default_value) const {
+  const std::string value = Get(section, key, kShortBuffer);
+  if (value == "1") return true;
+  if (value == "0") return false;
+  return default_value;
+}
+
 int UserProfile::Load() {
   last_file_ = SettingsFileName();
   if (Get("Configuration", "UserID", kShortBuffer).size() < 3) return 0;
@@ -97,6 +105,8 @@ int UserProfile::Load() {
   concordance_word_ = Get("Settings", "ConcordanceWord", kTextBuffer);
   const std::string concordance_language = Get("Settings", "ConcordanceLanguage", kTextBuffer);
   concordance_language_ = concordance_language.empty() ? '\0' : concordance_language.front();
+  margin_citations_ = GetFlag("Settings", "MarginCitations", true);
+  margin_citations_in_copies_ = GetFlag("Settings", "MarginCitationsInCopies", false);
   const std::string processor = Get("Default", "WordProcessor", kTextBuffer);
   if (processor.empty()) {
     word_processor_ = kNoWordProcessor;
@@ -120,6 +130,8 @@ std::vector<UserProfile::Entry> UserProfile::SettingsEntries() const {
       {"Settings", "ConcordanceWord", concordance_word_},
       {"Settings", "ConcordanceLanguage",
        concordance_language_ ? std::string(1, concordance_language_) : ""},
+      {"Settings", "MarginCitations", margin_citations_ ? "1" : "0"},
+      {"Settings", "MarginCitationsInCopies", margin_citations_in_copies_ ? "1" : "0"},
   };
 }
 

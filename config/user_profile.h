@@ -82,6 +82,12 @@ class UserProfile {
   void SetOutputFile(std::string v) { output_file_ = std::move(v); }
   std::int32_t Maximize() const { return maximize_; }
   void SetMaximize(std::int32_t v) { maximize_ = v; }
+  // The text windows show citations in a margin beside the text (on unless the settings
+  // say "0"); copies and exports carry them only when asked ("1").
+  bool MarginCitations() const { return margin_citations_; }
+  void SetMarginCitations(bool v) { margin_citations_ = v; }
+  bool MarginCitationsInCopies() const { return margin_citations_in_copies_; }
+  void SetMarginCitationsInCopies(bool v) { margin_citations_in_copies_ = v; }
 
   // Working settings of the search and find dialogs.
   const std::string& SearchString() const { return search_string_; }
@@ -117,6 +123,8 @@ class UserProfile {
  private:
   static std::size_t Index(Store s) { return static_cast<std::size_t>(s); }
   std::string Get(std::string_view section, std::string_view key, std::size_t buffer) const;
+  // "1" is true and "0" false; anything else, or no key, gives `default_value`.
+  bool GetFlag(std::string_view section, std::string_view key, bool default_value) const;
   std::vector<Entry> SettingsEntries() const;
 
   ProfileFiles files_;
@@ -132,6 +140,8 @@ class UserProfile {
   std::string output_file_;
   std::string append_file_;
   std::int32_t maximize_ = 1;
+  bool margin_citations_ = true;
+  bool margin_citations_in_copies_ = false;
   std::string search_string_;
   std::int32_t search_mode_ = kAnyMode;
   char search_language_ = 0;

@@ -76,10 +76,16 @@ std::string ExportWriter::Convert(std::string_view text, bool latin, int mode) {
   return out;
 }
 
-std::string ExportWriter::RawRtfLine(std::string_view text) const {
+std::string ExportWriter::RawRtfLine(const std::string_view* margin, std::string_view text) const {
   const betacode::FontTable* fonts = services_.Fonts();
   const int font = fonts ? fonts->latin_display_font() : 0;
   std::string out = font > 0 ? "{\\f" + std::to_string(font) + " " : std::string("{");
+  if (margin) out += RawRtfText(*margin) + "\\tab ";
+  return out + RawRtfText(text) + "\\par}" + std::string(kLineEnd);
+}
+
+std::string ExportWriter::RawRtfText(std::string_view text) {
+  std::string out;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\\' || c == '{' || c == '}') {
@@ -94,7 +100,7 @@ std::string ExportWriter::RawRtfLine(std::string_view text) const {
       out += c;
     }
   }
-  return out + "\\par}" + std::string(kLineEnd);
+  return out;
 }
 
 void ExportWriter::Emit(std::string_view bytes) {
@@ -106,17 +112,33 @@ void ExportWriter::Emit(std::string_view bytes) {
 }
 
 void ExportWriter::write_line(std::string_view text, bool latin) {
+  Write(nullptr, text, latin);
+}
+
+void ExportWriter::write_margin_line(std::string_view margin, std::string_view text, bool latin) {
+  Write(&margin, text, latin);
+}
+
+void ExportWriter::Write(const std::string_view* margin, std::string_view text, bool latin) {
   if (!started_ || finished_) return;
   const bool line_latin = latin || default_language_ == kLatin;
   const std::string line = std::string(text) + std::string(kLineEnd);
   if (!rich_) {
+    if (margin) Emit(std::string(*margin) + "\t");
     Emit(line);
     return;
   }
-  Emit(raw_ ? RawRtfLine(text) : Convert(line, line_latin, kRtfLines));
+  if (raw_) {
+    Emit(RawRtfLine(margin, text));
+  } else {
+    if (margin) Emit(Convert(*margin, true, kRtfLines) + "\\tab ");
+    Emit(Convert(line, line_latin, kRtfLines));
+  }
   if (target_ == kClipboard) {
     // Beside the RTF, the same line as plain text for programs without RTF.
     betacode::FontTable* fonts = services_.Fonts();
+    if (margin)
+      plain_text_ += (raw_ || !fonts ? std::string(*margin) : fonts->PlainLatin(*margin)) + "\t";
     if (raw_ || !fonts)
       plain_text_ += text;
     else

@@ -61,6 +61,11 @@ class ExportWriter : public text::LineWriter {
   bool started() const { return started_; }
   // One line; Latin when `latin` is set, else the default language.
   void write_line(std::string_view text, bool latin);
+  // One line after its margin citation and a tab; the citation is Latin (so that "pr"
+  // stays Latin beside Greek), an empty one leaves the tab alone:
+  //   plain  "5\tOI)WNOI=SI/ TE ...\r\n"     "\tH(RW/WN ...\r\n"
+  //   RTF    the converted citation, "\tab ", the converted line
+  void write_margin_line(std::string_view margin, std::string_view text, bool latin);
   // Ends the output: the clipboard receives the text, the file is closed.
   void finish();
 
@@ -69,12 +74,20 @@ class ExportWriter : public text::LineWriter {
   const std::string& PlainText() const { return plain_text_; }
 
   void WriteLine(std::string_view text, bool latin) override { write_line(text, latin); }
+  void WriteLineWithMargin(std::string_view margin, std::string_view text, bool latin) override {
+    write_margin_line(margin, text, latin);
+  }
   void Finish() override { finish(); }
 
  private:
   std::string Convert(std::string_view text, bool latin, int mode);
-  // A line of raw Beta Code as an RTF group in the Latin display font.
-  std::string RawRtfLine(std::string_view text) const;
+  // Both kinds of line; `margin` null for a line without the margin's citation.
+  void Write(const std::string_view* margin, std::string_view text, bool latin);
+  // A line of raw Beta Code as an RTF group in the Latin display font, after its margin
+  // citation and a tab when it has one.
+  std::string RawRtfLine(const std::string_view* margin, std::string_view text) const;
+  // Raw Beta Code as RTF text: braces and backslashes escaped, other bytes as \'hh.
+  static std::string RawRtfText(std::string_view text);
   void Emit(std::string_view bytes);
 
   ExportServices& services_;

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "config/user_profile.h"
 #include "corpus/paged_file.h"
 #include "corpus/record_file.h"
 #include "text/citation_state.h"
@@ -146,6 +147,16 @@ std::string AuthorText::ReadLine(std::int64_t& position, std::string* extra) {
   return text;
 }
 
+std::string AuthorText::MarginLabel(std::int64_t position) {
+  if (!file_ || !table_ || table_->SelectedWork() < 0) return {};
+  return file_->MarginLabel(position, *table_);
+}
+
+std::string AuthorText::MarginSample() {
+  if (!file_ || !table_ || table_->SelectedWork() < 0) return {};
+  return file_->MarginSample(*table_);
+}
+
 std::int64_t AuthorText::NextLine(std::int64_t position) {
   if (!file_ || position < 0) return -1;
   return file_->Records().next_record(position, /*may_load=*/true);
@@ -193,6 +204,7 @@ int AuthorText::FillPage(std::int64_t position, int lines_before, bool select, L
     value.text = text;
     value.position = pos;
     value.extra = std::move(ids);
+    value.label = MarginLabel(pos);
     page.Set(line, std::move(value));
     if (select && position >= pos) page.Select(line);
     ++line;
@@ -207,6 +219,7 @@ int AuthorText::WriteSelection(PagePainter& painter, int target) {
   if (!HasSelection()) return kPageNoSelection;
   LineWriter* writer = painter.OpenWriter(target);
   if (!writer) return kPageNoWriter;
+  const bool with_margin = Settings() && Settings()->MarginCitationsInCopies();
   std::int64_t pos = file_ ? file_->Records().record_start(SelectionStart()) : -1;
   for (int guard = 0; pos >= 0 && guard < kMaxLinesPerBlock; ++guard) {
     if (pos > SelectionEnd() || pos > TextEnd()) break;
@@ -215,7 +228,10 @@ int AuthorText::WriteSelection(PagePainter& painter, int target) {
     if (text.empty()) {
       next = (pos / kBlock + 1) * kBlock;
     } else {
-      writer->WriteLine(text, false);
+      if (with_margin)
+        writer->WriteLineWithMargin(MarginLabel(pos), text, false);
+      else
+        writer->WriteLine(text, false);
       next = NextLine(pos);
     }
     if (next <= pos) break;

@@ -78,6 +78,8 @@ class AuthorText : public TextSource {
   std::int64_t OffsetFromStart(std::int64_t position) override;
   std::int64_t TextEnd() override;
   std::string ReadLine(std::int64_t& position, std::string* extra) override;
+  std::string MarginLabel(std::int64_t position) override;
+  std::string MarginSample() override;
   int WordQuery(std::int64_t* out) override;
   std::string CitationTextAt(std::int64_t position, int form) override;
   std::string CitationPrefix(std::int64_t position) override;

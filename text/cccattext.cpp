@@ -275,6 +275,16 @@ std::string Cccattext::CitationText(std::int64_t position) {
   return LevelText(line_levels_);
 }
 
+std::string Cccattext::MarginLabel(std::int64_t position) {
+  if (!found_ || position < 0) return {};
+  return file_->MarginLabel(position, *table_);
+}
+
+std::string Cccattext::MarginSample() {
+  if (!found_) return {};
+  return file_->MarginSample(*table_);
+}
+
 std::int64_t Cccattext::GotoCitation(std::string_view n, std::string_view v, std::string_view w,
                                      std::string_view x, std::string_view y, std::string_view z) {
   if (!found_) return -1;

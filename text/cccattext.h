@@ -109,6 +109,10 @@ class Cccattext {
   // "Author (a) Title  (b) Occurrence N: citation ", font codes removed.
   std::string DescribeHit(int base);
   std::string CitationText(std::int64_t position);
+  // The margin's citation beside the line holding the position, and the margin's text for
+  // the work's last line (see TextFile::MarginLabel); "" without a located work.
+  std::string MarginLabel(std::int64_t position);
+  std::string MarginSample();
 
  private:
   void Open(std::string_view corpus_name, std::string_view file_name, int work_number);

@@ -28,7 +28,7 @@ struct PageLine {
   std::int64_t second_position = -1;
   std::unique_ptr<LineData> data;  // owned; may be null
   std::string extra;               // the author text keeps the line's ID bytes here
-  std::string label;               // drawn in the label column of the two-column layout
+  std::string label;  // the label column of the two-column layout; the margin citation otherwise
   int value = -1;                  // -1 for the author text
 };
 

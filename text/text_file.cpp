@@ -7,6 +7,7 @@
 
 #include "text/citation_target.h"
 #include "text/id_table.h"
+#include "text/margin_citation.h"
 
 namespace kelidon::text {
 
@@ -275,6 +276,26 @@ std::string TextFile::CitationText(int form, std::int64_t position, const IdTabl
   if (form >= 3 && !state.Level(kLevelC).IsEmpty()) out += ", (" + state.Value('c') + "), ";
   if (form == 4) out += LevelPart(state, table);
   return out;
+}
+
+std::string TextFile::MarginLabel(std::int64_t position, const IdTable& table) {
+  const MarginCitation margin = MarginCitation::ForSelectedWork(table);
+  CitationState line;
+  if (StateAt(position, line) != corpus::kUsable || line == CitationState{}) return {};
+  if (margin.verse()) return margin.Label(line, nullptr);
+  const std::int64_t start = records_.record_start(position);
+  const std::int64_t before =
+      start > work_start_ && work_start_ >= 0 ? records_.previous_record(start) : -1;
+  CitationState previous;
+  if (before < 0 || StateAt(before, previous) != corpus::kUsable)
+    return margin.Label(line, nullptr);
+  return margin.Label(line, &previous);
+}
+
+std::string TextFile::MarginSample(const IdTable& table) {
+  CitationState last;
+  if (work_end_ < 0 || StateAt(work_end_, last) != corpus::kUsable) return {};
+  return MarginCitation::ForSelectedWork(table).Text(last);
 }
 
 }  // namespace kelidon::text

@@ -136,6 +136,12 @@ class TextFile {
   // The level part of a citation: with level n set, z's name, n and each set level of
   // v..z; otherwise " name value" for every level of v..z that the work names.
   static std::string LevelPart(const CitationState& state, const IdTable& table);
+  // The margin's citation beside the line that holds `position`, by the level names of
+  // the table's selected work (see MarginCitation); "" for none or an unreadable line.
+  std::string MarginLabel(std::int64_t position, const IdTable& table);
+  // The margin's text for the work's last line, whose numbers are as long as the work's
+  // longest in most works.
+  std::string MarginSample(const IdTable& table);
 
  private:
   // Makes block `block` available, reading it (8192 bytes) unless it is in the buffer.

@@ -55,7 +55,9 @@ bool TextSource::NewLine(PagePainter& painter, std::int64_t position, PageLine& 
   }
   line.text = ReadLine(position, &line.extra);
   line.position = position;
-  return !line.text.empty();
+  if (line.text.empty()) return false;
+  line.label = MarginLabel(position);
+  return true;
 }
 
 int TextSource::LineDown(PagePainter& painter, LinePage* page_or_null, bool extend) {
@@ -298,7 +300,10 @@ std::vector<PageLine> TextSource::LinesToPrint(PagePainter& painter, LinePage* p
     std::int64_t at = position;
     line.text = ReadLine(at, &line.extra);
     line.position = at;
-    if (!line.text.empty() && InSelection(at)) lines.push_back(std::move(line));
+    if (!line.text.empty() && InSelection(at)) {
+      line.label = MarginLabel(at);
+      lines.push_back(std::move(line));
+    }
     position = LineAfter(at);
   }
   return lines;

@@ -45,6 +45,8 @@ class LineWriter {
  public:
   virtual ~LineWriter() = default;
   virtual void WriteLine(std::string_view text, bool latin) = 0;
+  // A line with the citation its margin shows ("" on a line without one) in front.
+  virtual void WriteLineWithMargin(std::string_view margin, std::string_view text, bool latin) = 0;
   virtual void Finish() = 0;
 };
 
@@ -140,6 +142,14 @@ class TextSource {
     current_position_ = position;
     current_work_ = -1;
   }
+
+  // ---- The margin beside the text layout. ----
+
+  // The citation shown in the margin beside the line at the position ("" for none), and a
+  // label as wide as the work's widest is likely to be, for the margin's width; a source
+  // without citations has none.
+  virtual std::string MarginLabel(std::int64_t) { return {}; }
+  virtual std::string MarginSample() { return {}; }
 
   // ---- Paging. `page` null means the source's own page (made on first use). ----
 

@@ -57,6 +57,9 @@ enum Command : int {
   ID_SEARCH_SPEC = 32833,
   ID_NEW_SEARCH = 32870,
   ID_OPEN_SEARCH = 32871,
+  // Citations in the margin beside a text, and in its copies
+  ID_MARGIN_CITATIONS = 32880,
+  ID_MARGIN_CITATIONS_IN_COPIES = 32881,
   // Edit
   ID_ACTIVATE_WORD_PROCESSOR = 32815,
   // Help

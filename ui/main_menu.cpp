@@ -51,6 +51,8 @@ constexpr MenuItem kOptions[] = {
     {ID_USER_PREFERENCES, "User &Preferences..."},
     {ID_CHOOSE_FONTS, "&Choose Fonts..."},
     {-1, "&Multi-User Configuration", kMultiUser},
+    {0, ""},
+    {ID_MARGIN_CITATIONS_IN_COPIES, "Include Margin Citations in C&opies"},
 };
 
 constexpr MenuItem kHelp[] = {
@@ -111,6 +113,8 @@ constexpr MenuItem kBrowseView[] = {
     {ID_MOVE_TO_WORD, "&Move to a Different Word in Concordance View...\tCtrl+Shift+M"},
     {0, ""},
     {ID_CANON_INFORMATION, "View &Bibliographic Canon  Information for This Work..."},
+    {0, ""},
+    {ID_MARGIN_CITATIONS, "Citations in Mar&gin"},
 };
 
 constexpr MenuItem kBrowseWindow[] = {
@@ -170,6 +174,8 @@ constexpr MenuItem kClassicView[] = {
     {ID_BEGINNING_OF_WORK, "&Beginning of this work\tHOME"},
     {ID_END_OF_WORK, "&End of this work\tEND"},
     {ID_DIFFERENT_WORK, "Different &Work...\tCtrl + F4"},
+    {0, ""},
+    {ID_MARGIN_CITATIONS, "Citations in Mar&gin"},
 };
 
 constexpr Menu kClassicMenu[] = {

@@ -158,6 +158,8 @@ constexpr std::pair<int, std::string_view> kStrings[] = {
     {32864, "Explain Latin Word Index...\nExplain Latin Word Index"},
     {32870, "Choose authors and a string for a new multi-document search.\nNew Search"},
     {32871, "Open a saved multi-document search.\nOpen Search"},
+    {32880, "Show or hide the citations in the margin beside the text.\nCitations in Margin"},
+    {32881, "Copy and export the margin citations with the lines.\nMargin Citations in Copies"},
     {49424, "Open this document"},
     {49425, "Open this document"},
     {49426, "Open this document"},

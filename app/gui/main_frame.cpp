@@ -118,6 +118,8 @@ bool IsApplicationCommand(int command) {
     case ID_FILE_PRINT_SETUP:
     case ID_NEW_SEARCH:
     case ID_OPEN_SEARCH:
+    case ID_MARGIN_CITATIONS:
+    case ID_MARGIN_CITATIONS_IN_COPIES:
       return true;
     default:
       return (command >= ID_RECENT_FIRST && command <= ID_RECENT_LAST) ||
@@ -194,9 +196,10 @@ void MainFrame::BuildActions() {
     action->setShortcuts(sequences);
     action->setShortcutContext(Qt::ApplicationShortcut);
   }
-  for (int command : {ID_CD_PHI5, ID_CD_PHI6, ID_CD_TLG, ID_CD_AUTO, ID_STANDARD, ID_BETA_CODE,
-                      ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_CONCORDANCE_VIEW,
-                      ID_TEXT_VIEW_NO_REPOSITION})
+  for (int command :
+       {ID_CD_PHI5, ID_CD_PHI6, ID_CD_TLG, ID_CD_AUTO, ID_STANDARD, ID_BETA_CODE, ID_VIEW_TOOLBAR,
+        ID_VIEW_STATUS_BAR, ID_CONCORDANCE_VIEW, ID_TEXT_VIEW_NO_REPOSITION, ID_MARGIN_CITATIONS,
+        ID_MARGIN_CITATIONS_IN_COPIES})
     Action(command)->setCheckable(true);
 }
 
@@ -430,6 +433,15 @@ ui::gui::CommandState MainFrame::ApplicationCommandState(int command) const {
     case ID_VIEW_STATUS_BAR:
       state.checked = statusBar()->isVisible();
       break;
+    // Both live in the user's settings.
+    case ID_MARGIN_CITATIONS:
+      state.enabled = profile != nullptr;
+      state.checked = profile && profile->MarginCitations();
+      break;
+    case ID_MARGIN_CITATIONS_IN_COPIES:
+      state.enabled = profile != nullptr;
+      state.checked = profile && profile->MarginCitationsInCopies();
+      break;
     case ID_NEXT_WINDOW:
     case ID_CLOSE_ALL:
     case ID_TILE_VERTICALLY:
@@ -542,6 +554,19 @@ bool MainFrame::HandleApplicationCommand(int command) {
       return true;
     case ID_VIEW_STATUS_BAR:
       statusBar()->setVisible(!statusBar()->isVisible());
+      return true;
+    case ID_MARGIN_CITATIONS:
+      if (profile) {
+        profile->SetMarginCitations(!profile->MarginCitations());
+        profile->SaveSettings();
+        RepaintDocuments();
+      }
+      return true;
+    case ID_MARGIN_CITATIONS_IN_COPIES:
+      if (profile) {
+        profile->SetMarginCitationsInCopies(!profile->MarginCitationsInCopies());
+        profile->SaveSettings();
+      }
       return true;
     case ID_FILE_PRINT_SETUP: {
       QPageSetupDialog dialog(&exporting::gui::SharedPrinter(), this);

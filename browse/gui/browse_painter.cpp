@@ -63,6 +63,35 @@ void BrowsePainter::Layout() {
   UpdateHorizontalRange();
 }
 
+void BrowsePainter::SetMargin(bool on, std::string_view sample) {
+  if (on == margin_ && sample == margin_sample_) return;
+  margin_ = on;
+  margin_sample_ = sample;
+  UpdateMarginWidth();
+}
+
+int BrowsePainter::MarginGap() const {
+  return QFontMetrics(BaseFont()).horizontalAdvance(QLatin1Char(' ')) * 2;
+}
+
+void BrowsePainter::UpdateMarginWidth() {
+  int width = 0;
+  if (margin_shown()) {
+    int widest = ScreenWidth(margin_sample_, true);
+    for (const Row& row : rows_)
+      if (!row.label.empty()) widest = std::max(widest, row.label_width);
+    width = widest + MarginGap();
+  }
+  if (width == margin_width_) return;
+  margin_width_ = width;
+  view_->viewport()->update();
+  UpdateHorizontalRange();
+}
+
+int BrowsePainter::TextX() const {
+  return label_width_ - horizontal_offset_ + split_ + (margin_shown() ? margin_width_ : 0);
+}
+
 void BrowsePainter::SetTwoColumn(bool on, bool concordance) {
   if (on == two_column_) {
     concordance_ = concordance;
@@ -82,6 +111,7 @@ void BrowsePainter::SetTwoColumn(bool on, bool concordance) {
     horizontal_offset_ = saved_offset_[kLayoutText];
   }
   // The offset is kept within the range once the new layout's rows are drawn.
+  UpdateMarginWidth();
   UpdateHorizontalRange();
 }
 
@@ -99,7 +129,8 @@ int BrowsePainter::HorizontalRange() const {
   int widest = 0;
   for (int i = 0; i < visible_lines_; ++i)
     widest = std::max(widest, rows_[static_cast<std::size_t>(i)].width);
-  const int right = split_ + label_width_ + widest + label_width_;
+  const int right =
+      split_ + label_width_ + (margin_shown() ? margin_width_ : 0) + widest + label_width_;
   return std::max(0, right - view_->viewport()->width());
 }
 
@@ -114,7 +145,7 @@ void BrowsePainter::UpdateHorizontalRange() {
   });
 }
 
-int BrowsePainter::ScreenWidth(std::string_view beta) const {
+int BrowsePainter::ScreenWidth(std::string_view beta, bool latin) const {
   if (beta.empty()) return 0;
   // Measured on an image with the screen's resolution, as Render draws on the screen.
   QImage image(1, 1, QImage::Format_RGB32);
@@ -125,7 +156,7 @@ int BrowsePainter::ScreenWidth(std::string_view beta) const {
   painter.setFont(BaseFont());
   if (raw_ || !fonts_ || !fonts_->usable())
     return QFontMetrics(painter.font(), &image).horizontalAdvance(Latin1(beta));
-  return betacode::gui::DisplayTextPainter(*fonts_).Width(painter, Convert(beta, script_ != 0));
+  return betacode::gui::DisplayTextPainter(*fonts_).Width(painter, Convert(beta, latin));
 }
 
 std::int64_t BrowsePainter::ScrollDivisor(std::int64_t n) {
@@ -189,7 +220,11 @@ void BrowsePainter::SetRow(int i, std::string_view text, bool in_selection,
   row.beta = concordance_ ? WithoutLeadingCodes(text) : text;
   row.label = label;
   row.highlighted = in_selection;
-  row.width = ScreenWidth(row.beta);
+  row.width = ScreenWidth(row.beta, script_ != 0);
+  // Margin citations are Latin ("pr" beside Greek); a wider one than the margin widens it.
+  row.label_width = two_column_ ? 0 : ScreenWidth(row.label, true);
+  if (margin_shown() && !row.label.empty() && row.label_width + MarginGap() > margin_width_)
+    UpdateMarginWidth();
 }
 
 // ---- The pager's drawing calls. ----
@@ -349,6 +384,11 @@ void BrowsePainter::DrawMarks(QPainter& painter, int i, int y, int text_x) {
 void BrowsePainter::DrawRow(QPainter& painter, int i, int y, int text_x, int label_end) {
   const Row& row = rows_[static_cast<std::size_t>(i)];
   const bool latin = script_ != 0;
+  // The margin stays out of the highlight: its citation is drawn black on white.
+  if (margin_shown() && !row.label.empty()) {
+    painter.setPen(Qt::black);
+    DrawDisplay(painter, text_x - MarginGap(), y, row.label, true, true, false, raw_);
+  }
   if (row.highlighted) {
     const QColor fill = view_->palette().color(QPalette::Highlight);
     painter.fillRect(QRect(text_x, y, kRightEdge, line_height_), fill);
@@ -368,12 +408,11 @@ void BrowsePainter::DrawRow(QPainter& painter, int i, int y, int text_x, int lab
 void BrowsePainter::Render(QPainter& painter, const QRect& clip) {
   painter.fillRect(clip, Qt::white);
   painter.setFont(BaseFont());
-  const int left_margin = label_width_ - horizontal_offset_;
   const int label_end = split_ - label_width_ - horizontal_offset_;
   for (int i = 0; i < visible_lines_; ++i) {
     const QRect row = RowRect(i);
     if (!row.intersects(clip)) continue;
-    DrawRow(painter, i, row.top(), left_margin + split_, label_end);
+    DrawRow(painter, i, row.top(), TextX(), label_end);
     if (i == marked_row_)
       DrawDisplay(painter, split_ - horizontal_offset_, row.top(), kMarker, true, false, false,
                   false);
@@ -420,9 +459,12 @@ BrowsePainter::PrintLayout BrowsePainter::LayoutPrint(const QPrinter& printer,
   const bool latin = script_ != 0;
   int widest_text = 0;
   int widest_label = 0;
+  int widest_margin = 0;
   for (const PrintLine& line : lines) {
     widest_text = std::max(widest_text, PrintWidth(painter, line.text, latin));
     if (two_column_) widest_label = std::max(widest_label, PrintWidth(painter, line.label, latin));
+    if (margin_shown())
+      widest_margin = std::max(widest_margin, PrintWidth(painter, line.label, true));
   }
   // The text starts an inch from the left; the concordance's labels end half an inch
   // before its text, 3.75 and 4.25 inches from the left when they are not wider, and
@@ -431,6 +473,11 @@ BrowsePainter::PrintLayout BrowsePainter::LayoutPrint(const QPrinter& printer,
   if (two_column_) {
     layout.label_end = std::max(gap + widest_label, dpi_x * 15 / 4);
     layout.text_x = layout.label_end + gap;
+  } else if (margin_shown()) {
+    // The margin citations end a quarter inch before the text and begin half an inch from
+    // the left at the least: the text moves right for wide ones.
+    layout.text_x = std::max(dpi_x, gap + widest_margin + dpi_x / 4);
+    layout.margin_end = layout.text_x - dpi_x / 4;
   } else {
     layout.text_x = dpi_x;
   }
@@ -471,6 +518,8 @@ void BrowsePainter::PrintPageOn(QPainter& painter, const PrintDocument& document
   for (const PrintLine& line : printed.lines) {
     if (two_column_ && !line.label.empty())
       DrawDisplay(painter, layout.label_end, y, line.label, latin, true, true, raw_);
+    if (layout.margin_end > 0 && !two_column_ && !line.label.empty())
+      DrawDisplay(painter, layout.margin_end, y, line.label, true, true, true, raw_);
     DrawDisplay(painter, layout.text_x, y, line.text, latin, false, true, raw_);
     y += h;
   }

@@ -77,6 +77,15 @@ class BrowsePainter : public text::PagePainter {
   int line_height() const { return line_height_; }
   QFont BaseFont() const;
 
+  // The citations in a margin column between the marker and the text of the one-column
+  // layout (the two-column layout has its labels instead). The margin is as wide as the
+  // widest of `sample` and the rows' labels, in the display font, so that none is cut.
+  void SetMargin(bool on, std::string_view sample);
+  bool margin_shown() const { return margin_ && !two_column_; }
+  int margin_width() const { return margin_width_; }
+  // Where row text starts on the screen, in viewport coordinates.
+  int TextX() const;
+
   // The concordance's two-column layout on or off (the page is cleared).
   void SetTwoColumn(bool on, bool concordance);
   bool concordance() const { return concordance_; }
@@ -112,6 +121,7 @@ class BrowsePainter : public text::PagePainter {
     int line_height = 1;  // before scaling
     int text_x = 0;       // before scaling
     int label_end = 0;    // the concordance's labels end here, before scaling
+    int margin_end = 0;   // the margin citations end here, before scaling; 0 without them
     int lines_per_page = 1;
   };
   PrintLayout LayoutPrint(const QPrinter& printer, const std::vector<PrintLine>& lines) const;
@@ -154,6 +164,7 @@ class BrowsePainter : public text::PagePainter {
     std::string label;
     bool highlighted = false;
     int width = 0;  // of its text as drawn on the screen, in pixels
+    int label_width = 0;  // of its margin citation (the text layout's label), likewise
   };
   QRect RowRect(int i) const;
   QRect LinesRect(int first, int last) const;
@@ -162,7 +173,10 @@ class BrowsePainter : public text::PagePainter {
   void UpdateRect(const QRect& r);
   // The scroll bar's range follows the rows shown; the offset stays inside it.
   void UpdateHorizontalRange();
-  int ScreenWidth(std::string_view beta) const;
+  int ScreenWidth(std::string_view beta, bool latin) const;
+  // The margin's width for the labels shown: 0 when it is not shown.
+  void UpdateMarginWidth();
+  int MarginGap() const;
   std::string Convert(std::string_view beta, bool latin) const;
   void DrawRow(QPainter& painter, int i, int y, int text_x, int label_end);
   QFont PrintFont() const;
@@ -191,6 +205,9 @@ class BrowsePainter : public text::PagePainter {
   int top_margin_ = 20;
   int label_width_ = 30;
   int split_ = 0;
+  bool margin_ = false;
+  std::string margin_sample_;
+  int margin_width_ = 0;
   int horizontal_offset_ = 0;
   int saved_offset_[2] = {0, 250};  // text layout, concordance layout
   bool range_update_pending_ = false;

@@ -166,6 +166,8 @@ void Cbrowse_view::Repaint() {
   const int before = painter_->visible_lines();
   painter_->SetRaw(raw());
   painter_->Layout();
+  painter_->SetMargin(settings_ && settings_->MarginCitations(),
+                      author_->Text() ? author_->Text()->MarginSample() : std::string());
   if (painter_->visible_lines() != before) {
     // The page gains or loses rows around the selected line.
     if (!refill_ && author_->SelectedPosition() != -1)

@@ -1,6 +1,7 @@
 #include "classic/gui/kelidon_view.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -217,18 +218,64 @@ void CKELIDONView::DrawText(QPainter& painter, int x, int y, std::string_view be
   betacode::gui::DisplayTextPainter(*fonts).Draw(painter, x, y, Display(beta, latin), options);
 }
 
+int CKELIDONView::TextWidth(QPainter& painter, std::string_view beta, bool latin, bool raw,
+                            bool point_size) const {
+  if (beta.empty()) return 0;
+  betacode::FontTable* fonts = host_.font_table();
+  if (raw || !fonts || !fonts->usable())
+    return QFontMetrics(painter.font(), painter.device()).horizontalAdvance(Latin1(beta));
+  betacode::gui::DisplayTextOptions options;
+  options.point_size = point_size;
+  return betacode::gui::DisplayTextPainter(*fonts).Width(painter, Display(beta, latin), options);
+}
+
+bool CKELIDONView::MarginShown() const {
+  const config::UserProfile* settings = host_.profile();
+  return settings && settings->MarginCitations() && page_.work_shown();
+}
+
+int CKELIDONView::MarginGap() const {
+  return QFontMetrics(BaseFont()).horizontalAdvance(QLatin1Char(' ')) * 2;
+}
+
+int CKELIDONView::MarginWidth() const {
+  if (!MarginShown()) return 0;
+  // As wide as the widest of the work's last citation and those on the page: none is cut.
+  // Measured on an image with the screen's resolution, as the page is drawn on the screen.
+  QImage image(1, 1, QImage::Format_RGB32);
+  constexpr double kInchesPerMeter = 39.37;
+  image.setDotsPerMeterX(static_cast<int>(viewport()->logicalDpiX() * kInchesPerMeter));
+  image.setDotsPerMeterY(static_cast<int>(viewport()->logicalDpiY() * kInchesPerMeter));
+  QPainter painter(&image);
+  painter.setFont(BaseFont());
+  int widest = TextWidth(painter, document_.Text()->MarginSample(), true, !display(), false);
+  for (const ClassicPage::Line& line : page_.lines())
+    widest = std::max(widest, TextWidth(painter, line.margin, true, !display(), false));
+  return widest + MarginGap();
+}
+
 void CKELIDONView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   painter.fillRect(viewport()->rect(), Qt::white);
   painter.setFont(BaseFont());
   const bool latin = document_.Language() != 'g';
-  const int text_x = marker_width_ - page_.horizontal();
+  const int margin = MarginWidth();
+  const int text_x = marker_width_ + margin - page_.horizontal();
   const auto& lines = page_.lines();
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
     const QRect row = LineRect(i);
     const bool selected = page_.Selected(lines[static_cast<std::size_t>(i)].offset);
+    // The margin's citation, right-aligned, stays black on white beside a selected line.
+    if (const std::string& label = lines[static_cast<std::size_t>(i)].margin;
+        margin > 0 && !label.empty()) {
+      painter.setPen(Qt::black);
+      const int end = text_x - MarginGap();
+      DrawText(painter, end - TextWidth(painter, label, true, !display(), false), row.top(), label,
+               true, !display(), false);
+    }
     if (selected) {
-      painter.fillRect(row, palette().color(QPalette::Highlight));
+      painter.fillRect(row.adjusted(margin > 0 ? text_x : 0, 0, 0, 0),
+                       palette().color(QPalette::Highlight));
       painter.setPen(palette().color(QPalette::HighlightedText));
     } else {
       painter.setPen(Qt::black);
@@ -519,7 +566,14 @@ void CKELIDONView::CopyOrExport(int target) {
         *exports_, display(), target,
         latin ? exporting::ExportWriter::kLatin : exporting::ExportWriter::kGreek);
     if (writer.started()) {
-      for (const std::string& line : page_.SelectedLines()) writer.write_line(line, latin);
+      const config::UserProfile* settings = host_.profile();
+      const bool with_margin = settings && settings->MarginCitationsInCopies();
+      for (const ClassicPage::Line& line : page_.SelectedLines()) {
+        if (with_margin)
+          writer.write_margin_line(line.margin, line.text, latin);
+        else
+          writer.write_line(line.text, latin);
+      }
       writer.finish();
     }
   }
@@ -539,11 +593,24 @@ void CKELIDONView::PrintTo(QPrinter& printer) {
   font.setPointSizeF(10);
   painter.setFont(font);
   const int dpi = printer.resolution();
-  const int left = dpi * kPrintMarginInches;
+  int left = dpi * kPrintMarginInches;
   int y = dpi * kPrintMarginInches;
   const int step = dpi / kPrintLinesPerInch;
   const bool latin = document_.Language() != 'g';
+  // The margin citations end a quarter inch before the text; wide ones move the text right
+  // rather than leave the page.
+  const int gap = dpi / 4;
+  const bool margin = MarginShown();
+  if (margin) {
+    int widest = 0;
+    for (const ClassicPage::Line& line : page_.lines())
+      widest = std::max(widest, TextWidth(painter, line.margin, true, !display(), true));
+    left = std::max(left, gap * 2 + widest + gap);
+  }
   for (const ClassicPage::Line& line : page_.lines()) {
+    if (margin && !line.margin.empty())
+      DrawText(painter, left - gap - TextWidth(painter, line.margin, true, !display(), true), y,
+               line.margin, true, !display(), true);
     DrawText(painter, left, y, line.text, latin, !display(), true);
     y += step;
   }

@@ -72,6 +72,10 @@ class CKELIDONView : public QAbstractScrollArea, public ui::gui::CommandTarget {
   bool display() const;
   // The rectangle of line i of the page, in viewport coordinates.
   QRect LineRect(int line) const;
+  // The margin of citations between the marker and the text: its width (0 when it is not
+  // shown) and where the text starts, in viewport coordinates.
+  int MarginWidth() const;
+  int TextX() const { return marker_width_ + MarginWidth() - page_.horizontal(); }
 
  signals:
   // The window is to close (no work was picked).
@@ -101,6 +105,11 @@ class CKELIDONView : public QAbstractScrollArea, public ui::gui::CommandTarget {
   std::string Display(std::string_view beta, bool latin) const;
   void DrawText(QPainter& painter, int x, int y, std::string_view beta, bool latin, bool raw,
                 bool point_size);
+  // The width of Beta Code as DrawText draws it with the painter's font.
+  int TextWidth(QPainter& painter, std::string_view beta, bool latin, bool raw,
+                bool point_size) const;
+  bool MarginShown() const;
+  int MarginGap() const;
 
   void Find();
   void FindNext();

@@ -34,12 +34,6 @@ std::vector<int> Numbers(const std::vector<ClassicPage::Line>& lines) {
   return out;
 }
 
-std::vector<int> Numbers(const std::vector<std::string>& lines) {
-  std::vector<int> out;
-  for (const std::string& line : lines) out.push_back(std::stoi(line.substr(5)));
-  return out;
-}
-
 std::vector<int> Range(int first, int last) {
   std::vector<int> out;
   for (int n = first; n <= last; ++n) out.push_back(n);

@@ -149,7 +149,8 @@ TEST(UserProfileSave, WritesEveryKeyInOrderAndTheLanguageBack) {
             "AppendFile=\nMaximize=1\nWordProcessor=WordPerfect\nWordProcessorPath=lowriter\n"
             "[Settings]\nFavoriteCD=TLG\nConversionType=Beta Code\nSearchString=LO/GOS\n"
             "InfixMode=2\nSearchLanguage=l\nLastCDSearched=\nLastKnownCD=\n"
-            "ConcordanceWord=\nConcordanceLanguage=\n");
+            "ConcordanceWord=\nConcordanceLanguage=\nMarginCitations=1\n"
+            "MarginCitationsInCopies=0\n");
   UserProfile again{ProfileFiles(dir.path())};
   again.SetUserId("new");
   ASSERT_EQ(again.Load(), 1);
@@ -182,7 +183,7 @@ TEST(UserProfileSave, SaveSettingsWritesOnlyTheSettingsSection) {
   EXPECT_EQ(dir.Read("KELabc.INI"),
             "[Settings]\nFavoriteCD=PHI6 / 7\nConversionType=\nSearchString=\nInfixMode=1\n"
             "SearchLanguage=\nLastCDSearched=\nLastKnownCD=\nConcordanceWord=\n"
-            "ConcordanceLanguage=\n");
+            "ConcordanceLanguage=\nMarginCitations=1\nMarginCitationsInCopies=0\n");
 }
 
 TEST(UserProfileSave, TheConcordanceWordAndItsLanguageComeBack) {
@@ -202,6 +203,30 @@ TEST(UserProfileSave, TheConcordanceWordAndItsLanguageComeBack) {
   dir.Write("KELabc.INI", "[Configuration]\nUserID=abc\n[Settings]\nConcordanceLanguage=\n");
   ASSERT_EQ(again.Load(), 1);
   EXPECT_EQ(again.ConcordanceLanguage(), '\0');
+}
+
+TEST(UserProfileLoad, MarginFlagsComeBackAndBadValuesFallBackToTheDefaults) {
+  TempDir dir;
+  UserProfile p{ProfileFiles(dir.path())};
+  p.SetUserId("abc");
+  dir.Write("KELabc.INI", "[Configuration]\nUserID=abc\n");
+  p.SetMarginCitations(false);
+  p.SetMarginCitationsInCopies(true);
+  p.SaveSettings();
+  UserProfile again{ProfileFiles(dir.path())};
+  again.SetUserId("abc");
+  ASSERT_EQ(again.Load(), 1);
+  EXPECT_FALSE(again.MarginCitations());
+  EXPECT_TRUE(again.MarginCitationsInCopies());
+  // Missing, empty or anything but 0 and 1: the margin shows and copies stay plain.
+  for (std::string_view bad : {"", "MarginCitations=\nMarginCitationsInCopies=\n",
+                               "MarginCitations=yes\nMarginCitationsInCopies=2\n",
+                               "MarginCitations=off\nMarginCitationsInCopies=-1\n"}) {
+    dir.Write("KELabc.INI", "[Configuration]\nUserID=abc\n[Settings]\n" + std::string(bad));
+    ASSERT_EQ(again.Load(), 1);
+    EXPECT_TRUE(again.MarginCitations()) << bad;
+    EXPECT_FALSE(again.MarginCitationsInCopies()) << bad;
+  }
 }
 
 TEST(UserProfileDefaults, NewProfileLivesUnderHomeAndTheWorkingDirectory) {

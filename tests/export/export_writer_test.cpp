@@ -178,6 +178,40 @@ TEST(ExportWriter, PlainCopyAndCancelledExport) {
   EXPECT_FALSE(std::filesystem::exists(s.dir / "export.txt"));
 }
 
+// A margin citation stands before its line and a tab in every kind of output; it is Latin
+// beside Greek ("pr" stays "pr"), and the RTF keeps one paragraph a line.
+TEST(ExportWriter, MarginCitationsLeadTheirLinesAfterATab) {
+  Services s;
+  const auto write = [](ExportWriter& writer) {
+    ASSERT_TRUE(writer.started());
+    writer.write_margin_line("pr.1", "LO/GOS", false);
+    writer.write_margin_line("", "MH=NIN", false);
+  };
+  {
+    ExportWriter writer(s, false, ExportWriter::kFile, ExportWriter::kGreek);
+    write(writer);
+  }
+  EXPECT_EQ(s.dir.Read("export.txt"), "pr.1\tLO/GOS\r\n\tMH=NIN\r\n");
+  {
+    ExportWriter writer(s, true, ExportWriter::kClipboard, ExportWriter::kGreek);
+    write(writer);
+  }
+  EXPECT_EQ(s.plain,
+            "pr.1\t\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82\r\n"    // λόγος
+            "\t\xCE\xBC\xE1\xBF\x86\xCE\xBD\xCE\xB9\xCE\xBD\r\n");  // μῆνιν
+  EXPECT_EQ(Paragraphs(s.rich), 2) << s.rich;
+  EXPECT_EQ(OpenGroups(s.rich), 0) << s.rich;
+  const std::size_t tab = s.rich.find("\\tab ");
+  ASSERT_NE(tab, std::string::npos) << s.rich;
+  EXPECT_NE(s.rich.rfind("pr.1", tab), std::string::npos) << s.rich;
+  {
+    ExportWriter writer(s, true, ExportWriter::kClipboard, ExportWriter::kGreek, /*raw=*/true);
+    write(writer);
+  }
+  EXPECT_NE(s.rich.find(" pr.1\\tab LO/GOS\\par}"), std::string::npos) << s.rich;
+  EXPECT_EQ(s.plain, "pr.1\tLO/GOS\r\n\tMH=NIN\r\n");
+}
+
 TEST(ClipboardWriter, PutsTextsAndReportsAMissingClipboard) {
   Services s;
   EXPECT_EQ(s.clipboard.put("", false), 0);

@@ -49,6 +49,10 @@ class RecordingWriter : public LineWriter {
     lines.emplace_back(text);
     latin_flags.push_back(latin);
   }
+  // A line with its margin citation is recorded "margin|text".
+  void WriteLineWithMargin(std::string_view margin, std::string_view text, bool latin) override {
+    WriteLine(std::string(margin) + "|" + std::string(text), latin);
+  }
   void Finish() override { ++finished; }
   std::vector<std::string> lines;
   std::vector<bool> latin_flags;

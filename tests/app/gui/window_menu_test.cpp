@@ -15,36 +15,11 @@
 namespace kelidon::app::gui {
 namespace {
 
+using testing::gui::Choose;
+using testing::gui::ClickItem;
 using testing::gui::Library;
+using testing::gui::OpenMenu;
 using testing::gui::WaitFor;
-
-// Opens a menu of the menu bar with a click on its title; null when it has none such.
-QMenu* OpenMenu(MainFrame& frame, const QString& title) {
-  QMenuBar* bar = frame.menuBar();
-  for (QAction* action : bar->actions()) {
-    if (action->text() != title || !action->menu()) continue;
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
-    QMenu* menu = action->menu();
-    return WaitFor([menu] { return menu->isVisible(); }, 2000) ? menu : nullptr;
-  }
-  return nullptr;
-}
-
-// Clicks the open menu's item whose text starts with `text`; false when there is none.
-bool Click(QMenu* menu, const QString& text) {
-  for (QAction* action : menu->actions()) {
-    if (!action->text().startsWith(text)) continue;
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    QApplication::processEvents();
-    return true;
-  }
-  return false;
-}
-
-bool Choose(MainFrame& frame, const QString& menu_title, const QString& item) {
-  QMenu* menu = OpenMenu(frame, menu_title);
-  return menu && Click(menu, item);
-}
 
 struct ThreeWindows : ::testing::Test {
   Library library;
@@ -109,7 +84,7 @@ TEST_F(ThreeWindows, TheWindowMenuListsTheOpenWindowsAndActivatesTheOneChosen) {
   }
   EXPECT_EQ(listed, (QStringList{"&1 Plato: Apologia Socratis", "&2 Homerus: Ilias",
                                  "&3 Homerus: Odyssea *"}));
-  ASSERT_TRUE(Click(menu, "&1 "));
+  ASSERT_TRUE(ClickItem(menu, "&1 "));
   EXPECT_EQ(area->activeSubWindow(), windows().front());
   EXPECT_EQ(QApplication::focusWidget(), windows().front()->widget());
 
@@ -118,8 +93,8 @@ TEST_F(ThreeWindows, TheWindowMenuListsTheOpenWindowsAndActivatesTheOneChosen) {
   QApplication::processEvents();
   menu = OpenMenu(library.frame, "&Window");
   ASSERT_NE(menu, nullptr);
-  EXPECT_FALSE(Click(menu, "&3 "));
-  EXPECT_TRUE(Click(menu, "&2 Homerus: Odyssea"));
+  EXPECT_FALSE(ClickItem(menu, "&3 "));
+  EXPECT_TRUE(ClickItem(menu, "&2 Homerus: Odyssea"));
   EXPECT_EQ(area->activeSubWindow()->windowTitle(), "Homerus: Odyssea");
 }
 

@@ -297,7 +297,8 @@ TEST(BrowseViewPrint, PrintsTheSelectedLinesOnFullPagesUnderTheAuthorWorkAndCita
   const QImage first = PreviewPage(view, 0);
   first.save("/tmp/print_preview.png");
   const auto [left, right] = InkColumns(first, 3 * 24 + 4);  // below the header
-  EXPECT_GE(left, 96 - 2) << "an inch from the left";
+  // The text an inch from the left, the margin citations before it half an inch at the least.
+  EXPECT_GE(left, 96 / 2 - 2) << "half an inch from the left";
   EXPECT_LT(right, first.width() - 1);
 }
 

@@ -136,6 +136,48 @@ TEST_F(ClassicWindowTest, PageDownAndShiftArrowsSelectTheLinesCtrlCCopies) {
   EXPECT_FALSE(view_->page().HasSelection());
 }
 
+// Every fifth line carries its number in the margin; the View menu hides it, and Ctrl+C
+// copies it in front of its line only while the Options menu asks for it.
+TEST_F(ClassicWindowTest, TheMarginShowsEveryFifthLineAndCopiesTakeItWhenAsked) {
+  const auto lines = view_->page().lines();
+  ASSERT_GE(lines.size(), 11u);
+  for (std::size_t i = 0; i < 11; ++i)
+    EXPECT_EQ(lines[i].margin, i == 4 ? "5" : i == 9 ? "10" : "") << i;
+  const int margin = view_->MarginWidth();
+  ASSERT_GT(margin, 0);
+  EXPECT_EQ(view_->TextX(), view_->LineRect(0).height() * 3 / 2 + margin);
+
+  // Lines 4 to 6 copied: as before, then with the margin.
+  const auto copy = [&] {
+    EXPECT_TRUE(Press(QKeySequence(Qt::Key_Home)));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Press(QKeySequence(Qt::Key_Down)));
+    testing::gui::ShiftDown(view_, 2);
+    EXPECT_TRUE(Press(QKeySequence("Ctrl+C")));
+    return QApplication::clipboard()->mimeData()->text().toStdString();
+  };
+  betacode::FontTable* fonts = library_.controller->font_table();
+  std::string plain, with_margin;
+  for (std::size_t i = 3; i <= 5; ++i) {
+    plain += fonts->PlainGreek(lines[i].text) + "\r\n";
+    with_margin += lines[i].margin + "\t" + fonts->PlainGreek(lines[i].text) + "\r\n";
+  }
+  EXPECT_EQ(copy(), plain);
+  ASSERT_TRUE(
+      testing::gui::Choose(library_.frame, "&Options", "Include Margin Citations in C&opies"));
+  EXPECT_EQ(copy(), with_margin);
+  ASSERT_TRUE(
+      testing::gui::Choose(library_.frame, "&Options", "Include Margin Citations in C&opies"));
+  EXPECT_EQ(copy(), plain);
+
+  ASSERT_TRUE(testing::gui::Choose(library_.frame, "&View", "Citations in Mar&gin"));
+  EXPECT_EQ(view_->MarginWidth(), 0);
+  EXPECT_EQ(view_->TextX(), view_->LineRect(0).height() * 3 / 2);
+  library_.frame.UpdateCommandStates();
+  EXPECT_FALSE(library_.frame.action(ui::ID_MARGIN_CITATIONS)->isChecked());
+  ASSERT_TRUE(testing::gui::Choose(library_.frame, "&View", "Citations in Mar&gin"));
+  EXPECT_EQ(view_->MarginWidth(), margin);
+}
+
 TEST_F(ClassicWindowTest, ExportWritesTheSelectedLinesAsRichText) {
   testing::gui::ShiftDown(view_, 2);  // lines 1 to 3
   ModalScript script({{"Export", [](QWidget* d) { qobject_cast<QDialog*>(d)->accept(); }}});

@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
 #include <QThread>
@@ -157,7 +159,46 @@ struct Library {
     return view && view->current_work() >= 0 ? view : nullptr;
   }
   void Run(int command) { frame.RunCommand(command); }
+  // Kelidon closed and started again on the same settings directory, its main window kept.
+  void Restart() {
+    frame.mdi_area()->closeAllSubWindows();
+    QApplication::processEvents();
+    frame.SetController(nullptr);
+    controller =
+        std::make_unique<app::Controller>(&desktop, config::ProfileFiles(dir.path()), &windows);
+    frame.SetController(controller.get());
+    controller->HandleMessage(app::CM_START, 0);
+  }
 };
+
+// Opens a menu of the menu bar with a click on its title; null when it has none such.
+inline QMenu* OpenMenu(app::gui::MainFrame& frame, const QString& title) {
+  QMenuBar* bar = frame.menuBar();
+  for (QAction* action : bar->actions()) {
+    if (action->text() != title || !action->menu()) continue;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+    QMenu* menu = action->menu();
+    return WaitFor([menu] { return menu->isVisible(); }, 2000) ? menu : nullptr;
+  }
+  return nullptr;
+}
+
+// Clicks the open menu's item whose text starts with `text`; false when there is none.
+inline bool ClickItem(QMenu* menu, const QString& text) {
+  for (QAction* action : menu->actions()) {
+    if (!action->text().startsWith(text)) continue;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    QApplication::processEvents();
+    return true;
+  }
+  return false;
+}
+
+// A menu of the menu bar opened and one of its items clicked, as a user chooses it.
+inline bool Choose(app::gui::MainFrame& frame, const QString& menu_title, const QString& item) {
+  QMenu* menu = OpenMenu(frame, menu_title);
+  return menu && ClickItem(menu, item);
+}
 
 inline std::string Status(Cbrowse_view* view) {
   return view->painter()->status_text();
