@@ -39,6 +39,8 @@ class ToolWindow {
   // `flag` is the window's mode (the Prepare Search dialog: 0 normal, 1 canon).
   virtual void ShowTool(int flag) = 0;
   virtual void HideTool() = 0;
+  // The user changed the size of the text (the word index windows measure theirs again).
+  virtual void TextSizeChanged() {}
 };
 
 // The windows the Controller drives; the desktop program implements them. Without them

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "config/text_size.h"
 
 namespace kelidon::config {
 namespace {
@@ -78,6 +79,10 @@ bool UserProfile::GetFlag(std::string_view section, std::string_view key,
   return default_value;
 }
 
+void UserProfile::SetTextSize(int percent) {
+  text_size_ = UsableTextSize(percent);
+}
+
 int UserProfile::Load() {
   last_file_ = SettingsFileName();
   if (Get("Configuration", "UserID", kShortBuffer).size() < 3) return 0;
@@ -107,6 +112,7 @@ int UserProfile::Load() {
   concordance_language_ = concordance_language.empty() ? '\0' : concordance_language.front();
   margin_citations_ = GetFlag("Settings", "MarginCitations", true);
   margin_citations_in_copies_ = GetFlag("Settings", "MarginCitationsInCopies", false);
+  SetTextSize(files_.GetInt("Settings", "TextSize", kNormalTextSize, last_file_));
   const std::string processor = Get("Default", "WordProcessor", kTextBuffer);
   if (processor.empty()) {
     word_processor_ = kNoWordProcessor;
@@ -132,6 +138,7 @@ std::vector<UserProfile::Entry> UserProfile::SettingsEntries() const {
        concordance_language_ ? std::string(1, concordance_language_) : ""},
       {"Settings", "MarginCitations", margin_citations_ ? "1" : "0"},
       {"Settings", "MarginCitationsInCopies", margin_citations_in_copies_ ? "1" : "0"},
+      {"Settings", "TextSize", std::to_string(text_size_)},
   };
 }
 

@@ -88,6 +88,10 @@ class UserProfile {
   void SetMarginCitations(bool v) { margin_citations_ = v; }
   bool MarginCitationsInCopies() const { return margin_citations_in_copies_; }
   void SetMarginCitationsInCopies(bool v) { margin_citations_in_copies_ = v; }
+  // The size of the text in the text and word index windows, in percent of the display
+  // font's size (one of the sizes of config/text_size.h; any other stored value reads 100).
+  int TextSize() const { return text_size_; }
+  void SetTextSize(int percent);
 
   // Working settings of the search and find dialogs.
   const std::string& SearchString() const { return search_string_; }
@@ -142,6 +146,7 @@ class UserProfile {
   std::int32_t maximize_ = 1;
   bool margin_citations_ = true;
   bool margin_citations_in_copies_ = false;
+  int text_size_ = 100;
   std::string search_string_;
   std::int32_t search_mode_ = kAnyMode;
   char search_language_ = 0;

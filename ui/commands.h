@@ -60,6 +60,9 @@ enum Command : int {
   // Citations in the margin beside a text, and in its copies
   ID_MARGIN_CITATIONS = 32880,
   ID_MARGIN_CITATIONS_IN_COPIES = 32881,
+  ID_TEXT_LARGER = 32882,
+  ID_TEXT_SMALLER = 32883,
+  ID_TEXT_NORMAL_SIZE = 32884,
   // Edit
   ID_ACTIVATE_WORD_PROCESSOR = 32815,
   // Help

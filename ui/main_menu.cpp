@@ -115,6 +115,9 @@ constexpr MenuItem kBrowseView[] = {
     {ID_CANON_INFORMATION, "View &Bibliographic Canon  Information for This Work..."},
     {0, ""},
     {ID_MARGIN_CITATIONS, "Citations in Mar&gin"},
+    {ID_TEXT_LARGER, "&Larger Text\tCtrl++"},
+    {ID_TEXT_SMALLER, "&Smaller Text\tCtrl+-"},
+    {ID_TEXT_NORMAL_SIZE, "&Normal Text Size\tCtrl+0"},
 };
 
 constexpr MenuItem kBrowseWindow[] = {
@@ -176,6 +179,9 @@ constexpr MenuItem kClassicView[] = {
     {ID_DIFFERENT_WORK, "Different &Work...\tCtrl + F4"},
     {0, ""},
     {ID_MARGIN_CITATIONS, "Citations in Mar&gin"},
+    {ID_TEXT_LARGER, "&Larger Text\tCtrl++"},
+    {ID_TEXT_SMALLER, "&Smaller Text\tCtrl+-"},
+    {ID_TEXT_NORMAL_SIZE, "&Normal Text Size\tCtrl+0"},
 };
 
 constexpr Menu kClassicMenu[] = {
@@ -290,6 +296,11 @@ constexpr Accelerator kAccelerators[] = {
     {"Ctrl+F9", ID_CANON_LISTS},
     {"F12", ID_GREEK_WORD_INDEX},
     {"Shift+F12", ID_LATIN_WORD_INDEX},
+    // "Ctrl+=" is Ctrl+Plus without Shift on keyboards that put + over =.
+    {"Ctrl++", ID_TEXT_LARGER},
+    {"Ctrl+=", ID_TEXT_LARGER},
+    {"Ctrl+-", ID_TEXT_SMALLER},
+    {"Ctrl+0", ID_TEXT_NORMAL_SIZE},
 };
 
 }  // namespace

@@ -34,6 +34,7 @@ class ToolDialog : public ToolWindow {
   void HideTool() override {
     if (dialog_) dialog_->hide();
   }
+  void TextSizeChanged() override {}
 
  private:
   QPointer<Dialog> dialog_;
@@ -59,6 +60,11 @@ void ToolDialog<wordindex::gui::WordIndexWindow>::HideTool() {
 }
 
 template <>
+void ToolDialog<wordindex::gui::WordIndexWindow>::TextSizeChanged() {
+  if (dialog_) dialog_->ApplyTextSize();
+}
+
+template <>
 void ToolDialog<canon::gui::Clstscdcn_sheet>::ShowTool(int) {
   if (dialog_) dialog_->ShowSheet();
 }
@@ -66,6 +72,10 @@ void ToolDialog<canon::gui::Clstscdcn_sheet>::ShowTool(int) {
 template <>
 void ToolDialog<wordindex::gui::TlgWordIndexOld>::ShowTool(int) {
   if (dialog_) dialog_->ShowIndex();
+}
+template <>
+void ToolDialog<wordindex::gui::TlgWordIndexOld>::TextSizeChanged() {
+  if (dialog_) dialog_->ApplyTextSize();
 }
 
 }  // namespace

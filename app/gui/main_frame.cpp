@@ -24,6 +24,7 @@
 #include "classic/gui/kelidon_frame.h"
 #include "config/gui/profile_dialogs.h"
 #include "config/identification.h"
+#include "config/text_size.h"
 #include "corpus/corpus_kind.h"
 #include "export/gui/shared_printer.h"
 #include "export/word_processor.h"
@@ -120,6 +121,9 @@ bool IsApplicationCommand(int command) {
     case ID_OPEN_SEARCH:
     case ID_MARGIN_CITATIONS:
     case ID_MARGIN_CITATIONS_IN_COPIES:
+    case ID_TEXT_LARGER:
+    case ID_TEXT_SMALLER:
+    case ID_TEXT_NORMAL_SIZE:
       return true;
     default:
       return (command >= ID_RECENT_FIRST && command <= ID_RECENT_LAST) ||
@@ -442,6 +446,15 @@ ui::gui::CommandState MainFrame::ApplicationCommandState(int command) const {
       state.enabled = profile != nullptr;
       state.checked = profile && profile->MarginCitationsInCopies();
       break;
+    case ID_TEXT_LARGER:
+      state.enabled = profile && profile->TextSize() < config::kTextSizes.back();
+      break;
+    case ID_TEXT_SMALLER:
+      state.enabled = profile && profile->TextSize() > config::kTextSizes.front();
+      break;
+    case ID_TEXT_NORMAL_SIZE:
+      state.enabled = profile != nullptr;
+      break;
     case ID_NEXT_WINDOW:
     case ID_CLOSE_ALL:
     case ID_TILE_VERTICALLY:
@@ -566,6 +579,18 @@ bool MainFrame::HandleApplicationCommand(int command) {
       if (profile) {
         profile->SetMarginCitationsInCopies(!profile->MarginCitationsInCopies());
         profile->SaveSettings();
+      }
+      return true;
+    case ID_TEXT_LARGER:
+    case ID_TEXT_SMALLER:
+    case ID_TEXT_NORMAL_SIZE:
+      if (profile) {
+        const int step = command == ID_TEXT_LARGER ? 1 : command == ID_TEXT_SMALLER ? -1 : 0;
+        profile->SetTextSize(config::SteppedTextSize(profile->TextSize(), step));
+        profile->SaveSettings();
+        RepaintDocuments();
+        for (Tool t : {Tool::kLatinIndex, Tool::kGreekIndex, Tool::kTlgIndexOld})
+          if (ToolWindow* w = controller_->tool(t)) w->TextSizeChanged();
       }
       return true;
     case ID_FILE_PRINT_SETUP: {

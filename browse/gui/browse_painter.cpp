@@ -13,6 +13,7 @@
 #include "betacode/gui/display_font.h"
 #include "betacode/gui/display_text_painter.h"
 #include "export/export_writer.h"
+#include "ui/gui/scaled_font.h"
 
 namespace kelidon::browse::gui {
 namespace {
@@ -48,9 +49,9 @@ QFont BrowsePainter::BaseFont() const {
     const int number =
         script_ == 0 && !raw_ ? fonts_->greek_display_font() : fonts_->latin_display_font();
     if (const betacode::FontFamily* family = fonts_->Family(number))
-      return betacode::gui::DisplayFont(family->font, false);
+      return ui::gui::ScaledFont(betacode::gui::DisplayFont(family->font, false), text_size_);
   }
-  return view_->font();
+  return ui::gui::ScaledFont(view_->font(), text_size_);
 }
 
 void BrowsePainter::Layout() {
@@ -60,6 +61,8 @@ void BrowsePainter::Layout() {
   label_width_ = line_height_ * 3 / 2;
   const int client_height = view_->viewport()->height();
   visible_lines_ = std::clamp(client_height / line_height_ - 3, 1, kMaxLines);
+  // The margin holds its labels in the font just measured (another size, another font).
+  UpdateMarginWidth();
   UpdateHorizontalRange();
 }
 
@@ -429,7 +432,7 @@ void BrowsePainter::Render(QPainter& painter, const QRect& clip) {
 
 QFont BrowsePainter::PrintFont() const {
   QFont font = BaseFont();
-  if (font.pointSizeF() <= 0) font.setPointSizeF(kPrintPointSize);
+  if (font.pointSizeF() <= 0) font.setPointSizeF(kPrintPointSize * text_size_ / 100.0);
   return font;
 }
 
@@ -448,7 +451,8 @@ BrowsePainter::PrintLayout BrowsePainter::LayoutPrint(const QPrinter& printer,
   layout.page = QSize(printer.width(), printer.height());
   const int dpi_x = std::max(1, printer.logicalDpiX());
   const int dpi_y = std::max(1, printer.logicalDpiY());
-  layout.line_height = std::max(1, dpi_y / 4);
+  // A quarter inch apart at the normal text size; larger text, lines further apart.
+  layout.line_height = std::max(1, dpi_y * text_size_ / 400);
   // Measured at the printer's resolution, as the pages are drawn.
   QImage image(1, 1, QImage::Format_RGB32);
   constexpr double kInchesPerMeter = 39.37;

@@ -81,6 +81,9 @@ class BrowsePainter : public text::PagePainter {
   // layout (the two-column layout has its labels instead). The margin is as wide as the
   // widest of `sample` and the rows' labels, in the display font, so that none is cut.
   void SetMargin(bool on, std::string_view sample);
+  // The user's text size, in percent of the display font's size; Layout measures by it.
+  void SetTextSize(int percent) { text_size_ = percent; }
+  int text_size() const { return text_size_; }
   bool margin_shown() const { return margin_ && !two_column_; }
   int margin_width() const { return margin_width_; }
   // Where row text starts on the screen, in viewport coordinates.
@@ -109,10 +112,11 @@ class BrowsePainter : public text::PagePainter {
 
   // The view's paint event: the rows, marker and status line inside `clip`.
   void Render(QPainter& painter, const QRect& clip);
-  // Printing: lines a quarter inch apart, an inch from the left (the concordance's labels
-  // end half an inch before its text), under a header of three lines (the author and work
-  // with the page number, the citation of the page's first line, a rule). Lines wider
-  // than the page are printed smaller; as many lines go on a page as fit.
+  // Printing: lines a quarter inch apart at the normal text size, an inch from the left
+  // (the concordance's labels end half an inch before its text), under a header of three
+  // lines (the author and work with the page number, the citation of the page's first line,
+  // a rule). Lines wider than the page are printed smaller; as many lines go on a page as
+  // fit.
   static constexpr int kPrintHeaderLines = 3;
   static constexpr double kPrintPointSize = 10;
   struct PrintLayout {
@@ -208,6 +212,7 @@ class BrowsePainter : public text::PagePainter {
   bool margin_ = false;
   std::string margin_sample_;
   int margin_width_ = 0;
+  int text_size_ = 100;
   int horizontal_offset_ = 0;
   int saved_offset_[2] = {0, 250};  // text layout, concordance layout
   bool range_update_pending_ = false;

@@ -165,6 +165,7 @@ void Cbrowse_view::Repaint() {
   if (!ready_ || !author_ || !drawing_allowed_) return;
   const int before = painter_->visible_lines();
   painter_->SetRaw(raw());
+  painter_->SetTextSize(settings_ ? settings_->TextSize() : 100);
   painter_->Layout();
   painter_->SetMargin(settings_ && settings_->MarginCitations(),
                       author_->Text() ? author_->Text()->MarginSample() : std::string());

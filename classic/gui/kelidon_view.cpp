@@ -28,6 +28,7 @@
 #include "text/text_services.h"
 #include "text/tool_host.h"
 #include "ui/commands.h"
+#include "ui/gui/scaled_font.h"
 #include "ui/string_table.h"
 
 namespace kelidon::classic::gui {
@@ -140,9 +141,14 @@ QFont CKELIDONView::BaseFont() const {
     const int number = display() && document_.Language() == 'g' ? fonts->greek_display_font()
                                                                 : fonts->latin_display_font();
     if (const betacode::FontFamily* family = fonts->Family(number))
-      return betacode::gui::DisplayFont(family->font, false);
+      return ui::gui::ScaledFont(betacode::gui::DisplayFont(family->font, false), TextSize());
   }
-  return font();
+  return ui::gui::ScaledFont(font(), TextSize());
+}
+
+int CKELIDONView::TextSize() const {
+  const config::UserProfile* profile = host_.profile();
+  return profile ? profile->TextSize() : 100;
 }
 
 void CKELIDONView::Layout() {
@@ -589,13 +595,14 @@ void CKELIDONView::Print(bool preview) {
 void CKELIDONView::PrintTo(QPrinter& printer) {
   QPainter painter;
   if (!painter.begin(&printer)) return;
+  // The page is printed at the user's text size: 10 points and six lines an inch at 100.
   QFont font = BaseFont();
-  font.setPointSizeF(10);
+  font.setPointSizeF(10.0 * TextSize() / 100);
   painter.setFont(font);
   const int dpi = printer.resolution();
   int left = dpi * kPrintMarginInches;
   int y = dpi * kPrintMarginInches;
-  const int step = dpi / kPrintLinesPerInch;
+  const int step = std::max(1, dpi * TextSize() / (kPrintLinesPerInch * 100));
   const bool latin = document_.Language() != 'g';
   // The margin citations end a quarter inch before the text; wide ones move the text right
   // rather than leave the page.

@@ -101,6 +101,8 @@ class CKELIDONView : public QAbstractScrollArea, public ui::gui::CommandTarget {
   void VerticalAction(int action);
   int LineAt(QPoint point) const;
   QFont BaseFont() const;
+  // The user's text size, in percent of the display font's size.
+  int TextSize() const;
   // Beta Code as drawn: converted for display (Greek for 'g', else Latin) or as it stands.
   std::string Display(std::string_view beta, bool latin) const;
   void DrawText(QPainter& painter, int x, int y, std::string_view beta, bool latin, bool raw,

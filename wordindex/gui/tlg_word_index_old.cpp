@@ -30,6 +30,7 @@
 #include "text/pending_position.h"
 #include "text/tool_host.h"
 #include "ui/gui/qt_text.h"
+#include "ui/gui/scaled_font.h"
 #include "ui/message_box.h"
 #include "ui/string_table.h"
 
@@ -224,6 +225,22 @@ bool TlgWordIndexOld::Greek() const {
   return !profile || profile->ConversionType() != ui::LoadString(ui::kIdBetaCode);
 }
 
+void TlgWordIndexOld::ApplyTextSize() {
+  const config::UserProfile* profile = host_.profile();
+  const int percent = profile ? profile->TextSize() : 100;
+  QFont sized = ui::gui::ScaledFont(font(), percent);
+  if (betacode::FontTable* fonts = host_.font_table()) {
+    const int number = greek_ ? fonts->greek_display_font() : fonts->latin_display_font();
+    if (const betacode::FontFamily* family = fonts->Family(number))
+      sized = ui::gui::ScaledFont(betacode::gui::DisplayFont(family->font, false), percent);
+  }
+  words_->setFont(sized);
+  context_->setFont(sized);
+  // Room for the 13 rows.
+  const int height = QFontMetrics(words_->font()).height();
+  words_->setMinimumHeight(kWordRows * (height + height / 4) + 2 * words_->frameWidth());
+}
+
 void TlgWordIndexOld::ShowIndex() {
   config::UserProfile* profile = host_.profile();
   if (!profile) return;
@@ -235,20 +252,9 @@ void TlgWordIndexOld::ShowIndex() {
   host_.SetWaitCursor(true);
   ResetIndex();
   greek_ = Greek();
-  betacode::FontTable* fonts = host_.font_table();
   typed_field_->SetScript(greek_ ? betacode::gui::GreekEdit::Script::kGreek
                                  : betacode::gui::GreekEdit::Script::kBetaCode);
-  if (fonts) {
-    const int number = greek_ ? fonts->greek_display_font() : fonts->latin_display_font();
-    if (const betacode::FontFamily* family = fonts->Family(number)) {
-      const QFont font = betacode::gui::DisplayFont(family->font, false);
-      words_->setFont(font);
-      context_->setFont(font);
-    }
-  }
-  // Room for the 13 rows.
-  const int height = QFontMetrics(words_->font()).height();
-  words_->setMinimumHeight(kWordRows * (height + height / 4) + 2 * words_->frameWidth());
+  ApplyTextSize();
   int status = TlgIndexReader::kFilesMissing;
   try {
     reader_ = std::make_unique<TlgIndexReader>(*profile);

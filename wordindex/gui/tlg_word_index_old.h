@@ -65,6 +65,8 @@ class TlgWordIndexOld : public QDialog {
   // The command: shows the window, opening the index the first time (and again after a
   // change of the display setting).
   void ShowIndex();
+  // Sets the word list and the context in the display font at the user's text size.
+  void ApplyTextSize();
   // "&Close" and F12: hidden, the index kept open.
   void HideIndex();
   void reject() override { HideIndex(); }

@@ -25,6 +25,7 @@
 #include "text/text_errors.h"
 #include "text/tool_host.h"
 #include "ui/gui/qt_text.h"
+#include "ui/gui/scaled_font.h"
 #include "ui/message_box.h"
 #include "ui/string_table.h"
 #include "wordindex/form_occurrences.h"
@@ -200,9 +201,19 @@ bool WordIndexWindow::OpenIndex() {
   return true;
 }
 
+void WordIndexWindow::ApplyTextSize() {
+  const config::UserProfile* profile = host_.profile();
+  const QFont sized = ui::gui::ScaledFont(font(), profile ? profile->TextSize() : 100);
+  if (words_->font() == sized) return;
+  for (QWidget* w : std::initializer_list<QWidget*>{words_, works_, context_}) w->setFont(sized);
+  // The word list stays thirteen rows high at the new size.
+  if (!rows_.empty()) ShowRows(std::max(0, words_->currentRow()));
+}
+
 void WordIndexWindow::ShowIndex() {
   config::UserProfile* profile = host_.profile();
   if (!profile) return;
+  ApplyTextSize();
   host_.SetWaitCursor(true);
   const bool just_opened = !opened_;
   if (!opened_ && !OpenIndex()) {

@@ -49,6 +49,8 @@ class WordIndexWindow : public QDialog {
 
   // The window's command: opens the index on the first showing, shows the window.
   void ShowIndex();
+  // Sets the lists and the context in the user's text size.
+  void ApplyTextSize();
   void HideIndex();
   // The kind in use: 6 when the sample replaced the full Latin index.
   int kind() const { return kind_; }
