@@ -453,7 +453,7 @@ ui::gui::CommandState MainFrame::ApplicationCommandState(int command) const {
       state.enabled = profile && profile->TextSize() > config::kTextSizes.front();
       break;
     case ID_TEXT_NORMAL_SIZE:
-      state.enabled = profile != nullptr;
+      state.enabled = profile && profile->TextSize() != config::kNormalTextSize;
       break;
     case ID_NEXT_WINDOW:
     case ID_CLOSE_ALL:

@@ -34,7 +34,14 @@ std::vector<std::string_view> DisplayTextField::Lines(std::string_view text) {
 
 QSize DisplayTextField::sizeHint() const {
   const int lines = std::max<int>(1, static_cast<int>(Lines(text_).size()));
-  return {200, kTop + kLineStep * lines + kTop};
+  return {200, kTop + kLineStep * text_size_ / 100 * lines + kTop};
+}
+
+void DisplayTextField::SetTextSize(int percent) {
+  if (percent == text_size_) return;
+  text_size_ = percent;
+  updateGeometry();
+  update();
 }
 
 void DisplayTextField::paintEvent(QPaintEvent*) {
@@ -49,13 +56,15 @@ void DisplayTextField::paintEvent(QPaintEvent*) {
   int y = kTop;
   for (std::string_view line : Lines(text_)) {
     if (table_) {
-      DisplayTextPainter(*table_).Draw(painter, kLeft, y, line);
+      DisplayTextOptions options;
+      options.text_size = text_size_;
+      DisplayTextPainter(*table_).Draw(painter, kLeft, y, line, options);
     } else {
       const QFontMetrics metrics(painter.font());
       painter.drawText(kLeft, y + metrics.ascent(),
                        QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
     }
-    y += kLineStep;
+    y += kLineStep * text_size_ / 100;
   }
 }
 

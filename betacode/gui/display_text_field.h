@@ -24,6 +24,8 @@ class DisplayTextField : public QWidget {
   explicit DisplayTextField(FontTable* table, QWidget* parent = nullptr);
 
   void SetDisplayText(std::string_view display_text);
+  // The user's text size, in percent: the lines' fonts and spacing follow it.
+  void SetTextSize(int percent);
   const std::string& display_text() const { return text_; }
 
   // A line ends at a carriage return; the character after it (the line feed) is skipped.
@@ -37,6 +39,7 @@ class DisplayTextField : public QWidget {
  private:
   FontTable* table_;
   std::string text_;
+  int text_size_ = 100;
 };
 
 }  // namespace kelidon::betacode::gui

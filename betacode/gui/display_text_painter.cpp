@@ -7,6 +7,7 @@
 
 #include "betacode/gui/display_font.h"
 #include "ui/gui/qt_text.h"
+#include "ui/gui/scaled_font.h"
 
 namespace kelidon::betacode::gui {
 
@@ -44,8 +45,8 @@ void DrawTabbed(QPainter& painter, int x, double baseline, const QString& text,
 
 }  // namespace
 
-QFont DisplayTextPainter::RunFont(const DisplayRun& run, const QFont& current,
-                                  bool point_size) const {
+QFont DisplayTextPainter::RunFont(const DisplayRun& run, const QFont& current, bool point_size,
+                                  int text_size) const {
   const FontFamily* family = run.font_number == 0 ? nullptr : table_.Family(run.font_number);
   if (!family) {
     // The font selected before, with the variant's italics or weight.
@@ -58,25 +59,28 @@ QFont DisplayTextPainter::RunFont(const DisplayRun& run, const QFont& current,
     font.setWeight(static_cast<QFont::Weight>(std::clamp(variant.weight, 1, 1000)));
     return font;
   }
-  return DisplayFont(table_.FontVariant(run.font_number, run.variant), family->font.point_size,
-                     point_size);
+  return ui::gui::ScaledFont(DisplayFont(table_.FontVariant(run.font_number, run.variant),
+                                         family->font.point_size, point_size),
+                             text_size);
 }
 
-int DisplayTextPainter::BaselineOffset(const QFont& current, QPaintDevice* device,
-                                       bool point_size) const {
+int DisplayTextPainter::BaselineOffset(const QFont& current, QPaintDevice* device, bool point_size,
+                                       int text_size) const {
   const int greek = table_.greek_display_font();
-  const QFont font = greek != 0 ? RunFont(DisplayRun{greek, 0, {}}, current, point_size) : current;
+  const QFont font =
+      greek != 0 ? RunFont(DisplayRun{greek, 0, {}}, current, point_size, text_size) : current;
   return static_cast<int>(std::lround(QFontMetricsF(font, device).ascent())) + 1;
 }
 
 std::vector<DisplayTextPainter::Run> DisplayTextPainter::Measure(const DisplayDrawing& drawing,
                                                                  const QFont& current,
-                                                                 QPaintDevice* device) const {
+                                                                 QPaintDevice* device,
+                                                                 int text_size) const {
   std::vector<Run> runs;
   runs.reserve(drawing.runs.size());
   for (const DisplayRun& r : drawing.runs) {
     Run run;
-    run.font = RunFont(r, current, drawing.point_size);
+    run.font = RunFont(r, current, drawing.point_size, text_size);
     run.text = ui::gui::FromUtf8(r.text);
     run.width = TabbedWidth(run.text, QFontMetricsF(run.font, device));
     runs.push_back(std::move(run));
@@ -90,11 +94,11 @@ int DisplayTextPainter::Draw(QPainter& painter, int x, int y, std::string_view d
                                                  options.baseline, options.right_aligned);
   if (drawing.result == 0 || drawing.runs.empty()) return drawing.result;
   QPaintDevice* device = painter.device();
-  const std::vector<Run> runs = Measure(drawing, painter.font(), device);
+  const std::vector<Run> runs = Measure(drawing, painter.font(), device, options.text_size);
 
   double baseline = 0;
   if (drawing.baseline) {
-    baseline = y + BaselineOffset(painter.font(), device, drawing.point_size);
+    baseline = y + BaselineOffset(painter.font(), device, drawing.point_size, options.text_size);
   } else {
     for (const Run& run : runs)
       baseline = std::max(baseline, QFontMetricsF(run.font, device).ascent());
@@ -127,7 +131,8 @@ int DisplayTextPainter::Width(const QPainter& painter, std::string_view display_
   const DisplayDrawing drawing = table_.DrawText(0, 0, display_text, options.point_size,
                                                  options.baseline, options.right_aligned);
   int width = 0;
-  for (const Run& run : Measure(drawing, painter.font(), painter.device())) width += run.width;
+  for (const Run& run : Measure(drawing, painter.font(), painter.device(), options.text_size))
+    width += run.width;
   return width;
 }
 

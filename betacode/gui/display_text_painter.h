@@ -30,6 +30,7 @@ struct DisplayTextOptions {
   bool point_size = false;  // fonts made from their point size for the painter's device
   bool baseline = false;
   bool right_aligned = false;
+  int text_size = 100;  // the user's text size, in percent: the runs' fonts are sized by it
 };
 
 class DisplayTextPainter {
@@ -46,10 +47,13 @@ class DisplayTextPainter {
   int Width(const QPainter& painter, std::string_view display_text,
             DisplayTextOptions options = {});
 
-  // The font a run is drawn in; `current` stands for font 0 (no code ahead).
-  QFont RunFont(const DisplayRun& run, const QFont& current, bool point_size) const;
+  // The font a run is drawn in at the text size (percent of the font's own size);
+  // `current` stands for font 0 (no code ahead), already at the text size.
+  QFont RunFont(const DisplayRun& run, const QFont& current, bool point_size,
+                int text_size = 100) const;
   // How far y moves down for baseline drawing on the device.
-  int BaselineOffset(const QFont& current, QPaintDevice* device, bool point_size) const;
+  int BaselineOffset(const QFont& current, QPaintDevice* device, bool point_size,
+                     int text_size = 100) const;
 
  private:
   struct Run {
@@ -58,7 +62,7 @@ class DisplayTextPainter {
     int width = 0;
   };
   std::vector<Run> Measure(const DisplayDrawing& drawing, const QFont& current,
-                           QPaintDevice* device) const;
+                           QPaintDevice* device, int text_size) const;
 
   FontTable& table_;
 };

@@ -159,7 +159,9 @@ int BrowsePainter::ScreenWidth(std::string_view beta, bool latin) const {
   painter.setFont(BaseFont());
   if (raw_ || !fonts_ || !fonts_->usable())
     return QFontMetrics(painter.font(), &image).horizontalAdvance(Latin1(beta));
-  return betacode::gui::DisplayTextPainter(*fonts_).Width(painter, Convert(beta, latin));
+  betacode::gui::DisplayTextOptions options;
+  options.text_size = text_size_;
+  return betacode::gui::DisplayTextPainter(*fonts_).Width(painter, Convert(beta, latin), options);
 }
 
 std::int64_t BrowsePainter::ScrollDivisor(std::int64_t n) {
@@ -343,6 +345,7 @@ void BrowsePainter::DrawDisplay(QPainter& painter, int x, int y, std::string_vie
   betacode::gui::DisplayTextOptions options;
   options.point_size = point_size;
   options.right_aligned = right_aligned;
+  options.text_size = text_size_;
   betacode::gui::DisplayTextPainter(*fonts_).Draw(painter, x, y, Convert(beta, latin), options);
 }
 
@@ -442,6 +445,7 @@ int BrowsePainter::PrintWidth(QPainter& painter, std::string_view beta, bool lat
     return QFontMetrics(painter.font(), painter.device()).horizontalAdvance(Latin1(beta));
   betacode::gui::DisplayTextOptions options;
   options.point_size = true;
+  options.text_size = text_size_;
   return betacode::gui::DisplayTextPainter(*fonts_).Width(painter, Convert(beta, latin), options);
 }
 

@@ -221,6 +221,7 @@ void CKELIDONView::DrawText(QPainter& painter, int x, int y, std::string_view be
   }
   betacode::gui::DisplayTextOptions options;
   options.point_size = point_size;
+  options.text_size = TextSize();
   betacode::gui::DisplayTextPainter(*fonts).Draw(painter, x, y, Display(beta, latin), options);
 }
 
@@ -232,6 +233,7 @@ int CKELIDONView::TextWidth(QPainter& painter, std::string_view beta, bool latin
     return QFontMetrics(painter.font(), painter.device()).horizontalAdvance(Latin1(beta));
   betacode::gui::DisplayTextOptions options;
   options.point_size = point_size;
+  options.text_size = TextSize();
   return betacode::gui::DisplayTextPainter(*fonts).Width(painter, Display(beta, latin), options);
 }
 

@@ -46,7 +46,7 @@ expect 0 "profile on a new folder" -- "$cli" --settings-dir "$s" profile
 contains "profile names its file" "$out" "file	$s/KELIDON.INI"
 contains "unconfigured note" "$err" "no configured profile"
 [ "$(echo "$out" | sed -n 2p)" = "Configuration/UserID	sys" ] || { echo "FAIL: first key"; failures=$((failures + 1)); }
-[ "$(echo "$out" | tail -1)" = "Settings/MarginCitationsInCopies	0" ] || { echo "FAIL: last key"; failures=$((failures + 1)); }
+[ "$(echo "$out" | tail -1)" = "Settings/TextSize	100" ] || { echo "FAIL: last key"; failures=$((failures + 1)); }
 
 printf '[Configuration]\r\nUserID=abc\r\n[HardDisk]\r\nTLGC=%s\r\n[Settings]\r\nSearchString=a\tb\r\n' "$work/tlg" > "$s/KELabc.INI"
 expect 0 "profile of another user" -- env KELIDON_SETTINGS_DIR="$s" "$cli" --user abc profile

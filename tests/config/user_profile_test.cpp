@@ -150,7 +150,7 @@ TEST(UserProfileSave, WritesEveryKeyInOrderAndTheLanguageBack) {
             "[Settings]\nFavoriteCD=TLG\nConversionType=Beta Code\nSearchString=LO/GOS\n"
             "InfixMode=2\nSearchLanguage=l\nLastCDSearched=\nLastKnownCD=\n"
             "ConcordanceWord=\nConcordanceLanguage=\nMarginCitations=1\n"
-            "MarginCitationsInCopies=0\n");
+            "MarginCitationsInCopies=0\nTextSize=100\n");
   UserProfile again{ProfileFiles(dir.path())};
   again.SetUserId("new");
   ASSERT_EQ(again.Load(), 1);
@@ -183,7 +183,8 @@ TEST(UserProfileSave, SaveSettingsWritesOnlyTheSettingsSection) {
   EXPECT_EQ(dir.Read("KELabc.INI"),
             "[Settings]\nFavoriteCD=PHI6 / 7\nConversionType=\nSearchString=\nInfixMode=1\n"
             "SearchLanguage=\nLastCDSearched=\nLastKnownCD=\nConcordanceWord=\n"
-            "ConcordanceLanguage=\nMarginCitations=1\nMarginCitationsInCopies=0\n");
+            "ConcordanceLanguage=\nMarginCitations=1\nMarginCitationsInCopies=0\n"
+            "TextSize=100\n");
 }
 
 TEST(UserProfileSave, TheConcordanceWordAndItsLanguageComeBack) {

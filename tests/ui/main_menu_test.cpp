@@ -65,7 +65,10 @@ TEST(MainMenu, MenuKeyNamesMatchTheAccelerators) {
                                        {"Shift+F5", "Shift+F5"},
                                        {"F6", "F6"},
                                        {"Shift+F7", "Shift+F7"},
-                                       {"Ctrl + F4", "Ctrl+F4"}};
+                                       {"Ctrl + F4", "Ctrl+F4"},
+                                       {"Ctrl++", "Ctrl++"},
+                                       {"Ctrl+-", "Ctrl+-"},
+                                       {"Ctrl+0", "Ctrl+0"}};
   // Keys the browse window's view handles itself.
   const std::set<std::string_view> view_keys = {"HOME", "END"};
   std::vector<Menu> menus(MainMenu().begin(), MainMenu().end());

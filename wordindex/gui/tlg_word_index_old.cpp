@@ -1,5 +1,7 @@
 #include "wordindex/gui/tlg_word_index_old.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -59,8 +61,8 @@ QPushButton* Button(const char* text, const char* name, QWidget* parent) {
 // row's top; a row is as high as the font and a quarter.
 class WordRowDelegate : public QStyledItemDelegate {
  public:
-  WordRowDelegate(betacode::FontTable* fonts, QObject* parent)
-      : QStyledItemDelegate(parent), fonts_(fonts) {}
+  WordRowDelegate(betacode::FontTable* fonts, std::function<int()> text_size, QObject* parent)
+      : QStyledItemDelegate(parent), fonts_(fonts), text_size_(std::move(text_size)) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
@@ -72,9 +74,11 @@ class WordRowDelegate : public QStyledItemDelegate {
     painter->fillRect(option.rect, selected ? palette.highlight() : palette.base());
     painter->setPen(selected ? palette.highlightedText().color() : palette.text().color());
     painter->setFont(option.font);
-    betacode::gui::DisplayTextPainter(*fonts_).Draw(*painter, option.rect.left(),
-                                                    option.rect.top() + 2,
-                                                    std::string_view(text.data(), text.size()));
+    betacode::gui::DisplayTextOptions options;
+    options.text_size = text_size_();
+    betacode::gui::DisplayTextPainter(*fonts_).Draw(
+        *painter, option.rect.left(), option.rect.top() + 2,
+        std::string_view(text.data(), text.size()), options);
     painter->restore();
   }
 
@@ -87,6 +91,7 @@ class WordRowDelegate : public QStyledItemDelegate {
 
  private:
   betacode::FontTable* fonts_;
+  std::function<int()> text_size_;
 };
 
 // "[TLG0012-1.5120]": author, work and the offset of the occurrence.
@@ -110,7 +115,13 @@ TlgWordIndexOld::TlgWordIndexOld(text::ToolHost& host, QWidget* parent)
   typed_field_->setEnabled(false);
   words_ = new QListWidget(this);
   words_->setObjectName("list142");
-  words_->setItemDelegate(new WordRowDelegate(host_.font_table(), words_));
+  words_->setItemDelegate(new WordRowDelegate(
+      host_.font_table(),
+      [this] {
+        const config::UserProfile* profile = host_.profile();
+        return profile ? profile->TextSize() : 100;
+      },
+      words_));
   words_->setUniformItemSizes(true);
   words_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_ = new QScrollBar(Qt::Vertical, this);

@@ -206,6 +206,7 @@ void WordIndexWindow::ApplyTextSize() {
   const QFont sized = ui::gui::ScaledFont(font(), profile ? profile->TextSize() : 100);
   if (words_->font() == sized) return;
   for (QWidget* w : std::initializer_list<QWidget*>{words_, works_, context_}) w->setFont(sized);
+  context_->SetTextSize(profile ? profile->TextSize() : 100);
   // The word list stays thirteen rows high at the new size.
   if (!rows_.empty()) ShowRows(std::max(0, words_->currentRow()));
 }

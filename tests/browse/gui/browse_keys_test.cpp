@@ -149,6 +149,9 @@ std::vector<KeyStep> Steps() {
       now = now * 131 + qHash(w->geometry());
     return now != k.layout;
   };
+  const auto text_size = [](int percent) {
+    return [percent](Keyboard& k) { return k.view()->painter()->text_size() == percent; };
+  };
   return {
       {"Ctrl+Shift+C", ID_CONCORDANCE_VIEW, nullptr, {}, in_concordance},
       {"Ctrl+Shift+M", ID_MOVE_TO_WORD, nullptr, {{"Move Concordance To:", Dismiss}}},
@@ -158,6 +161,11 @@ std::vector<KeyStep> Steps() {
        [](Keyboard& k) { k.library.Run(ID_CONCORDANCE_VIEW); },
        {},
        in_text},
+      // The text size steps from 100: 110, 125, back to 110, then the normal size.
+      {"Ctrl++", ID_TEXT_LARGER, nullptr, {}, text_size(110)},
+      {"Ctrl+=", ID_TEXT_LARGER, nullptr, {}, text_size(125)},
+      {"Ctrl+-", ID_TEXT_SMALLER, nullptr, {}, text_size(110)},
+      {"Ctrl+0", ID_TEXT_NORMAL_SIZE, nullptr, {}, text_size(100)},
       {"END",
        0,
        nullptr,
