@@ -178,6 +178,25 @@ TEST_F(ClassicWindowTest, TheMarginShowsEveryFifthLineAndCopiesTakeItWhenAsked) 
   EXPECT_EQ(view_->MarginWidth(), margin);
 }
 
+// Ctrl+Plus from the keyboard: taller lines, fewer of them on the page, a wider margin, and
+// a click still selects the line under it; Ctrl+0 gives the page back as it was.
+TEST_F(ClassicWindowTest, CtrlPlusEnlargesTheTextAndCtrl0RestoresIt) {
+  const int height = view_->LineRect(0).height();
+  const std::size_t lines = view_->page().lines().size();
+  const int margin = view_->MarginWidth();
+  ASSERT_TRUE(Press(QKeySequence("Ctrl++")));
+  ASSERT_TRUE(Press(QKeySequence("Ctrl++")));
+  EXPECT_GT(view_->LineRect(0).height(), height);
+  EXPECT_LT(view_->page().lines().size(), lines);
+  EXPECT_GT(view_->MarginWidth(), margin);
+  QTest::mouseClick(view_->viewport(), Qt::LeftButton, {},
+                    QPoint(view_->TextX() + 5, view_->LineRect(6).center().y()));
+  EXPECT_EQ(Citation(view_), "book 1 line 7");
+  ASSERT_TRUE(Press(QKeySequence("Ctrl+0")));
+  EXPECT_EQ(view_->LineRect(0).height(), height);
+  EXPECT_EQ(view_->MarginWidth(), margin);
+}
+
 TEST_F(ClassicWindowTest, ExportWritesTheSelectedLinesAsRichText) {
   testing::gui::ShiftDown(view_, 2);  // lines 1 to 3
   ModalScript script({{"Export", [](QWidget* d) { qobject_cast<QDialog*>(d)->accept(); }}});
