@@ -1,5 +1,6 @@
-// search: a pattern over the authors of a corpus with the in-text matcher, the authors
-// searched on all cores and every hit printed in corpus order; Ctrl+C stops the run.
+// search and kwic: a pattern over the authors of a corpus with the in-text matcher, the
+// authors searched on all cores and every hit printed in corpus order, as a line of the
+// text (search) or as its word in context (kwic); Ctrl+C stops the run.
 
 #include <unistd.h>
 
@@ -7,7 +8,9 @@
 #include <csignal>
 #include <ctime>
 #include <iostream>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -23,6 +26,7 @@
 #include "search/search_doc.h"
 #include "text/cauthor.h"
 #include "text/id_table.h"
+#include "text/keyword_context.h"
 #include "text/text_file.h"
 #include "text/text_matcher.h"
 
@@ -52,11 +56,31 @@ std::string PatternProblem(int status) {
   return "status " + std::to_string(status);
 }
 
-// The record of one hit, KEY WORK OFFSET CITATION LINE, read from the author's files.
+// How kwic writes its records: fields between tabs, or comma-separated values with
+// quotes where a field needs them.
+enum class RecordFormat { kTsv, kCsv };
+
+// One field of a comma-separated record: quoted when it holds a comma, a quote or a line
+// end, its quotes doubled.
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+// The record of one hit, read from the author's files: KEY WORK OFFSET CITATION LINE, or
+// with a keyword context KEY WORK CITATION LEFT MATCH RIGHT.
 class HitLines {
  public:
   HitLines(Context& context, const config::UserProfile& profile, int kind)
       : context_(context), profile_(profile), kind_(kind) {}
+
+  // Each hit as its word with `words` words of context on either side.
+  void ShowInContext(int words, RecordFormat format) {
+    context_words_ = words;
+    format_ = format;
+  }
 
   void StartAuthor(const std::string& key, bool greek) {
     key_ = key;
@@ -103,7 +127,26 @@ class HitLines {
       table_->SelectWork(selected_index_);
       selected_number_ = number;
     }
-    if (print) {
+    if (print && context_words_ >= 0) {
+      text::KeywordInContext in_context;
+      if (!text::KeywordContextAt(*file_, offset, context_words_, &in_context)) {
+        if (file_->Status() != corpus::kUsable)
+          context_.WarnUnread(file_->FileName(), DescribeStatus(file_->Status(), file_->Problem()));
+        return {-1, -1};
+      }
+      const std::string fields[] = {key_,
+                                    std::to_string(number),
+                                    Field(text::TextFile::LevelPart(state, *table_)),
+                                    context_.Text(in_context.left, greek_),
+                                    context_.Text(in_context.match, greek_),
+                                    context_.Text(in_context.right, greek_)};
+      std::string record;
+      for (const std::string& field : fields) {
+        if (!record.empty()) record += format_ == RecordFormat::kCsv ? ',' : '\t';
+        record += format_ == RecordFormat::kCsv ? CsvField(field) : field;
+      }
+      context_.out << record << (format_ == RecordFormat::kCsv ? "\r\n" : "\n");
+    } else if (print) {
       const std::string line = file_->Records().text(offset);
       context_.out << key_ << '\t' << number << '\t' << offset << '\t'
                    << Field(text::TextFile::LevelPart(state, *table_)) << '\t'
@@ -120,6 +163,8 @@ class HitLines {
   bool greek_ = false;
   int selected_number_ = -1;
   int selected_index_ = -1;
+  int context_words_ = -1;  // -1: the hit's line
+  RecordFormat format_ = RecordFormat::kTsv;
   std::unique_ptr<text::TextFile> file_;
   std::unique_ptr<text::IdTable> table_;
 };
@@ -175,12 +220,14 @@ class HitPrinter : public search::CorpusSearchSink {
   bool AuthorFailed(std::size_t, std::string_view message, bool out_of_memory) override {
     // An author the table lists without files: the rest of the corpus is still searched.
     if (progress_) context_.err << '\n';
-    context_.err << "kelidon-cli search: " << message << '\n';
+    context_.err << "kelidon-cli " << command_ << ": " << message << '\n';
     failed_ = true;
     return !out_of_memory;
   }
 
   void ShowProgress(bool on) { progress_ = on; }
+  void SetCommand(std::string name) { command_ = std::move(name); }
+  HitLines& lines() { return lines_; }
   std::int64_t Found() const { return found_; }
   bool Failed() const { return failed_; }
   // True once a hit beyond the limit was found.
@@ -193,6 +240,7 @@ class HitPrinter : public search::CorpusSearchSink {
   const std::vector<search::SearchTarget>& targets_;
   search::Csearch_doc* document_;
   bool progress_ = false;
+  std::string command_ = "search";
   std::int64_t found_ = 0;
   int kept_ = 0;
   bool limit_passed_ = false;
@@ -221,6 +269,52 @@ int SaveDocument(Context& context, search::Csearch_doc& document, const std::str
   return kExitOk;
 }
 
+int ParseJobs(const std::optional<std::string>& jobs_option) {
+  if (!jobs_option) return 0;
+  if (jobs_option->empty() || jobs_option->size() > 4 ||
+      jobs_option->find_first_not_of("0123456789") != std::string::npos ||
+      std::stoi(*jobs_option) < 1)
+    throw UsageError{"--jobs must be a number from 1, not '" + *jobs_option + "'"};
+  return std::stoi(*jobs_option);
+}
+
+// The entries of the authors --authors names (KEY,KEY...), else of every author but the
+// table's own entries; false, said, when a key names no author of the corpus.
+bool ChooseAuthors(Context& context, const char* command,
+                   const std::optional<std::string>& authors_option,
+                   const corpus::AuthorTable& authors, std::vector<int>* entries) {
+  if (!authors_option) {
+    for (int i = 0; i < authors.entry_count(); ++i)
+      if (!authors.entry_key(i).starts_with("*")) entries->push_back(i);
+    return true;
+  }
+  std::set<std::string> wanted;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = authors_option->find(',', from);
+    std::string key = authors_option->substr(from, comma - from);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!key.empty()) wanted.insert(key);
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  for (int i = 0; i < authors.entry_count(); ++i)
+    if (wanted.erase(authors.entry_key(i))) entries->push_back(i);
+  if (wanted.empty()) return true;
+  context.err << "kelidon-cli " << command << ": no author " << *wanted.begin()
+              << " in the corpus\n";
+  return false;
+}
+
+std::vector<search::SearchTarget> TargetsOf(const corpus::AuthorTable& authors,
+                                            const std::vector<int>& entries) {
+  std::vector<search::SearchTarget> targets;
+  targets.reserve(entries.size());
+  for (const int entry : entries)
+    targets.push_back({authors.entry_key(entry), authors.language_code(entry) != 'g'});
+  return targets;
+}
+
 int RunSearch(Context& context, Arguments& args) {
   const auto authors_option = args.TakeOption("--authors");
   const auto mode_option = args.TakeOption("--mode");
@@ -240,48 +334,16 @@ int RunSearch(Context& context, Arguments& args) {
     limit = std::stoll(*limit_option);
   }
   if (count_only) limit = HitPrinter::kCountOnly;  // whatever --limit says
-  int jobs = 0;
-  if (jobs_option) {
-    if (jobs_option->empty() || jobs_option->size() > 4 ||
-        jobs_option->find_first_not_of("0123456789") != std::string::npos ||
-        std::stoi(*jobs_option) < 1)
-      throw UsageError{"--jobs must be a number from 1, not '" + *jobs_option + "'"};
-    jobs = std::stoi(*jobs_option);
-  }
+  const int jobs = ParseJobs(jobs_option);
 
   const auto profile = context.LoadProfile();
   const int kind = CorpusKind(context, *profile);
   profile->SetCurrentCorpusKind(kind);
   const auto authors = OpenAuthorTable(context, *profile);
   if (!authors) return kExitFileProblem;
-
   std::vector<int> entries;
-  if (authors_option) {
-    std::set<std::string> wanted;
-    std::size_t from = 0;
-    for (;;) {
-      const std::size_t comma = authors_option->find(',', from);
-      std::string key = authors_option->substr(from, comma - from);
-      for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (!key.empty()) wanted.insert(key);
-      if (comma == std::string::npos) break;
-      from = comma + 1;
-    }
-    for (int i = 0; i < authors->entry_count(); ++i)
-      if (wanted.erase(authors->entry_key(i))) entries.push_back(i);
-    if (!wanted.empty()) {
-      context.err << "kelidon-cli search: no author " << *wanted.begin() << " in the corpus\n";
-      return kExitNotFound;
-    }
-  } else {
-    for (int i = 0; i < authors->entry_count(); ++i)
-      if (!authors->entry_key(i).starts_with("*")) entries.push_back(i);
-  }
-
-  std::vector<search::SearchTarget> targets;
-  targets.reserve(entries.size());
-  for (const int entry : entries)
-    targets.push_back({authors->entry_key(entry), authors->language_code(entry) != 'g'});
+  if (!ChooseAuthors(context, "search", authors_option, *authors, &entries)) return kExitNotFound;
+  const std::vector<search::SearchTarget> targets = TargetsOf(*authors, entries);
 
   search::CorpusSearch run(*profile, kind, pattern, mode);
   if (run.PatternStatus() != 0)
@@ -329,6 +391,63 @@ int RunSearch(Context& context, Arguments& args) {
       code = kExitFileProblem;
   }
   return code;
+}
+
+// kwic: every hit of the run as its word between the words before and after it.
+int RunKwic(Context& context, Arguments& args) {
+  const auto authors_option = args.TakeOption("--authors");
+  const auto mode_option = args.TakeOption("--mode");
+  const auto words_option = args.TakeOption("--words");
+  const auto format_option = args.TakeOption("--format");
+  const auto jobs_option = args.TakeOption("--jobs");
+  const auto positionals = args.Positionals();
+  if (positionals.size() != 1) throw UsageError{"kwic takes one PATTERN"};
+  const std::string& pattern = positionals[0];
+  const int mode = mode_option ? ParseMode(*mode_option) : config::kAnyMode;
+  int words = 5;
+  if (words_option) {
+    if (words_option->empty() || words_option->size() > 3 ||
+        words_option->find_first_not_of("0123456789") != std::string::npos)
+      throw UsageError{"--words must be a number from 0 to 999, not '" + *words_option + "'"};
+    words = std::stoi(*words_option);
+  }
+  RecordFormat format = RecordFormat::kTsv;
+  if (format_option && *format_option == "csv") {
+    format = RecordFormat::kCsv;
+  } else if (format_option && *format_option != "tsv") {
+    throw UsageError{"--format is tsv or csv, not '" + *format_option + "'"};
+  }
+  const int jobs = ParseJobs(jobs_option);
+
+  const auto profile = context.LoadProfile();
+  const int kind = CorpusKind(context, *profile);
+  profile->SetCurrentCorpusKind(kind);
+  const auto authors = OpenAuthorTable(context, *profile);
+  if (!authors) return kExitFileProblem;
+  std::vector<int> entries;
+  if (!ChooseAuthors(context, "kwic", authors_option, *authors, &entries)) return kExitNotFound;
+  const std::vector<search::SearchTarget> targets = TargetsOf(*authors, entries);
+  search::CorpusSearch run(*profile, kind, pattern, mode);
+  if (run.PatternStatus() != 0)
+    throw UsageError{"the pattern '" + pattern + "' has " + PatternProblem(run.PatternStatus())};
+
+  interrupted = false;
+  const auto previous = std::signal(SIGINT, OnInterrupt);
+  // Every hit: a concordance has no limit but the corpus.
+  HitPrinter printer(context, *profile, kind, std::numeric_limits<std::int64_t>::max(), targets,
+                     nullptr);
+  printer.SetCommand("kwic");
+  printer.lines().ShowInContext(words, format);
+  const bool progress = isatty(STDERR_FILENO) != 0;
+  printer.ShowProgress(progress);
+  const auto ending = run.Run(targets, printer, jobs, [] { return interrupted.load(); });
+  std::signal(SIGINT, previous);
+  context.out << std::flush;
+  if (progress) context.err << "\r\033[K" << std::flush;
+  if (ending == search::CorpusSearch::Ending::kInterrupted)
+    context.err << "kelidon-cli kwic: interrupted\n";
+  if (ending == search::CorpusSearch::Ending::kStoppedBySink) return kExitFileProblem;
+  return printer.Failed() ? kExitFileProblem : kExitOk;
 }
 
 // results: a search document's chosen authors and hits, each hit read from the corpus.
@@ -379,6 +498,17 @@ const CommandRegistration kSearch{
      "  once (default: one per core); the output is the same whatever N. --save writes the\n"
      "  run as a search document (the first 4000 hits, as the search window keeps them).",
      "search the authors of the corpus for a pattern", RunSearch}};
+
+const CommandRegistration kKwic{
+    {72, "kwic",
+     "PATTERN [--authors KEY,KEY...] [--mode any | prefix | suffix | exact] [--words N]\n"
+     "        [--format tsv | csv] [--jobs N]\n"
+     "  Every hit of the search as keyword in context, in corpus order: KEY WORK CITATION\n"
+     "  LEFT MATCH RIGHT, MATCH the word the hit falls in, LEFT and RIGHT up to N words of\n"
+     "  its work on either side (default 5), across line ends, a word hyphenated at a line\n"
+     "  end joined. Unicode unless --raw. --format csv writes comma-separated values with\n"
+     "  quotes where needed and CR LF line ends.",
+     "print every hit of a pattern as keyword in context", RunKwic}};
 
 const CommandRegistration kResults{
     {71, "results",

@@ -140,6 +140,19 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
     cmp -s "$work/one" "$work/out" || {
       echo "FAIL: the sample's ${c%%:*}: --jobs 4 differs from --jobs 1"; failures=$((failures + 1)); }
   done
+  # kwic: one record per hit of search, in the same order, its word between its context.
+  expect_file 0 "search for kwic" -- "$cli" --settings-dir "$s" --corpus "$sample/tlg" search "STRATO" --jobs 1
+  cut -f1,2,4 "$work/out" > "$work/searched"
+  expect_file 0 "kwic" -- "$cli" --settings-dir "$s" --corpus "$sample/tlg" kwic "STRATO" --words 3 --jobs 4
+  cut -f1-3 "$work/out" | cmp -s - "$work/searched" || {
+    echo "FAIL: kwic's hits differ from search's"; failures=$((failures + 1)); }
+  grep -qx 'TLG0012	1	 book 1 line 10	χολωθεὶς νοῦσον ἀνὰ	στρατὸν	ὦρσε κακήν, ὀλέκοντο' "$work/out" || {
+    echo "FAIL: kwic across a line end: $(head -1 "$work/out")"; failures=$((failures + 1)); }
+  expect 0 "kwic --format csv" -- "$cli" --settings-dir "$s" --corpus "$sample/tlg" --raw kwic "QEA" --words 4 --format csv --authors TLG0012
+  contains "csv quotes a field with a comma" "$out" 'TLG0012,2, book 1 line 10,"H)=MAR. TW=N A(MO/QEN GE,","QEA/,",'
+  expect 2 "kwic --format xml" -- "$cli" --settings-dir "$s" --corpus "$sample/tlg" kwic QEA --format xml
+  expect 2 "kwic --words x" -- "$cli" --settings-dir "$s" --corpus "$sample/tlg" kwic QEA --words x
+  expect 1 "kwic of an unknown author" -- "$cli" --settings-dir "$s" --corpus "$sample/tlg" kwic QEA --authors TLG9999
   # Damaged copies of the sample's files: each is said, naming the file, and exits 3.
   fill() { head -c "$(stat -c %s "$1")" /dev/zero | tr '\0' "$2" > "$1.new" && mv "$1.new" "$1"; }
   damaged() { rm -rf "$work/dmg"; cp -r "$sample/tlg" "$work/dmg"; }
@@ -177,6 +190,10 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
   contains "search names the text of no lines" "$err" "TLG0016.TXT: damaged: block 0 holds no line"
   contains "search names the short text" "$err" "TLG0012.TXT: damaged: the text is shorter than the ID table says"
   grep -q '^TLG0059	' "$work/out" || { echo "FAIL: the sound authors not searched"; failures=$((failures + 1)); }
+  expect_file 3 "kwic past damaged texts" -- "$cli" "${d[@]}" kwic KAI --mode exact --jobs 1
+  contains "kwic names the short text" "$err" "TLG0012.TXT: damaged: the text is shorter than the ID table says"
+  grep -q '^TLG0059	' "$work/out" || { echo "FAIL: kwic left out the sound authors"; failures=$((failures + 1)); }
+  [ -z "$(tail -c 1 "$work/out")" ] || { echo "FAIL: kwic's last record is not whole"; failures=$((failures + 1)); }
 else
   echo "note: no sample library at '$sample'; its checks were skipped"
 fi

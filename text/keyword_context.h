@@ -1,0 +1,31 @@
+#pragma once
+// A hit shown as keyword in context: the word the hit falls in, with up to n words of its
+// work on either side, taken across line ends. Words are what blanks separate in the Beta
+// Code, their punctuation kept; a word that a line ends by hyphenating ("A)NQRW-" then
+// "PWN") is one word, its hyphen dropped, as the matcher reads it.
+//
+//   line 1.9  "*LHTOU=S KAI\ *DIO\S UI(O/S: O( GA\R BASILH=I+ XOLWQEI\S"
+//   line 1.10 "NOU=SON A)NA\ STRATO\N W)=RSE KAKH/N, ..."
+//   a hit in "STRATO\N" with 3 words → left "XOLWQEI\S NOU=SON A)NA\", match "STRATO\N",
+//   right "W)=RSE KAKH/N, O)LE/KONTO"
+//
+// Context stops at the work's ends: the lines of another work are not read into it.
+
+#include <cstdint>
+#include <string>
+
+namespace kelidon::text {
+
+class TextFile;
+
+struct KeywordInContext {
+  std::string left;  // Beta Code, the words joined by one blank
+  std::string match;
+  std::string right;
+};
+
+// The context of the hit at byte `offset` of the text; false when the offset lies on no
+// line of a work (a block that is no text, a read that failed: the file's status says).
+bool KeywordContextAt(TextFile& file, std::int64_t offset, int words, KeywordInContext* out);
+
+}  // namespace kelidon::text
