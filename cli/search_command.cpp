@@ -306,14 +306,35 @@ bool ChooseAuthors(Context& context, const char* command,
   return false;
 }
 
-std::vector<search::SearchTarget> TargetsOf(const corpus::AuthorTable& authors,
-                                            const std::vector<int>& entries) {
+// The corpus a run searches: the profile's, its author table and the authors chosen.
+struct CorpusRun {
+  std::unique_ptr<config::UserProfile> profile;
+  int kind = 0;
+  std::unique_ptr<corpus::AuthorTable> authors;
+  std::vector<int> entries;
   std::vector<search::SearchTarget> targets;
-  targets.reserve(entries.size());
-  for (const int entry : entries)
-    targets.push_back({authors.entry_key(entry), authors.language_code(entry) != 'g'});
-  return targets;
-}
+
+  // kExitOk, or the exit status when the corpus cannot be read or an author is unknown.
+  int Open(Context& context, const char* command,
+           const std::optional<std::string>& authors_option) {
+    profile = context.LoadProfile();
+    kind = CorpusKind(context, *profile);
+    profile->SetCurrentCorpusKind(kind);
+    authors = OpenAuthorTable(context, *profile);
+    if (!authors) return kExitFileProblem;
+    if (!ChooseAuthors(context, command, authors_option, *authors, &entries)) return kExitNotFound;
+    for (const int entry : entries)
+      targets.push_back({authors->entry_key(entry), authors->language_code(entry) != 'g'});
+    return kExitOk;
+  }
+  // The run of the pattern; a pattern that does not compile is a usage error.
+  search::CorpusSearch Search(const std::string& pattern, int mode) const {
+    search::CorpusSearch run(*profile, kind, pattern, mode);
+    if (run.PatternStatus() != 0)
+      throw UsageError{"the pattern '" + pattern + "' has " + PatternProblem(run.PatternStatus())};
+    return run;
+  }
+};
 
 int RunSearch(Context& context, Arguments& args) {
   const auto authors_option = args.TakeOption("--authors");
@@ -336,18 +357,15 @@ int RunSearch(Context& context, Arguments& args) {
   if (count_only) limit = HitPrinter::kCountOnly;  // whatever --limit says
   const int jobs = ParseJobs(jobs_option);
 
-  const auto profile = context.LoadProfile();
-  const int kind = CorpusKind(context, *profile);
-  profile->SetCurrentCorpusKind(kind);
-  const auto authors = OpenAuthorTable(context, *profile);
-  if (!authors) return kExitFileProblem;
-  std::vector<int> entries;
-  if (!ChooseAuthors(context, "search", authors_option, *authors, &entries)) return kExitNotFound;
-  const std::vector<search::SearchTarget> targets = TargetsOf(*authors, entries);
-
-  search::CorpusSearch run(*profile, kind, pattern, mode);
-  if (run.PatternStatus() != 0)
-    throw UsageError{"the pattern '" + pattern + "' has " + PatternProblem(run.PatternStatus())};
+  CorpusRun corpus;
+  if (const int status = corpus.Open(context, "search", authors_option); status != kExitOk)
+    return status;
+  const auto& profile = corpus.profile;
+  const auto& authors = corpus.authors;
+  const int kind = corpus.kind;
+  const std::vector<int>& entries = corpus.entries;
+  const std::vector<search::SearchTarget>& targets = corpus.targets;
+  search::CorpusSearch run = corpus.Search(pattern, mode);
 
   std::unique_ptr<search::Csearch_doc> document;
   if (save_option) {
@@ -419,28 +437,21 @@ int RunKwic(Context& context, Arguments& args) {
   }
   const int jobs = ParseJobs(jobs_option);
 
-  const auto profile = context.LoadProfile();
-  const int kind = CorpusKind(context, *profile);
-  profile->SetCurrentCorpusKind(kind);
-  const auto authors = OpenAuthorTable(context, *profile);
-  if (!authors) return kExitFileProblem;
-  std::vector<int> entries;
-  if (!ChooseAuthors(context, "kwic", authors_option, *authors, &entries)) return kExitNotFound;
-  const std::vector<search::SearchTarget> targets = TargetsOf(*authors, entries);
-  search::CorpusSearch run(*profile, kind, pattern, mode);
-  if (run.PatternStatus() != 0)
-    throw UsageError{"the pattern '" + pattern + "' has " + PatternProblem(run.PatternStatus())};
+  CorpusRun corpus;
+  if (const int status = corpus.Open(context, "kwic", authors_option); status != kExitOk)
+    return status;
+  search::CorpusSearch run = corpus.Search(pattern, mode);
 
   interrupted = false;
   const auto previous = std::signal(SIGINT, OnInterrupt);
   // Every hit: a concordance has no limit but the corpus.
-  HitPrinter printer(context, *profile, kind, std::numeric_limits<std::int64_t>::max(), targets,
-                     nullptr);
+  HitPrinter printer(context, *corpus.profile, corpus.kind,
+                     std::numeric_limits<std::int64_t>::max(), corpus.targets, nullptr);
   printer.SetCommand("kwic");
   printer.lines().ShowInContext(words, format);
   const bool progress = isatty(STDERR_FILENO) != 0;
   printer.ShowProgress(progress);
-  const auto ending = run.Run(targets, printer, jobs, [] { return interrupted.load(); });
+  const auto ending = run.Run(corpus.targets, printer, jobs, [] { return interrupted.load(); });
   std::signal(SIGINT, previous);
   context.out << std::flush;
   if (progress) context.err << "\r\033[K" << std::flush;
