@@ -165,16 +165,7 @@ TEST(BrowseMargin, CopiesCarryTheCitationsOnlyWhenTheOptionsMenuSaysSo) {
   Key(view, Qt::Key_Home);
   for (int i = 0; i < 3; ++i) Key(view, Qt::Key_Down);
   ShiftDown(view, 2);
-  const std::filesystem::path exported = library.dir / "iliad.rtf";
-  ModalScript script({{"Export", [&](QWidget* d) {
-                         auto* name = d->findChild<QLineEdit*>("fileNameEdit");
-                         ASSERT_NE(name, nullptr);
-                         name->setText(QString::fromStdString(exported.string()));
-                         Key(name, Qt::Key_Return);
-                       }}});
-  library.Run(ID_EXPORT);
-  std::ifstream file(exported, std::ios::binary);
-  const std::string rtf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string rtf = testing::gui::ExportThroughTheDialog(library, library.dir / "iliad.rtf");
   EXPECT_NE(rtf.find("\\tab"), std::string::npos) << rtf;
 
   // Off again: the copy is byte for byte what it was.

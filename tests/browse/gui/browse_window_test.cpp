@@ -218,16 +218,8 @@ TEST(BrowseWindow, BetaCodeShowsCopiesAndExportsTheRawTextInEveryWindow) {
 
   Key(plato, Qt::Key_Down);
   ShiftDown(plato, 3);
-  const std::filesystem::path exported = library.dir / "apology.rtf";
-  ModalScript script({{"Export", [&](QWidget* d) {
-                         auto* name = d->findChild<QLineEdit*>("fileNameEdit");
-                         ASSERT_NE(name, nullptr);
-                         name->setText(QString::fromStdString(exported.string()));
-                         Key(name, Qt::Key_Return);
-                       }}});
-  library.Run(ID_EXPORT);
-  std::ifstream file(exported, std::ios::binary);
-  const std::string rtf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string rtf =
+      testing::gui::ExportThroughTheDialog(library, library.dir / "apology.rtf");
   EXPECT_TRUE(rtf.starts_with("{\\rtf1")) << rtf;
   EXPECT_NE(rtf.find("{\\f" + std::to_string(fonts->latin_display_font()) + " "), std::string::npos)
       << rtf;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -198,6 +200,20 @@ inline bool ClickItem(QMenu* menu, const QString& text) {
 inline bool Choose(app::gui::MainFrame& frame, const QString& menu_title, const QString& item) {
   QMenu* menu = OpenMenu(frame, menu_title);
   return menu && ClickItem(menu, item);
+}
+
+// File > Export as a user runs it: the path typed into the Export dialog's name field and
+// Return. The bytes written.
+inline std::string ExportThroughTheDialog(Library& library, const std::filesystem::path& path) {
+  ModalScript script({{"Export", [&](QWidget* d) {
+                         auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+                         if (!name) return;
+                         name->setText(QString::fromStdString(path.string()));
+                         Key(name, Qt::Key_Return);
+                       }}});
+  library.Run(ui::ID_EXPORT);
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 inline std::string Status(Cbrowse_view* view) {
