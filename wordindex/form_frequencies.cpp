@@ -1,27 +1,48 @@
 #include "wordindex/form_frequencies.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kelidon::wordindex {
 
 namespace {
 
-// Appends the letters key of a form to `out`.
-void AppendLetters(std::string_view form, text::IndexOrder order, std::string& out) {
-  for (const char c : form) {
-    if (text::CollationValue(c, order) == 0) continue;
+// What each byte of a form adds to its letters key: itself, S for final sigma J, a Latin
+// capital's lower case, or nothing (0) for a byte the order does not rank. A table, as
+// every byte of the counted texts passes through it.
+using LetterFold = std::array<char, 256>;
+
+LetterFold MakeFold(text::IndexOrder order) {
+  LetterFold fold{};
+  for (int c = 1; c < 128; ++c) {
+    const char ch = static_cast<char>(c);
+    if (text::CollationValue(ch, order) == 0) continue;
     if (order == text::IndexOrder::kLatin)
-      out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      fold[static_cast<std::size_t>(c)] =
+          ch >= 'A' && ch <= 'Z' ? static_cast<char>(c - 'A' + 'a') : ch;
     else
-      out += static_cast<char>(c == 'J' ? 'S' : c);
+      fold[static_cast<std::size_t>(c)] = ch == 'J' ? 'S' : ch;
   }
+  return fold;
+}
+
+const LetterFold& FoldOf(text::IndexOrder order) {
+  static const LetterFold greek = MakeFold(text::IndexOrder::kGreek);
+  static const LetterFold latin = MakeFold(text::IndexOrder::kLatin);
+  return order == text::IndexOrder::kLatin ? latin : greek;
+}
+
+// Appends the letters key of a form to `out`.
+void AppendLetters(std::string_view form, const LetterFold& fold, std::string& out) {
+  for (const char c : form)
+    if (const char letter = fold[static_cast<unsigned char>(c)]; letter != 0) out += letter;
 }
 
 }  // namespace
 
 std::string LettersOf(std::string_view form, text::IndexOrder order) {
   std::string letters;
-  AppendLetters(form, order, letters);
+  AppendLetters(form, FoldOf(order), letters);
   return letters;
 }
 
@@ -34,8 +55,9 @@ void FormFrequencies::Add(std::span<const std::string_view> forms) {
   // so that the table takes the batch as a whole.
   letters_.clear();
   ends_.clear();
+  const LetterFold& fold = FoldOf(order_);
   for (const std::string_view form : forms) {
-    AppendLetters(form, order_, letters_);
+    AppendLetters(form, fold, letters_);
     if (ends_.empty() ? !letters_.empty() : letters_.size() > ends_.back())
       ends_.push_back(letters_.size());
   }
