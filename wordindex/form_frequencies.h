@@ -2,8 +2,9 @@
 // How often each word form occurs in the texts counted, for a frequency list: the forms
 // as the word index cuts them (TextForms), counted by the exact form or by its letters.
 //
-//   by form:     A)/NDRA  A)NDRA/  A)/NDRA         ->  2 A)/NDRA   1 A)NDRA/
-//   by letters:  A)/NDRA  A)NDRA/  *)/ANDRA  POLU/S ->  3 ANDRA     1 POLUS
+//   forms cut:   A)/NDRA  A)NDRA/  A)/NDRA  POLU/J  POLU/S
+//   by form:     2 A)/NDRA   1 A)NDRA/   1 POLU/J   1 POLU/S
+//   by letters:  3 ANDRA     2 POLUS
 //
 // The letters of a form are the characters the index's order ranks (the Greek letters
 // and the apostrophe of elision; Latin letters), breathings, accents, iota subscript and
