@@ -8,14 +8,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "corpus/paged_file.h"
-#include "text/citation_state.h"
-#include "wordindex/form_tokenizer.h"
+#include "wordindex/text_forms.h"
 #include "wordindex/word_counts.h"
 
 namespace kelidon::config {
@@ -26,7 +23,7 @@ namespace kelidon::wordindex {
 
 class IndexBuilder {
  public:
-  explicit IndexBuilder(text::IndexOrder order) : tokenizer_(order) {}
+  explicit IndexBuilder(text::IndexOrder order) : reader_(order) {}
 
   // The author number of a key: "TLG0012" is 12; -1 for a key that is not three capitals
   // and four digits.
@@ -43,26 +40,13 @@ class IndexBuilder {
                  int author_number, const std::atomic<bool>* stop = nullptr);
 
   WordCounts& counts() { return counts_; }
-  std::uint64_t text_bytes() const { return text_bytes_; }
+  std::uint64_t text_bytes() const { return reader_.text_bytes(); }
   int authors_counted() const { return authors_; }
   const std::string& error() const { return error_; }
 
  private:
-  // Counts the lines of one 8192-byte block of a text.
-  void CountBlock(std::span<const unsigned char> bytes, int author_number);
-  // Counts the forms gathered so far, all of them in the work, and forgets them.
-  void CountForms(int author_number, int work);
-
-  FormTokenizer tokenizer_;
+  TextForms reader_;
   WordCounts counts_;
-  text::CitationState state_;
-  // The forms of a block's lines of one work, end to end, and their views. A block's
-  // forms are never longer than its text, so the buffer is not outgrown (and is counted
-  // early if it were).
-  std::vector<char> forms_ = std::vector<char>(corpus::kBlockSize);
-  std::size_t forms_used_ = 0;
-  std::vector<std::string_view> views_;
-  std::uint64_t text_bytes_ = 0;
   int authors_ = 0;
   std::string error_;
 };

@@ -1,0 +1,157 @@
+#include "wordindex/text_forms.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "config/user_profile.h"
+#include "text/text_file.h"
+#include "wordindex/word_counts.h"
+
+namespace kelidon::wordindex {
+
+namespace {
+
+constexpr std::int64_t kBlock = static_cast<std::int64_t>(corpus::kBlockSize);
+
+bool IsTextByte(unsigned char c) {
+  return c != 0 && !(c & 0x80);
+}
+
+// The end of a run of ID bytes that are all bare steps of the levels z to n (high nybble
+// 8 to D, low nybble 0 to 7: "z := z + 1" 80, "v := 3" C3): such a run cannot change the
+// work (level b) nor raise a flag, and most lines begin with one. `p` when the run holds
+// any other byte (an operand, an escape to a further level, a flag).
+std::size_t EndOfBareSteps(std::span<const unsigned char> bytes, std::size_t p) {
+  std::size_t q = p;
+  while (q < bytes.size() && bytes[q] >= 0x80 && bytes[q] < 0xE0 && (bytes[q] & 0x0F) < 8) ++q;
+  return q == bytes.size() || !(bytes[q] & 0x80) ? q : p;
+}
+
+// The end of a line's text: the first byte from `p` on that is 0 or has bit 7 set, else
+// the end of the bytes. Eight bytes are tried at a time (lines are tens of bytes long).
+std::size_t EndOfText(std::span<const unsigned char> bytes, std::size_t p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  for (; p + 8 <= bytes.size(); p += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes.data() + p, 8);
+    // High bits of the bytes with bit 7 set, and of the zero bytes (exact up to the first
+    // zero, which is all that is looked at).
+    const std::uint64_t stops = (w | ((w - kOnes) & ~w)) & kHighs;
+    if (stops != 0) {
+      if constexpr (std::endian::native == std::endian::little)
+        return p + static_cast<std::size_t>(std::countr_zero(stops) / 8);
+      break;  // the byte loop below finds it
+    }
+  }
+  while (p < bytes.size() && IsTextByte(bytes[p])) ++p;
+  return p;
+}
+
+// Keeps a text open across its chunk reads, which would otherwise open and close it each.
+class OpenWhileCounting {
+ public:
+  explicit OpenWhileCounting(corpus::LocatedFile& file) : file_(file) {
+    opened_ = !file_.is_open() && file_.open_now();
+  }
+  ~OpenWhileCounting() {
+    if (opened_) file_.close_now();
+  }
+  OpenWhileCounting(const OpenWhileCounting&) = delete;
+  OpenWhileCounting& operator=(const OpenWhileCounting&) = delete;
+
+ private:
+  corpus::LocatedFile& file_;
+  bool opened_ = false;
+};
+
+}  // namespace
+
+bool TextForms::Read(const config::UserProfile& profile, int kind, std::string_view stem,
+                     const Batch& batch, const std::atomic<bool>* stop) {
+  short_tail_ = 0;
+  text::TextFile file(profile, std::string(stem) + ".TXT", kind);
+  corpus::RecordFile& records = file.Records();
+  if (file.Status() != corpus::kUsable) {
+    error_ = std::string(stem) + ".TXT: " +
+             (file.Problem().kind != config::FileProblem::kNone ? file.Problem().Describe()
+                                                                : "not found");
+    return false;
+  }
+  const std::int64_t size = records.size();
+  if (size < 0) {
+    error_ = std::string(stem) + ".TXT: cannot be read";
+    return false;
+  }
+  text_bytes_ += static_cast<std::uint64_t>(size);
+  const OpenWhileCounting open(records.file());
+  const std::int64_t blocks = (size + kBlock - 1) / kBlock;
+  for (std::int64_t block = 0; block < blocks; ++block) {
+    if (stop && stop->load()) return true;  // the author is not complete
+    // Blocks are read by chunks of eight; a block not whole in the file is not read.
+    const std::int64_t start = block * kBlock;
+    const auto holds_block = [&] {
+      return records.status() == corpus::kUsable && start >= records.page_start() &&
+             start + kBlock <= records.page_start() + static_cast<std::int64_t>(records.loaded());
+    };
+    if (!holds_block()) records.load(start, text::TextFile::kChunkSize);
+    if (!holds_block()) {
+      if (block + 1 == blocks) {  // a short last block holds no whole lines
+        short_tail_ = size - start;
+        break;
+      }
+      error_ = std::string(stem) + ".TXT: block " + std::to_string(block) + " cannot be read";
+      return false;
+    }
+    const std::size_t from = static_cast<std::size_t>(start - records.page_start());
+    ReadBlock(std::span(records.data() + from, corpus::kBlockSize), batch);
+  }
+  return true;
+}
+
+void TextForms::ReadBlock(std::span<const unsigned char> bytes, const Batch& batch) {
+  // The lines as TextFile reads them (see text_file.h), but the citation state hears only
+  // the runs that may change the work: the index needs nothing else of a citation.
+  state_.Clear();
+  int work = state_.NumberOf('b');
+  std::size_t p = 0;
+  while (p < bytes.size() && bytes[p] != 0) {
+    if (!(bytes[p] & 0x80)) {
+      // Text without ID bytes before it (damage): it belongs to no line.
+      while (p < bytes.size() && IsTextByte(bytes[p])) ++p;
+      continue;
+    }
+    std::size_t text_start = EndOfBareSteps(bytes, p);
+    if (text_start == p) {
+      const text::IdRun run = state_.Apply(bytes, p);
+      if (run.AnyFlag()) break;
+      text_start = run.end;
+      const int next = state_.NumberOf('b');
+      if (next != work) Deliver(batch, work);
+      work = next;
+    }
+    const std::size_t end = EndOfText(bytes, text_start);
+    if (work >= 0 && work <= kMaxWorkNumber) {
+      const std::string_view line(reinterpret_cast<const char*>(bytes.data()) + text_start,
+                                  end - text_start);
+      // The tokenizer's view of a form lasts only until the next, so they are copied out.
+      tokenizer_.ForEachForm(line, [&](std::string_view form, std::size_t, std::size_t) {
+        if (form.size() > forms_.size() - forms_used_) Deliver(batch, work);
+        char* to = forms_.data() + forms_used_;
+        std::copy(form.begin(), form.end(), to);
+        forms_used_ += form.size();
+        views_.emplace_back(to, form.size());
+      });
+    }
+    p = end;
+  }
+  Deliver(batch, work);
+}
+
+void TextForms::Deliver(const Batch& batch, int work) {
+  if (!views_.empty()) batch(views_, work);
+  views_.clear();
+  forms_used_ = 0;
+}
+
+}  // namespace kelidon::wordindex

@@ -1,0 +1,65 @@
+#pragma once
+// The word forms of one author's text as its word index counts them: block by block, line
+// by line, each line's forms with the work number of its citation (level b). Lines of a
+// work number an index cannot hold (above 1023) are passed over, and so is text before
+// any ID bytes. The index builder and the form frequencies both read texts through this,
+// so that their counts agree.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corpus/paged_file.h"
+#include "text/citation_state.h"
+#include "wordindex/form_tokenizer.h"
+
+namespace kelidon::config {
+class UserProfile;
+}
+
+namespace kelidon::wordindex {
+
+class TextForms {
+ public:
+  // The forms of consecutive lines of one work, never more than a block holds. The views
+  // last until the call returns.
+  using Batch = std::function<void(std::span<const std::string_view> forms, int work)>;
+
+  explicit TextForms(text::IndexOrder order) : tokenizer_(order) {}
+
+  // Reads stem + ".TXT" found through the profile's locations of `kind`. False with
+  // error() set when the text cannot be read; the forms of the blocks before the failure
+  // were delivered. `stop` (may be null) ends the read after the block being read, and
+  // Read answers true.
+  bool Read(const config::UserProfile& profile, int kind, std::string_view stem, const Batch& batch,
+            const std::atomic<bool>* stop = nullptr);
+
+  // Bytes of all texts read.
+  std::uint64_t text_bytes() const { return text_bytes_; }
+  // The bytes past the last whole block of the text read last: a block cut short holds
+  // no whole line and is not read.
+  std::int64_t short_tail() const { return short_tail_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  void ReadBlock(std::span<const unsigned char> bytes, const Batch& batch);
+  void Deliver(const Batch& batch, int work);
+
+  FormTokenizer tokenizer_;
+  text::CitationState state_;
+  // The forms of a block's lines of one work, end to end, and their views. A block's
+  // forms are never longer than its text, so the buffer is not outgrown (and is
+  // delivered early if it were).
+  std::vector<char> forms_ = std::vector<char>(corpus::kBlockSize);
+  std::size_t forms_used_ = 0;
+  std::vector<std::string_view> views_;
+  std::uint64_t text_bytes_ = 0;
+  std::int64_t short_tail_ = 0;
+  std::string error_;
+};
+
+}  // namespace kelidon::wordindex
