@@ -88,6 +88,7 @@ class HitLines {
     selected_number_ = -1;
     file_ = std::make_unique<text::TextFile>(profile_, key + ".TXT", kind_);
     table_ = std::make_unique<text::IdTable>(profile_, key + ".IDT", kind_);
+    contexts_ = std::make_unique<text::KeywordContexts>(*file_, *table_);
     // The author is still searched; its damaged files are said, and the run exits 3.
     context_.Warn(table_->FileName(), table_->damage());
     for (const auto& [name, status, problem] :
@@ -129,7 +130,7 @@ class HitLines {
     }
     if (print && context_words_ >= 0) {
       text::KeywordInContext in_context;
-      if (!text::KeywordContextAt(*file_, offset, context_words_, &in_context)) {
+      if (!contexts_->At(offset, context_words_, &in_context)) {
         if (file_->Status() != corpus::kUsable)
           context_.WarnUnread(file_->FileName(), DescribeStatus(file_->Status(), file_->Problem()));
         return {-1, -1};
@@ -167,6 +168,7 @@ class HitLines {
   RecordFormat format_ = RecordFormat::kTsv;
   std::unique_ptr<text::TextFile> file_;
   std::unique_ptr<text::IdTable> table_;
+  std::unique_ptr<text::KeywordContexts> contexts_;
 };
 
 // Every hit of the run, in corpus order, as a record KEY WORK OFFSET CITATION LINE while

@@ -6,6 +6,7 @@
 
 #include "corpus/record_file.h"
 #include "text/citation_state.h"
+#include "text/id_table.h"
 #include "text/text_file.h"
 
 namespace kelidon::text {
@@ -37,30 +38,38 @@ bool Hyphenated(const std::string& word) {
   return word.size() > 1 && word.back() == '-';
 }
 
-// The words of a line next to the hit's, if it is a line of the same work: the text of the
-// record at `start`, or nullopt-like false when there is no such line to read.
-bool LineOfWork(TextFile& file, std::int64_t start, int work, std::string* text) {
-  if (start < 0) return false;
+}  // namespace
+
+bool KeywordContexts::Locate(std::int64_t offset) {
+  if (offset >= work_start_ && offset <= work_end_) return true;
+  work_start_ = work_end_ = -1;
   CitationState state;
-  if (file.StateAt(start, state) != 0 || state == CitationState{} || state.NumberOf('b') != work)
-    return false;
-  *text = file.Records().text(start);
+  if (file_.StateAt(offset, state) != 0 || state == CitationState{}) return false;
+  const int number = state.NumberOf('b');
+  const int index = table_.WorkIndexOf(number);
+  if (index >= 0 && table_.SelectWork(index) == 0 &&
+      file_.LocateWork(table_.WorkFirstBlock(index), table_.LastBlock(), number) == 0) {
+    work_start_ = file_.WorkStart();
+    work_end_ = file_.WorkEnd();
+  }
   return true;
 }
 
-}  // namespace
-
-bool KeywordContextAt(TextFile& file, std::int64_t offset, int words, KeywordInContext* out) {
+bool KeywordContexts::At(std::int64_t offset, int words, KeywordInContext* out) {
   *out = {};
-  corpus::RecordFile& records = file.Records();
-  CitationState state;
-  if (file.StateAt(offset, state) != 0 || state == CitationState{}) return false;
-  const int work = state.NumberOf('b');
+  if (!Locate(offset)) return false;
+  corpus::RecordFile& records = file_.Records();
   const std::int64_t start = records.record_start(offset);
   if (start < 0) return false;
   const std::string line = records.text(offset);
   const std::int64_t text_start = start + static_cast<std::int64_t>(records.key(offset).size());
   const std::size_t at = static_cast<std::size_t>(std::max<std::int64_t>(0, offset - text_start));
+  // The text of a line of the work next to the hit's; false past the work's ends.
+  const auto line_of_work = [&](std::int64_t record, std::string* text) {
+    if (record < 0 || record < work_start_ || record > work_end_) return false;
+    *text = records.text(record);
+    return true;
+  };
 
   std::vector<Word> here = WordsOf(line);
   // The word the hit falls in, else the first after it (a hit on a blank).
@@ -82,7 +91,7 @@ bool KeywordContextAt(TextFile& file, std::int64_t offset, int words, KeywordInC
   for (int n = 0; n < kMaxLinesAway && match < static_cast<std::size_t>(words) + 1; ++n) {
     back = records.previous_record(back);
     std::string text;
-    if (!LineOfWork(file, back, work, &text)) break;
+    if (!line_of_work(back, &text)) break;
     std::vector<Word> before = WordsOf(text);
     if (!before.empty() && Hyphenated(before.back().text) && !stream.empty()) {
       std::string joined = before.back().text;
@@ -101,7 +110,7 @@ bool KeywordContextAt(TextFile& file, std::int64_t offset, int words, KeywordInC
        ++n) {
     ahead = records.next_record(ahead, true);
     std::string text;
-    if (!LineOfWork(file, ahead, work, &text)) break;
+    if (!line_of_work(ahead, &text)) break;
     std::vector<Word> after = WordsOf(text);
     std::size_t first = 0;
     if (!after.empty() && !stream.empty() && Hyphenated(stream.back())) {

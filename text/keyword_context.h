@@ -16,6 +16,7 @@
 
 namespace kelidon::text {
 
+class IdTable;
 class TextFile;
 
 struct KeywordInContext {
@@ -24,8 +25,25 @@ struct KeywordInContext {
   std::string right;
 };
 
-// The context of the hit at byte `offset` of the text; false when the offset lies on no
-// line of a work (a block that is no text, a read that failed: the file's status says).
-bool KeywordContextAt(TextFile& file, std::int64_t offset, int words, KeywordInContext* out);
+// The contexts of the hits of one author, in any order; the bounds of the work last met are
+// kept, so that hits in corpus order read each work's bounds once.
+class KeywordContexts {
+ public:
+  KeywordContexts(TextFile& file, IdTable& table) : file_(file), table_(table) {}
+
+  // The context of the hit at byte `offset` of the text; false when the offset lies on no
+  // line of a work (a block that is no text, a read that failed: the file's status says).
+  bool At(std::int64_t offset, int words, KeywordInContext* out);
+
+ private:
+  // The bounds of the work whose line holds `offset`; false when it lies on no line. A work
+  // the ID table cannot place keeps its context to the hit's line.
+  bool Locate(std::int64_t offset);
+
+  TextFile& file_;
+  IdTable& table_;
+  std::int64_t work_start_ = -1;
+  std::int64_t work_end_ = -1;
+};
 
 }  // namespace kelidon::text

@@ -6,6 +6,7 @@
 
 #include "author_corpus_fixture.h"
 #include "support/temp_dir.h"
+#include "text/id_table.h"
 #include "text/text_file.h"
 
 namespace kelidon::text {
@@ -31,7 +32,9 @@ TEST(KeywordContext, WordsAcrossLineEndsAndHyphensWithinTheWork) {
   WrittenCorpus corpus(kSource);
   const std::string bytes = kelidon::testing::ReadFile(corpus.dir.path() / "TLG0001.TXT");
   TextFile file(corpus.profile, "TLG0001.TXT", WrittenCorpus::kKind);
+  IdTable table(corpus.profile, "TLG0001.IDT", WrittenCorpus::kKind);
   ASSERT_EQ(file.Status(), 0);
+  KeywordContexts contexts(file, table);
   const struct {
     const char* at;  // the hit: the first byte of these letters in the text
     int words;
@@ -54,7 +57,7 @@ TEST(KeywordContext, WordsAcrossLineEndsAndHyphensWithinTheWork) {
     const std::size_t at = bytes.find(c.at);
     ASSERT_NE(at, std::string::npos);
     KeywordInContext in_context;
-    ASSERT_TRUE(KeywordContextAt(file, static_cast<std::int64_t>(at), c.words, &in_context));
+    ASSERT_TRUE(contexts.At(static_cast<std::int64_t>(at), c.words, &in_context));
     EXPECT_EQ(in_context.left, c.left);
     EXPECT_EQ(in_context.match, c.match);
     EXPECT_EQ(in_context.right, c.right);
@@ -64,10 +67,12 @@ TEST(KeywordContext, WordsAcrossLineEndsAndHyphensWithinTheWork) {
 TEST(KeywordContext, AnOffsetOnNoLineHasNoContext) {
   WrittenCorpus corpus(kSource);
   TextFile file(corpus.profile, "TLG0001.TXT", WrittenCorpus::kKind);
+  IdTable table(corpus.profile, "TLG0001.IDT", WrittenCorpus::kKind);
+  KeywordContexts contexts(file, table);
   KeywordInContext in_context;
   // Past the text's end, and in a filler of its last block.
-  EXPECT_FALSE(KeywordContextAt(file, 1 << 20, 3, &in_context));
-  EXPECT_FALSE(KeywordContextAt(file, 8000, 3, &in_context));
+  EXPECT_FALSE(contexts.At(1 << 20, 3, &in_context));
+  EXPECT_FALSE(contexts.At(8000, 3, &in_context));
 }
 
 }  // namespace
