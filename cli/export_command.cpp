@@ -102,7 +102,8 @@ bool InCorpus(const config::UserProfile& profile, int kind, const fs::path& path
 }
 
 int ParseWork(const std::string& text) {
-  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+  if (text.empty() || text.size() > 3 ||
+      text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) == 0)
     throw UsageError{"WORK must be a number from 1 to 999, not '" + text + "'"};
   return std::stoi(text);
 }
@@ -116,10 +117,9 @@ int RunExport(Context& context, Arguments& args) {
   if (!format_option || (*format_option != "tei" && *format_option != "text"))
     throw UsageError{"--format is tei or text"};
   const bool tei = *format_option == "tei";
-  const std::optional<int> work_number =
-      positionals.size() == 2 ? std::optional<int>(ParseWork(positionals[1])) : std::nullopt;
+  const int work_number = positionals.size() == 2 ? ParseWork(positionals[1]) : 0;  // 0: every work
   // A TEI file holds one edition: every work of an author needs a folder to go in.
-  if (tei && !work_number && !output_option)
+  if (tei && work_number == 0 && !output_option)
     throw UsageError{"--format tei without WORK writes one file per work: give --output DIR"};
 
   int code = kExitOk;
@@ -128,10 +128,10 @@ int RunExport(Context& context, Arguments& args) {
   text::IdTable& table = *author->table;
 
   std::vector<int> works;
-  if (work_number) {
-    const int index = table.WorkIndexOf(*work_number);
+  if (work_number != 0) {
+    const int index = table.WorkIndexOf(work_number);
     if (index < 0) {
-      context.err << "kelidon-cli export: " << positionals[0] << " has no work " << *work_number
+      context.err << "kelidon-cli export: " << positionals[0] << " has no work " << work_number
                   << '\n';
       return context.damaged() ? kExitFileProblem : kExitNotFound;
     }
@@ -140,7 +140,7 @@ int RunExport(Context& context, Arguments& args) {
     for (int i = 0; i < table.WorkCount(); ++i) works.push_back(i);
   }
 
-  const bool to_folder = tei && !work_number;
+  const bool to_folder = tei && work_number == 0;
   if (output_option &&
       InCorpus(*author->profile, author->kind,
                to_folder ? fs::path(*output_option) / "x" : fs::path(*output_option))) {

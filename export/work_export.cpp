@@ -1,6 +1,8 @@
 #include "export/work_export.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "corpus/paged_file.h"
 #include "text/citation_state.h"
@@ -129,7 +131,7 @@ void TeiWorkWriter::Start(const ExportedWork& work) {
     std::string match = "(\\w+)";
     std::string path = "/tei:TEI/tei:text/tei:body/tei:div";
     for (std::size_t i = 0; i <= depth; ++i) {
-      if (i) match += ".(\\w+)";
+      if (i) match += "\\.(\\w+)";
       path += i + 1 == levels ? "/tei:l[@n='$" : "/tei:div[@n='$";
       path += std::to_string(i + 1) + "']";
     }
@@ -181,7 +183,7 @@ void TeiWorkWriter::Finish(std::string_view stopped) {
   // "--" cannot stand in a comment.
   if (!stopped.empty()) {
     std::string why;
-    AppendEscaped(why, stopped);
+    AppendField(why, stopped);
     for (std::size_t at; (at = why.find("--")) != std::string::npos;) why.replace(at, 2, "- ");
     tail += "    <!-- The export stopped here: " + why + ". The lines above are whole. -->\n";
   }
@@ -221,18 +223,18 @@ ExportResult ExportWork(text::IdTable& table, text::TextFile& file, int work_ind
   table.SelectWork(work_index);
   const std::string letters = CitedLevels(table, nullptr);
   writer.Start(work);
-  if (file.LocateWork(table.WorkFirstBlock(work_index), table.LastBlock(), work.number) != 0) {
-    result.ending = ExportEnding::kDamaged;
-    result.problem = file.LocateProblem();
-    writer.Finish(result.problem);
-    return result;
-  }
+  // A work whose first or last block cannot be had is still read from the blocks the ID
+  // table gives it, by its lines' work number, up to the first block that fails.
+  const int first_block = table.WorkFirstBlock(work_index);
+  const bool located = file.LocateWork(first_block, table.LastBlock(), work.number) == 0;
+  const std::string locate_problem = located ? std::string() : file.LocateProblem();
   std::vector<std::string> citation(letters.size());
   text::CitationState state;
-  const int first = file.FirstBlock();
-  const int last = file.LastBlock();
-  const std::int64_t work_start = file.WorkStart();
-  const std::int64_t work_end = file.WorkEnd();
+  const int first = located ? file.FirstBlock() : std::max(first_block, 0);
+  const int last = located ? file.LastBlock() : table.LastBlock();
+  const std::int64_t work_start = located ? file.WorkStart() : 0;
+  const std::int64_t work_end = located ? file.WorkEnd() : std::numeric_limits<std::int64_t>::max();
+  bool seen = false;  // a line of the work
   for (int block = first; block <= last; ++block) {
     if (keep_going && !keep_going(block - first, last - first + 1)) {
       result.ending = ExportEnding::kInterrupted;
@@ -244,11 +246,14 @@ ExportResult ExportWork(text::IdTable& table, text::TextFile& file, int work_ind
     const int status = file.ForEachLine(
         block, state,
         [&](const text::TextLine& line) {
-          if (line.start > work_end) {
+          const bool in_work = located || state.NumberOf('b') == work.number;
+          if (line.start > work_end || (seen && !in_work)) {
             past_end = true;
             return false;
           }
-          if (line.start < work_start || line.end <= line.text) return true;
+          if (line.start < work_start || !in_work) return true;
+          seen = true;
+          if (line.end <= line.text) return true;
           for (std::size_t i = 0; i < letters.size(); ++i) citation[i] = state.Value(letters[i]);
           writer.Line(citation, file.Records().text(line.text));
           ++result.lines;
@@ -264,10 +269,13 @@ ExportResult ExportWork(text::IdTable& table, text::TextFile& file, int work_ind
       writer.Finish(result.problem);
       return result;
     }
-    result.bytes += static_cast<std::int64_t>(corpus::kBlockSize);
     if (past_end) break;
   }
-  writer.Finish({});
+  if (!located) {
+    result.ending = ExportEnding::kDamaged;
+    result.problem = locate_problem;
+  }
+  writer.Finish(result.problem);
   return result;
 }
 

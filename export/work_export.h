@@ -26,6 +26,10 @@
 //   WORK:V.W.X...<TAB>TEXT   the work number, then the values of the work's named levels,
 //                            top down, joined by "."; TABs and line breaks become blanks
 //
+// An export that stops early (a damaged block, Ctrl+C) keeps every line written before it
+// whole; the TEI is then closed, still well-formed, with a comment where it stopped:
+//   <!-- The export stopped here: block 3 cannot be read (status 7). The lines above are whole. -->
+//
 // Text is converted from Beta Code into Unicode in NFC (by the work's script), or kept as
 // Beta Code in plain text when asked. Lines with no text are left out: they cite nothing a
 // reader sees, and an empty <l> would not come back from an import.
@@ -117,8 +121,7 @@ enum class ExportEnding {
 struct ExportResult {
   ExportEnding ending = ExportEnding::kDone;
   std::string problem;  // for kDamaged: "block 3: ...", naming the file's block
-  std::int64_t lines = 0;
-  std::int64_t bytes = 0;  // of the text file read
+  std::int64_t lines = 0;  // written
 };
 
 // Writes work `work_index` of the table's author through `writer`, block by block from the

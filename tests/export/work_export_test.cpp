@@ -68,7 +68,9 @@ TEST_F(ExportCommand, SampleLibraryComesBackFromImportWithItsCitationsAndText) {
     SCOPED_TRACE(corpus);
     std::vector<std::string> stems;
     for (const auto& entry : fs::directory_iterator(sample / corpus))
-      if (entry.path().extension() == ".IDT") stems.push_back(entry.path().stem().string());
+      // The authors' texts; the bibliography (DOCCAN1) lies beside them but is no author.
+      if (entry.path().extension() == ".IDT" && !entry.path().stem().string().starts_with("DOC"))
+        stems.push_back(entry.path().stem().string());
     ASSERT_FALSE(stems.empty());
     const fs::path editions = temp_ / (std::string(corpus) + "-tei");
     for (const std::string& stem : stems) {
