@@ -137,10 +137,12 @@ int TextFile::FailLocate(std::int64_t block, int status, bool any_line, BlockLin
 }
 
 int TextFile::ForEachLine(std::int64_t block, CitationState& state,
-                          const std::function<bool(const TextLine& line)>& visit) {
+                          const std::function<bool(const TextLine& line)>& visit,
+                          BlockLinesEnd* how) {
   state.Clear();
   if (const int status = LoadBlock(block); status != corpus::kUsable) return status;
-  Walk(block, kNoLimit, state, visit);
+  const BlockLinesEnd ended = Walk(block, kNoLimit, state, visit);
+  if (how) *how = ended;
   return corpus::kUsable;
 }
 

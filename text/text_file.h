@@ -112,9 +112,10 @@ class TextFile {
   // visit(line) after each line's ID bytes, with the state then describing the line;
   // visit returns false to stop. The block's lines end at the end-of-block, end-of-text
   // or error flag of a run, at a zero byte, or at the block's end. Returns 0 or the
-  // reader's status.
+  // reader's status; `how`, when given, receives why the lines ended (kError: damage).
   int ForEachLine(std::int64_t block, CitationState& state,
-                  const std::function<bool(const TextLine& line)>& visit);
+                  const std::function<bool(const TextLine& line)>& visit,
+                  BlockLinesEnd* how = nullptr);
 
   // The line search for a target in block `block`, among the lines of work
   // `work_number`: the first text byte of the line equal to the target, else of the
