@@ -21,7 +21,7 @@ enum ExitCode : int {
   kExitNotFound = 1,  // no such author, work, form
   kExitUsage = 2,
   kExitFileProblem = 3,    // a file is missing or damaged
-  kExitInterrupted = 130,  // stopped by Ctrl+C before anything was written (128 + SIGINT)
+  kExitInterrupted = 130,  // stopped by Ctrl+C (128 + SIGINT); what was written is whole
 };
 
 // Thrown for bad usage; main prints the message and the command's usage line.
