@@ -1,6 +1,7 @@
 #include "cli/corpus_access.h"
 
 #include <ostream>
+#include <set>
 
 #include "corpus/corpus_kind.h"
 
@@ -60,6 +61,32 @@ std::unique_ptr<corpus::AuthorTable> OpenAuthorTable(Context& context,
               << DescribeStatus(table->table_status(), table->file().problem()) << " (status "
               << table->table_status() << ")\n";
   return nullptr;
+}
+
+bool ChooseAuthors(Context& context, const char* command,
+                   const std::optional<std::string>& authors_option,
+                   const corpus::AuthorTable& authors, std::vector<int>* entries) {
+  if (!authors_option) {
+    for (int i = 0; i < authors.entry_count(); ++i)
+      if (!authors.entry_key(i).starts_with("*")) entries->push_back(i);
+    return true;
+  }
+  std::set<std::string> wanted;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = authors_option->find(',', from);
+    std::string key = authors_option->substr(from, comma - from);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!key.empty()) wanted.insert(key);
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  for (int i = 0; i < authors.entry_count(); ++i)
+    if (wanted.erase(authors.entry_key(i))) entries->push_back(i);
+  if (wanted.empty()) return true;
+  context.err << "kelidon-cli " << command << ": no author " << *wanted.begin()
+              << " in the corpus\n";
+  return false;
 }
 
 }  // namespace kelidon::cli

@@ -3,6 +3,9 @@
 // the profile, with a one-line message on failure.
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "cli/cli.h"
 #include "config/regular_file.h"
@@ -17,6 +20,12 @@ int CorpusKind(const Context& context, const config::UserProfile& profile);
 // A usable table that passed over damaged entries is warned of (the command exits 3).
 std::unique_ptr<corpus::AuthorTable> OpenAuthorTable(Context& context,
                                                      config::UserProfile& profile);
+
+// The entries of the authors --authors names (KEY,KEY...), else of every author but the
+// table's own entries; false, said, when a key names no author of the corpus.
+bool ChooseAuthors(Context& context, const char* command,
+                   const std::optional<std::string>& authors_option,
+                   const corpus::AuthorTable& authors, std::vector<int>* entries);
 
 // The kind's locations as a message names them: "/hd/tlg or /media/cdrom".
 std::string DescribeLocations(const config::UserProfile& profile, int kind);

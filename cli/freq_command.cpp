@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -109,27 +108,9 @@ int RunFreq(Context& context, Arguments& args) {
                                                       ? IndexOrder::kGreek
                                                       : IndexOrder::kLatin});
   };
-  if (authors_option) {
-    std::set<std::string> wanted;
-    std::size_t from = 0;
-    for (;;) {
-      const std::size_t comma = authors_option->find(',', from);
-      std::string name = authors_option->substr(from, comma - from);
-      for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (!name.empty()) wanted.insert(name);
-      if (comma == std::string::npos) break;
-      from = comma + 1;
-    }
-    for (int i = 0; i < authors->entry_count(); ++i)
-      if (wanted.erase(authors->entry_key(i))) add(i);
-    if (!wanted.empty()) {
-      context.err << "kelidon-cli freq: no author " << *wanted.begin() << " in the corpus\n";
-      return kExitNotFound;
-    }
-  } else {
-    for (int i = 0; i < authors->entry_count(); ++i)
-      if (!authors->entry_key(i).starts_with("*")) add(i);
-  }
+  std::vector<int> entries;
+  if (!ChooseAuthors(context, "freq", authors_option, *authors, &entries)) return kExitNotFound;
+  for (const int entry : entries) add(entry);
 
   search::OrderedPool pool(jobs_option ? static_cast<int>(*jobs_option) : 0);
   std::vector<std::unique_ptr<WorkerCounts>> workers;

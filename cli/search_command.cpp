@@ -11,7 +11,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -278,34 +277,6 @@ int ParseJobs(const std::optional<std::string>& jobs_option) {
       std::stoi(*jobs_option) < 1)
     throw UsageError{"--jobs must be a number from 1, not '" + *jobs_option + "'"};
   return std::stoi(*jobs_option);
-}
-
-// The entries of the authors --authors names (KEY,KEY...), else of every author but the
-// table's own entries; false, said, when a key names no author of the corpus.
-bool ChooseAuthors(Context& context, const char* command,
-                   const std::optional<std::string>& authors_option,
-                   const corpus::AuthorTable& authors, std::vector<int>* entries) {
-  if (!authors_option) {
-    for (int i = 0; i < authors.entry_count(); ++i)
-      if (!authors.entry_key(i).starts_with("*")) entries->push_back(i);
-    return true;
-  }
-  std::set<std::string> wanted;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t comma = authors_option->find(',', from);
-    std::string key = authors_option->substr(from, comma - from);
-    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (!key.empty()) wanted.insert(key);
-    if (comma == std::string::npos) break;
-    from = comma + 1;
-  }
-  for (int i = 0; i < authors.entry_count(); ++i)
-    if (wanted.erase(authors.entry_key(i))) entries->push_back(i);
-  if (wanted.empty()) return true;
-  context.err << "kelidon-cli " << command << ": no author " << *wanted.begin()
-              << " in the corpus\n";
-  return false;
 }
 
 // The corpus a run searches: the profile's, its author table and the authors chosen.
