@@ -18,8 +18,7 @@ constexpr int kMaxLinesAway = 64;
 
 struct Word {
   std::string text;
-  std::size_t begin = 0;  // in its line's text
-  std::size_t end = 0;
+  std::size_t end = 0;  // where it ends in its line's text
 };
 
 std::vector<Word> WordsOf(std::string_view line) {
@@ -29,7 +28,7 @@ std::vector<Word> WordsOf(std::string_view line) {
     while (i < line.size() && line[i] == ' ') ++i;
     const std::size_t begin = i;
     while (i < line.size() && line[i] != ' ') ++i;
-    if (i > begin) words.push_back({std::string(line.substr(begin, i - begin)), begin, i});
+    if (i > begin) words.push_back({std::string(line.substr(begin, i - begin)), i});
   }
   return words;
 }

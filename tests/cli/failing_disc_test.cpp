@@ -17,6 +17,7 @@
 
 #include "cli/cli.h"
 #include "config/regular_file.h"
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 
 namespace kelidon {
@@ -48,19 +49,8 @@ std::size_t FailOneRead(const std::string& path, std::int64_t offset, std::size_
   return count;
 }
 
-struct Outcome {
-  int status = 0;
-  std::string out, err;
-};
-
-Outcome RunCli(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  Outcome o;
-  o.status = cli::Run(args, out, err);
-  o.out = out.str();
-  o.err = err.str();
-  return o;
-}
+using Outcome = testing::CliOutcome;
+using testing::RunCli;
 
 class FailingDisc : public ::testing::Test {
  protected:

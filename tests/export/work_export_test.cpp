@@ -12,6 +12,7 @@
 #include "cli/cli.h"
 #include "export/work_export.h"
 #include "import/tei_import.h"
+#include "support/cli_run.h"
 #include "support/corpus_fixture.h"
 #include "support/temp_dir.h"
 #include "writer/tei_edition.h"
@@ -21,10 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = 0;
-  std::string out, err;
-};
+using Outcome = testing::CliOutcome;
 
 class ExportCommand : public ::testing::Test {
  protected:
@@ -32,12 +30,7 @@ class ExportCommand : public ::testing::Test {
     std::vector<std::string> args{"--settings-dir", (temp_ / "settings").string(), "--corpus",
                                   corpus.string(), "export"};
     args.insert(args.end(), command.begin(), command.end());
-    std::ostringstream out, err;
-    Outcome o;
-    o.status = cli::Run(args, out, err);
-    o.out = out.str();
-    o.err = err.str();
-    return o;
+    return testing::RunCli(args);
   }
 
   static std::vector<std::string> Lines(const std::string& text) {
