@@ -76,12 +76,15 @@ int TextFile::LoadBlock(std::int64_t block) {
   return records_.load(start, corpus::kBlockSize);
 }
 
-BlockLinesEnd DecodeBlockLines(std::span<const unsigned char> bytes, std::int64_t offset,
-                               CitationState& state,
-                               const std::function<bool(const TextLine& line)>& visit,
-                               std::int64_t last_start) {
-  state.Clear();
-  std::size_t p = 0;
+namespace {
+
+// The line decoder from byte `from` of the block on, with `state` as the lines before it left
+// it: DecodeBlockLines from its start, and StateAt from the last line it decoded.
+BlockLinesEnd ContinueBlockLines(std::span<const unsigned char> bytes, std::int64_t offset,
+                                 std::size_t from, CitationState& state,
+                                 const std::function<bool(const TextLine& line)>& visit,
+                                 std::int64_t last_start) {
+  std::size_t p = from;
   while (p < bytes.size() && bytes[p] != 0) {
     if (!(bytes[p] & 0x80)) {
       // Text without ID bytes before it (damage): it belongs to no line.
@@ -102,6 +105,16 @@ BlockLinesEnd DecodeBlockLines(std::span<const unsigned char> bytes, std::int64_
     p = std::max(end, p + 1);
   }
   return BlockLinesEnd::kBlockEnd;
+}
+
+}  // namespace
+
+BlockLinesEnd DecodeBlockLines(std::span<const unsigned char> bytes, std::int64_t offset,
+                               CitationState& state,
+                               const std::function<bool(const TextLine& line)>& visit,
+                               std::int64_t last_start) {
+  state.Clear();
+  return ContinueBlockLines(bytes, offset, 0, state, visit, last_start);
 }
 
 BlockLinesEnd TextFile::Walk(std::int64_t block, std::int64_t last_start, CitationState& state,
@@ -205,10 +218,36 @@ int TextFile::StateAt(std::int64_t position, CitationState& state) {
   state.Clear();
   if (position < 0) return corpus::kShortRead;
   const std::int64_t block = position / kBlock;
-  if (const int status = LoadBlock(block); status != corpus::kUsable) return status;
-  bool any_line = false;
-  Walk(block, position, state, [&any_line](const TextLine&) { return any_line = true; });
-  if (!any_line) state.Clear();  // what a broken run did before any line is no citation
+  const std::int64_t offset = block * kBlock;
+  StateMemo& memo = state_memo_;
+  if (memo.block != block || position < memo.position) {
+    memo.block = -1;
+    if (const int status = LoadBlock(block); status != corpus::kUsable) return status;
+    const std::int64_t from = offset - records_.page_start();
+    const std::int64_t held = std::min(static_cast<std::int64_t>(records_.loaded()) - from, kBlock);
+    memo.bytes.assign(records_.data() + from,
+                      records_.data() + from + std::max<std::int64_t>(0, held));
+    memo.block = block;
+    memo.state.Clear();
+    memo.any_line = memo.ended = false;
+    memo.resume = 0;
+  }
+  memo.position = position;
+  if (!memo.ended) {
+    // The lines between the last position asked for and this one; a run that ends the
+    // block's lines began at or before this position, so it ends them for every later one.
+    const BlockLinesEnd how = ContinueBlockLines(
+        memo.bytes, offset, memo.resume, memo.state,
+        [&memo, offset](const TextLine& line) {
+          memo.any_line = true;
+          memo.resume = static_cast<std::size_t>(std::max(line.end, line.start + 1) - offset);
+          return true;
+        },
+        position);
+    memo.ended = how != BlockLinesEnd::kStopped;
+  }
+  // What a broken run did before any line is no citation.
+  if (memo.any_line) state = memo.state;
   return corpus::kUsable;
 }
 

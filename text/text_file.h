@@ -21,6 +21,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "corpus/record_file.h"
 #include "text/citation_state.h"
@@ -154,7 +155,21 @@ class TextFile {
   // Says why block `block` gave no line of the work; returns -1.
   int FailLocate(std::int64_t block, int status, bool any_line, BlockLinesEnd how);
 
+  // The block the last StateAt decoded, with the state its lines left at the position asked
+  // for: positions asked for in text order (a search's hits, a page's lines) decode each
+  // block's lines once, onward from the last, rather than from the block's start each time.
+  struct StateMemo {
+    std::int64_t block = -1;  // -1: none
+    std::vector<unsigned char> bytes;
+    std::int64_t position = -1;  // the last position asked for
+    CitationState state;         // the state its lines left
+    bool any_line = false;       // a line began at or before it
+    bool ended = false;          // the block's lines ended at or before it
+    std::size_t resume = 0;      // else: where the lines after it are decoded from
+  };
+
   corpus::RecordFile records_;
+  StateMemo state_memo_;
   std::string locate_problem_;
   std::int64_t work_start_ = -1;
   std::int64_t work_end_ = -1;

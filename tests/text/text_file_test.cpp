@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,50 @@ TEST(TextFile, StateAtKeepsALoadedChunk) {
   EXPECT_EQ(Cite(s), "2:1.4a");
   EXPECT_EQ(h.text.Records().page_start(), 0);
   EXPECT_EQ(h.text.Records().loaded(), 3 * corpus::kBlockSize);
+}
+
+// Positions asked for one after another (a search's hits, in text order or not) get the
+// citation a decode of their block from its start gives, damaged blocks included.
+TEST(TextFile, StateAtAnswersAsItsBlocksDecodingInAnyOrder) {
+  std::mt19937 random(11);
+  std::vector<std::pair<const char*, std::string>> texts = {
+      {"Homer", HomerText()},
+      {"text before any ID bytes", Block("orphan" + kLines[0] + kLines[1]) + Block(kLines[4])},
+      {"an error byte in the middle",
+       Block(kLines[0] + kLines[1] + B({0xF5}) + "junk" + kLines[2]) + Block(kLines[4])},
+      {"no end byte", Block(kLines[0] + kLines[1] + kLines[2], false)}};
+  const int bytes[] = {0x00, 0x80, 0x81, 0x8A, 0xC3, 0xE1, 0xF0, 0xF5, 0xFE, 'a', 'b', 0xB1};
+  std::string noise(2 * corpus::kBlockSize, '\0');
+  for (char& c : noise) c = static_cast<char>(bytes[random() % std::size(bytes)]);
+  texts.emplace_back("arbitrary bytes", noise);
+
+  for (const auto& [what, text] : texts) {
+    const auto fresh = [&text](std::int64_t position) {
+      const std::int64_t start = position / kBlock * kBlock;
+      const std::span block(reinterpret_cast<const unsigned char*>(text.data()) + start,
+                            static_cast<std::size_t>(kBlock));
+      CitationState state;
+      bool any_line = false;
+      DecodeBlockLines(
+          block, start, state, [&any_line](const TextLine&) { return any_line = true; }, position);
+      return any_line ? state : CitationState{};
+    };
+    std::vector<std::int64_t> ascending;
+    for (std::int64_t p = 0; p < static_cast<std::int64_t>(text.size()); p += 5)
+      ascending.push_back(p);
+    std::vector<std::int64_t> descending(ascending.rbegin(), ascending.rend());
+    std::vector<std::int64_t> shuffled = ascending;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    shuffled.resize(600);
+    for (const auto& order : {ascending, descending, shuffled}) {
+      Homer h(text);
+      for (const std::int64_t p : order) {
+        CitationState s;
+        ASSERT_EQ(h.text.StateAt(p, s), 0) << what << " at " << p;
+        ASSERT_EQ(s, fresh(p)) << what << " at " << p;
+      }
+    }
+  }
 }
 
 TEST(TextFile, ForEachLineListsABlock) {
