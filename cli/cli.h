@@ -74,6 +74,8 @@ struct Context {
   // The same for a file that is there but could not be had: "FILE: cannot be read (...)".
   void WarnUnread(std::string_view file, std::string_view why);
   bool damaged() const { return damaged_; }
+  // Makes the command exit 3 for what another context (a worker's) warned of.
+  void NoteDamage() { damaged_ = true; }
 
  private:
   betacode::BetaConverter converter_;

@@ -11,6 +11,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -170,6 +172,56 @@ class HitLines {
   std::unique_ptr<text::KeywordContexts> contexts_;
 };
 
+// kwic's records of one author, made on the worker that found its hits.
+struct AuthorRecords : search::StagedHits {
+  std::string records;
+  std::string warnings;  // what its damaged files said, for standard error
+  bool damaged = false;
+};
+
+// Each author's kwic records on the worker that searched it: its own readers of the author's
+// files and its own converter, writing into strings that the calling thread prints in order.
+class RecordStage : public search::HitStage {
+ public:
+  RecordStage(const Context& context, const config::UserProfile& profile, int kind,
+              const std::vector<search::SearchTarget>& targets, int words, RecordFormat format)
+      : options_(context.options),
+        settings_dir_(context.settings_dir),
+        profile_(profile),
+        kind_(kind),
+        targets_(targets),
+        words_(words),
+        format_(format) {}
+
+  std::unique_ptr<search::StagedHits> Take(std::size_t index, std::span<const std::int64_t> hits,
+                                           const std::function<bool()>& stopping) override {
+    std::ostringstream records;
+    std::ostringstream warnings;
+    Context context(options_, settings_dir_, records, warnings);
+    HitLines lines(context, profile_, kind_);
+    lines.ShowInContext(words_, format_);
+    lines.StartAuthor(targets_[index].key, !targets_[index].latin);
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+      if (i % 1024 == 1023 && stopping()) break;
+      lines.Write(hits[i], true);
+    }
+    auto made = std::make_unique<AuthorRecords>();
+    made->records = std::move(records).str();
+    made->warnings = std::move(warnings).str();
+    made->damaged = context.damaged();
+    return made;
+  }
+
+ private:
+  GlobalOptions options_;
+  std::filesystem::path settings_dir_;
+  const config::UserProfile& profile_;
+  int kind_;
+  const std::vector<search::SearchTarget>& targets_;
+  int words_;
+  RecordFormat format_;
+};
+
 // Every hit of the run, in corpus order, as a record KEY WORK OFFSET CITATION LINE while
 // the run's limit allows; the first hit beyond it ends the run. Counting alone has no
 // limit. With a search document, the hits also go to its authors, as many as a document
@@ -182,6 +234,8 @@ class HitPrinter : public search::CorpusSearchSink {
   HitPrinter(Context& context, const config::UserProfile& profile, int kind, std::int64_t limit,
              const std::vector<search::SearchTarget>& targets, search::Csearch_doc* document)
       : context_(context),
+        profile_(profile),
+        kind_(kind),
         lines_(context, profile, kind),
         limit_(limit),
         targets_(targets),
@@ -193,10 +247,34 @@ class HitPrinter : public search::CorpusSearchSink {
     if (progress_)
       context_.err << "\rsearching " << targets_[index].key << " (" << index + 1 << "/"
                    << targets_.size() << ")  " << std::flush;
-    lines_.StartAuthor(targets_[index].key, !targets_[index].latin);
+    if (staged_words_ < 0) lines_.StartAuthor(targets_[index].key, !targets_[index].latin);
   }
 
   bool Counted(std::size_t, std::int64_t hits) override {
+    found_ += hits;
+    return true;
+  }
+
+  // kwic: each author's records are made on the worker that searched it.
+  void StageRecords(int words, RecordFormat format) {
+    staged_words_ = words;
+    staged_format_ = format;
+  }
+  std::unique_ptr<search::HitStage> NewStage() override {
+    if (staged_words_ < 0) return nullptr;
+    return std::make_unique<RecordStage>(context_, profile_, kind_, targets_, staged_words_,
+                                         staged_format_);
+  }
+  bool Staged(std::size_t, std::unique_ptr<search::StagedHits> staged, std::int64_t hits) override {
+    if (!staged) {
+      context_.err << "kelidon-cli " << command_ << ": no memory for the records\n";
+      return false;
+    }
+    const auto& made = static_cast<const AuthorRecords&>(*staged);
+    context_.out << made.records;
+    if (!made.warnings.empty() && progress_) context_.err << '\n';
+    context_.err << made.warnings;
+    if (made.damaged) context_.NoteDamage();
     found_ += hits;
     return true;
   }
@@ -228,7 +306,6 @@ class HitPrinter : public search::CorpusSearchSink {
 
   void ShowProgress(bool on) { progress_ = on; }
   void SetCommand(std::string name) { command_ = std::move(name); }
-  HitLines& lines() { return lines_; }
   std::int64_t Found() const { return found_; }
   bool Failed() const { return failed_; }
   // True once a hit beyond the limit was found.
@@ -236,6 +313,8 @@ class HitPrinter : public search::CorpusSearchSink {
 
  private:
   Context& context_;
+  const config::UserProfile& profile_;
+  int kind_;
   HitLines lines_;
   std::int64_t limit_;
   const std::vector<search::SearchTarget>& targets_;
@@ -246,6 +325,8 @@ class HitPrinter : public search::CorpusSearchSink {
   int kept_ = 0;
   bool limit_passed_ = false;
   bool failed_ = false;
+  int staged_words_ = -1;  // kwic's context words; -1: records made here, hit by hit
+  RecordFormat staged_format_ = RecordFormat::kTsv;
 };
 
 // The run as a search document: the authors with their works and the hits it keeps.
@@ -421,7 +502,7 @@ int RunKwic(Context& context, Arguments& args) {
   HitPrinter printer(context, *corpus.profile, corpus.kind,
                      std::numeric_limits<std::int64_t>::max(), corpus.targets, nullptr);
   printer.SetCommand("kwic");
-  printer.lines().ShowInContext(words, format);
+  printer.StageRecords(words, format);
   const bool progress = isatty(STDERR_FILENO) != 0;
   printer.ShowProgress(progress);
   const auto ending = run.Run(corpus.targets, printer, jobs, [] { return interrupted.load(); });

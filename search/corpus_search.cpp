@@ -17,6 +17,7 @@ namespace {
 // What one author's search leaves for its delivery.
 struct AuthorOutcome {
   std::vector<std::int64_t> hits;
+  std::unique_ptr<StagedHits> staged;  // with a stage, in place of `hits`
   std::int64_t count = 0;
   bool failed = false;
   bool out_of_memory = false;
@@ -69,6 +70,11 @@ CorpusSearch::Ending CorpusSearch::Run(const std::vector<SearchTarget>& targets,
   std::vector<WorkerMatchers> matchers(static_cast<std::size_t>(pool.Jobs()));
   std::vector<AuthorOutcome> outcomes(targets.size());
   const bool counts_only = sink.CountsOnly();
+  std::vector<std::unique_ptr<HitStage>> stages;
+  if (!counts_only)
+    for (int w = 0; w < pool.Jobs(); ++w)
+      if (auto stage = sink.NewStage()) stages.push_back(std::move(stage));
+  const bool staging = !stages.empty();
   bool sink_stopped = false;
 
   auto work = [&](std::size_t i, int worker) {
@@ -100,6 +106,14 @@ CorpusSearch::Ending CorpusSearch::Run(const std::vector<SearchTarget>& targets,
       outcome.failed = outcome.out_of_memory = true;
       outcome.message = target.key + ": no memory for the search";
     }
+    if (!staging) return;
+    try {
+      outcome.staged = stages[static_cast<std::size_t>(worker)]->Take(
+          i, outcome.hits, [&pool] { return pool.Stopping(); });
+    } catch (const std::bad_alloc&) {
+      outcome.staged.reset();  // Staged hears of it: the run ends there
+    }
+    outcome.hits = {};
   };
 
   auto deliver = [&](std::size_t i) {
@@ -109,6 +123,8 @@ CorpusSearch::Ending CorpusSearch::Run(const std::vector<SearchTarget>& targets,
     bool go_on = true;
     if (counts_only) {
       go_on = sink.Counted(i, outcome.count);
+    } else if (staging) {
+      go_on = sink.Staged(i, std::move(outcome.staged), outcome.count);
     } else {
       for (const std::int64_t offset : outcome.hits)
         if (!sink.Hit(i, offset)) {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,25 @@ struct SearchTarget {
   bool latin = false;
 };
 
+// What a worker made of one author's hits (see HitStage); the sink that made the stage
+// knows its kind.
+class StagedHits {
+ public:
+  virtual ~StagedHits() = default;
+};
+
+// Work a sink does on an author's hits on the worker that found them, so that what each hit
+// costs (reading its text) runs on every core. One stage per worker, used for one author at a
+// time; what it makes waits, bounded by the run's lookahead, for its delivery in order.
+class HitStage {
+ public:
+  virtual ~HitStage() = default;
+  // On the worker's thread: the author's hits in text order (those before a failure, when its
+  // text failed). `stopping` turns true when the run ends; what is made then is dropped.
+  virtual std::unique_ptr<StagedHits> Take(std::size_t index, std::span<const std::int64_t> hits,
+                                           const std::function<bool()>& stopping) = 0;
+};
+
 class CorpusSearchSink {
  public:
   virtual ~CorpusSearchSink() = default;
@@ -32,6 +53,15 @@ class CorpusSearchSink {
   virtual void AuthorStarted(std::size_t /*index*/) {}
   // One hit, in text order. False ends the run here.
   virtual bool Hit(std::size_t index, std::int64_t offset) = 0;
+  // A stage for each worker, made on the calling thread before the search starts; null for
+  // none. With stages, an author's hits reach the sink as one Staged call, not one Hit each.
+  virtual std::unique_ptr<HitStage> NewStage() { return nullptr; }
+  // What the stage made of the author's `hits` hits (null when it could not: no memory).
+  // False ends the run.
+  virtual bool Staged(std::size_t /*index*/, std::unique_ptr<StagedHits> /*staged*/,
+                      std::int64_t /*hits*/) {
+    return true;
+  }
   // With CountsOnly(): the author's hits. False ends the run.
   virtual bool Counted(std::size_t /*index*/, std::int64_t /*hits*/) { return true; }
   // The author's text could not be searched (the hits before the failure were

@@ -7,6 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -123,6 +126,37 @@ class RecordingSink : public CorpusSearchSink {
   std::size_t limit_;
 };
 
+// Each author's hits made into one piece on the worker that found them.
+class StagingSink : public RecordingSink {
+ public:
+  struct Made : StagedHits {
+    std::size_t index = 0;
+    std::vector<std::int64_t> hits;
+  };
+  struct Stage : HitStage {
+    std::unique_ptr<StagedHits> Take(std::size_t index, std::span<const std::int64_t> hits,
+                                     const std::function<bool()>&) override {
+      auto made = std::make_unique<Made>();
+      made->index = index;
+      made->hits.assign(hits.begin(), hits.end());
+      return made;
+    }
+  };
+  std::unique_ptr<HitStage> NewStage() override {
+    ++stages;
+    return std::make_unique<Stage>();
+  }
+  bool Hit(std::size_t, std::int64_t) override { return false; }  // staged hits come whole
+  bool Staged(std::size_t index, std::unique_ptr<StagedHits> staged, std::int64_t hits) override {
+    const auto& made = static_cast<const Made&>(*staged);
+    EXPECT_EQ(made.index, index);
+    EXPECT_EQ(static_cast<std::int64_t>(made.hits.size()), hits);
+    for (const std::int64_t offset : made.hits) got.hits.emplace_back(index, offset);
+    return true;
+  }
+  int stages = 0;
+};
+
 class CountingOnly : public CorpusSearchSink {
  public:
   bool CountsOnly() const override { return true; }
@@ -186,6 +220,12 @@ TEST_F(CorpusSearchTest, EveryNumberOfWorkersGivesTheHitsOfTheAuthorsSearchedOne
       ASSERT_EQ(sink.got.started.size(), targets_.size());
       for (std::size_t i = 0; i < targets_.size(); ++i) EXPECT_EQ(sink.got.started[i], i);
       EXPECT_EQ(sink.got.failed, std::vector<std::size_t>{5});
+
+      StagingSink staging;
+      EXPECT_EQ(run.Run(targets_, staging, jobs), CorpusSearch::Ending::kCompleted);
+      EXPECT_EQ(staging.got.hits, expected) << c.pattern << " jobs " << jobs << ", staged";
+      EXPECT_EQ(staging.got.failed, std::vector<std::size_t>{5});
+      EXPECT_EQ(staging.stages, jobs);
 
       CountingOnly counter;
       run.Run(targets_, counter, jobs);
