@@ -1,5 +1,7 @@
 #include "text/keyword_context.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <string_view>
 #include <vector>
@@ -16,24 +18,24 @@ namespace {
 // and a bound on the reads of a text that holds only blanks.
 constexpr int kMaxLinesAway = 64;
 
+// The blank-separated words of a line, each with where it ends in the line.
 struct Word {
-  std::string text;
-  std::size_t end = 0;  // where it ends in its line's text
+  std::string_view text;
+  std::size_t end = 0;
 };
 
-std::vector<Word> WordsOf(std::string_view line) {
-  std::vector<Word> words;
+void WordsOf(std::string_view line, std::vector<Word>* words) {
+  words->clear();
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && line[i] == ' ') ++i;
     const std::size_t begin = i;
     while (i < line.size() && line[i] != ' ') ++i;
-    if (i > begin) words.push_back({std::string(line.substr(begin, i - begin)), i});
+    if (i > begin) words->push_back({line.substr(begin, i - begin), i});
   }
-  return words;
 }
 
-bool Hyphenated(const std::string& word) {
+bool Hyphenated(std::string_view word) {
   return word.size() > 1 && word.back() == '-';
 }
 
@@ -54,79 +56,118 @@ bool KeywordContexts::Locate(std::int64_t offset) {
   return true;
 }
 
+const std::vector<BlockLine>& KeywordContexts::LinesOf(std::int64_t block) {
+  DecodedBlock* farthest = &decoded_[0];
+  for (DecodedBlock& d : decoded_) {
+    if (d.block == block) return d.lines;
+    const auto distance = [block](const DecodedBlock& x) {
+      return x.block < 0 ? INT64_MAX : std::abs(x.block - block);
+    };
+    if (distance(d) > distance(*farthest)) farthest = &d;
+  }
+  farthest->block = block;
+  if (block < 0 || file_.LinesOfBlock(block, farthest->lines) != 0) farthest->lines.clear();
+  return farthest->lines;
+}
+
+bool KeywordContexts::Step(std::int64_t* block, std::size_t* index, bool forward) {
+  if (forward && *index + 1 < LinesOf(*block).size()) {
+    ++*index;
+  } else if (!forward && *index > 0) {
+    --*index;
+  } else {
+    const std::int64_t next = *block + (forward ? 1 : -1);
+    const std::vector<BlockLine>& lines = LinesOf(next);
+    if (lines.empty()) return false;
+    *block = next;
+    *index = forward ? 0 : lines.size() - 1;
+  }
+  const std::int64_t start = LinesOf(*block)[*index].line.start;
+  return start >= work_start_ && start <= work_end_;
+}
+
 bool KeywordContexts::At(std::int64_t offset, int words, KeywordInContext* out) {
   *out = {};
   if (!Locate(offset)) return false;
-  corpus::RecordFile& records = file_.Records();
-  const std::int64_t start = records.record_start(offset);
-  if (start < 0) return false;
-  const std::string line = records.text(offset);
-  const std::int64_t text_start = start + static_cast<std::int64_t>(records.key(offset).size());
-  const std::size_t at = static_cast<std::size_t>(std::max<std::int64_t>(0, offset - text_start));
-  // The text of a line of the work next to the hit's; false past the work's ends.
-  const auto line_of_work = [&](std::int64_t record, std::string* text) {
-    if (record < 0 || record < work_start_ || record > work_end_) return false;
-    *text = records.text(record);
-    return true;
-  };
-
-  std::vector<Word> here = WordsOf(line);
+  // The hit's line: the last of its block that begins at or before it.
+  std::int64_t block = offset / static_cast<std::int64_t>(corpus::kBlockSize);
+  const std::vector<BlockLine>& lines = LinesOf(block);
+  const auto after =
+      std::upper_bound(lines.begin(), lines.end(), offset,
+                       [](std::int64_t at, const BlockLine& line) { return at < line.line.start; });
+  if (after == lines.begin()) return false;
+  const std::size_t line_index = static_cast<std::size_t>(after - lines.begin()) - 1;
+  const BlockLine& hit_line = lines[line_index];
+  if (offset >= hit_line.line.end) return false;  // past its text: a block's filler
+  const std::size_t at =
+      static_cast<std::size_t>(std::max<std::int64_t>(0, offset - hit_line.line.text));
+  // What is read is copied out of the blocks: reading a neighbour may decode another block in
+  // the place of one read before.
+  std::deque<std::string> joined;  // words made of a hyphenated word's halves
+  std::vector<Word> here_words;
+  std::string here_text = hit_line.text;
+  WordsOf(here_text, &here_words);
   // The word the hit falls in, else the first after it (a hit on a blank).
   std::size_t hit = 0;
-  while (hit < here.size() && here[hit].end <= at) ++hit;
-  if (hit == here.size()) {
-    if (here.empty()) return false;
-    hit = here.size() - 1;
+  while (hit < here_words.size() && here_words[hit].end <= at) ++hit;
+  if (hit == here_words.size()) {
+    if (here_words.empty()) return false;
+    hit = here_words.size() - 1;
   }
 
   // The words in text order, the hit's line first, then lines added before and after.
-  std::deque<std::string> stream;
-  for (const Word& w : here) stream.push_back(w.text);
+  std::deque<std::string_view> stream;
+  for (const Word& w : here_words) stream.push_back(w.text);
   std::size_t match = hit;
+  std::deque<std::string> texts;  // the lines read, kept while their words are in use
+  std::vector<Word> read;
 
   // Before: whole lines until there are enough words, a hyphenated last word joined to
   // the first word of the line after it.
-  std::int64_t back = start;
+  std::int64_t back_block = block;
+  std::size_t back = line_index;
   for (int n = 0; n < kMaxLinesAway && match < static_cast<std::size_t>(words) + 1; ++n) {
-    back = records.previous_record(back);
-    std::string text;
-    if (!line_of_work(back, &text)) break;
-    std::vector<Word> before = WordsOf(text);
-    if (!before.empty() && Hyphenated(before.back().text) && !stream.empty()) {
-      std::string joined = before.back().text;
-      joined.pop_back();
-      stream.front() = joined + stream.front();
-      before.pop_back();
+    if (!Step(&back_block, &back, false)) break;
+    WordsOf(texts.emplace_back(LinesOf(back_block)[back].text), &read);
+    if (!read.empty() && Hyphenated(read.back().text) && !stream.empty()) {
+      std::string_view head = read.back().text;
+      head.remove_suffix(1);
+      stream.front() = joined.emplace_back(std::string(head) + std::string(stream.front()));
+      read.pop_back();
     }
-    for (auto w = before.rbegin(); w != before.rend(); ++w) {
+    for (auto w = read.rbegin(); w != read.rend(); ++w) {
       stream.push_front(w->text);
       ++match;
     }
   }
   // After: likewise, the hit's line's hyphenated last word taking the next line's first.
-  std::int64_t ahead = start;
+  std::int64_t ahead_block = block;
+  std::size_t ahead = line_index;
   for (int n = 0; n < kMaxLinesAway && stream.size() - match <= static_cast<std::size_t>(words) + 1;
        ++n) {
-    ahead = records.next_record(ahead, true);
-    std::string text;
-    if (!line_of_work(ahead, &text)) break;
-    std::vector<Word> after = WordsOf(text);
+    if (!Step(&ahead_block, &ahead, true)) break;
+    WordsOf(texts.emplace_back(LinesOf(ahead_block)[ahead].text), &read);
     std::size_t first = 0;
-    if (!after.empty() && !stream.empty() && Hyphenated(stream.back())) {
-      stream.back().pop_back();
-      stream.back() += after.front().text;
+    if (!read.empty() && !stream.empty() && Hyphenated(stream.back())) {
+      std::string_view head = stream.back();
+      head.remove_suffix(1);
+      stream.back() = joined.emplace_back(std::string(head) + std::string(read.front().text));
       first = 1;
     }
-    for (std::size_t i = first; i < after.size(); ++i) stream.push_back(after[i].text);
+    for (std::size_t i = first; i < read.size(); ++i) stream.push_back(read[i].text);
   }
 
   out->match = stream[match];
   const std::size_t left_from = match > static_cast<std::size_t>(words) ? match - words : 0;
-  for (std::size_t i = left_from; i < match; ++i)
-    out->left += (out->left.empty() ? "" : " ") + stream[i];
+  for (std::size_t i = left_from; i < match; ++i) {
+    if (!out->left.empty()) out->left += ' ';
+    out->left += stream[i];
+  }
   for (std::size_t i = match + 1; i < stream.size() && i <= match + static_cast<std::size_t>(words);
-       ++i)
-    out->right += (out->right.empty() ? "" : " ") + stream[i];
+       ++i) {
+    if (!out->right.empty()) out->right += ' ';
+    out->right += stream[i];
+  }
   return true;
 }
 

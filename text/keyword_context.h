@@ -13,11 +13,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "text/text_file.h"
 
 namespace kelidon::text {
 
 class IdTable;
-class TextFile;
 
 struct KeywordInContext {
   std::string left;  // Beta Code, the words joined by one blank
@@ -25,8 +27,9 @@ struct KeywordInContext {
   std::string right;
 };
 
-// The contexts of the hits of one author, in any order; the bounds of the work last met are
-// kept, so that hits in corpus order read each work's bounds once.
+// The contexts of the hits of one author, in any order. The bounds of the work last met and
+// the lines of the blocks last read are kept, so that hits in corpus order read each work's
+// bounds and decode each block once.
 class KeywordContexts {
  public:
   KeywordContexts(TextFile& file, IdTable& table) : file_(file), table_(table) {}
@@ -39,11 +42,23 @@ class KeywordContexts {
   // The bounds of the work whose line holds `offset`; false when it lies on no line. A work
   // the ID table cannot place keeps its context to the hit's line.
   bool Locate(std::int64_t offset);
+  // The lines of block `block`, decoded once while hits stay near it; none when it cannot be
+  // read.
+  const std::vector<BlockLine>& LinesOf(std::int64_t block);
+  // The line before or after line `index` of block `*block` (the previous block's last,
+  // the next block's first), moving the two; false past the text or the work's ends.
+  bool Step(std::int64_t* block, std::size_t* index, bool forward);
+
+  struct DecodedBlock {
+    std::int64_t block = -1;
+    std::vector<BlockLine> lines;
+  };
 
   TextFile& file_;
   IdTable& table_;
   std::int64_t work_start_ = -1;
   std::int64_t work_end_ = -1;
+  DecodedBlock decoded_[3];  // a hit's block and its neighbours
 };
 
 }  // namespace kelidon::text

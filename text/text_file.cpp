@@ -159,6 +159,20 @@ int TextFile::ForEachLine(std::int64_t block, CitationState& state,
   return corpus::kUsable;
 }
 
+int TextFile::LinesOfBlock(std::int64_t block, std::vector<BlockLine>& lines) {
+  lines.clear();
+  if (const int status = LoadBlock(block); status != corpus::kUsable) return status;
+  const std::int64_t start = block * kBlock;
+  const unsigned char* const held = records_.data() + (start - records_.page_start());
+  CitationState state;
+  Walk(block, kNoLimit, state, [&](const TextLine& line) {
+    lines.push_back({line, std::string(reinterpret_cast<const char*>(held) + (line.text - start),
+                                       static_cast<std::size_t>(line.end - line.text))});
+    return true;
+  });
+  return corpus::kUsable;
+}
+
 int TextFile::LocateWork(int first_block, int last_block, int work_number) {
   work_start_ = work_end_ = -1;
   first_block_ = first_block;

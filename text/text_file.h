@@ -42,6 +42,12 @@ struct TextLine {
   std::int64_t end = 0;    // one past the last text byte
 };
 
+// One line with its Beta Code text.
+struct BlockLine {
+  TextLine line;
+  std::string text;
+};
+
 // Why the lines of a block stopped.
 enum class BlockLinesEnd {
   kBlockEnd,  // the end-of-block flag, a zero byte (the filler) or the last byte given
@@ -117,6 +123,10 @@ class TextFile {
   int ForEachLine(std::int64_t block, CitationState& state,
                   const std::function<bool(const TextLine& line)>& visit,
                   BlockLinesEnd* how = nullptr);
+
+  // The lines of block `block` with their texts, as ForEachLine decodes them, into `lines`
+  // (cleared first). Returns 0 or the reader's status.
+  int LinesOfBlock(std::int64_t block, std::vector<BlockLine>& lines);
 
   // The line search for a target in block `block`, among the lines of work
   // `work_number`: the first text byte of the line equal to the target, else of the

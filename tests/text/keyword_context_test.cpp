@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "author_corpus_fixture.h"
 #include "support/temp_dir.h"
@@ -61,6 +63,53 @@ TEST(KeywordContext, WordsAcrossLineEndsAndHyphensWithinTheWork) {
     EXPECT_EQ(in_context.left, c.left);
     EXPECT_EQ(in_context.match, c.match);
     EXPECT_EQ(in_context.right, c.right);
+  }
+}
+
+// A work of many blocks: the context of each line's hit reaches into the lines around it
+// across the blocks' ends, whatever the order of the hits.
+TEST(KeywordContext, ContextCrossesBlocksInEitherOrder) {
+  constexpr int kLines = 2500;  // four blocks
+  const auto word = [](int k, char last) {
+    std::string w;
+    for (; k > 0; k /= 20) w += static_cast<char>('A' + k % 20);
+    return w + last;
+  };
+  std::string source =
+      "@group *TLG g Thesaurus Linguae Graecae\n@author TLG0001 g &1Testis\n@work 1 Prima\n"
+      "@levels book/line\n";
+  std::vector<std::string> all;  // every word of the work in order
+  for (int k = 1; k <= kLines; ++k) {
+    source += "1." + std::to_string(k) + " " + word(k, 'X') + " " + word(k, 'Y') + "\n";
+    all.push_back(word(k, 'X'));
+    all.push_back(word(k, 'Y'));
+  }
+  WrittenCorpus corpus(source);
+  const std::string bytes = kelidon::testing::ReadFile(corpus.dir.path() / "TLG0001.TXT");
+  ASSERT_GT(bytes.size(), 2 * corpus::kBlockSize);
+  TextFile file(corpus.profile, "TLG0001.TXT", WrittenCorpus::kKind);
+  IdTable table(corpus.profile, "TLG0001.IDT", WrittenCorpus::kKind);
+  KeywordContexts contexts(file, table);
+  const auto joined = [&all](std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t i = from; i < to && i < all.size(); ++i)
+      out += (out.empty() ? "" : " ") + all[i];
+    return out;
+  };
+  std::vector<int> order;
+  for (int k = 1; k <= kLines; ++k) order.push_back(k);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const int k : order) {
+      const std::size_t at = bytes.find(" " + word(k, 'Y'));
+      ASSERT_NE(at, std::string::npos);
+      KeywordInContext in_context;
+      ASSERT_TRUE(contexts.At(static_cast<std::int64_t>(at + 1), 3, &in_context)) << k;
+      const std::size_t hit = 2 * static_cast<std::size_t>(k) - 1;
+      EXPECT_EQ(in_context.left, joined(hit >= 3 ? hit - 3 : 0, hit)) << k;
+      EXPECT_EQ(in_context.match, all[hit]) << k;
+      EXPECT_EQ(in_context.right, joined(hit + 1, hit + 4)) << k;
+    }
+    std::reverse(order.begin(), order.end());
   }
 }
 
