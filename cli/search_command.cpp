@@ -97,6 +97,8 @@ class HitLines {
           std::tuple(table_->FileName(), table_->Status(), table_->Problem())})
       if (status != corpus::kUsable) context_.WarnUnread(name, DescribeStatus(status, problem));
     if (file_->Status() != corpus::kUsable || table_->Status() != corpus::kUsable) return;
+    // Open while the author's hits are read, not once for every hit's block.
+    file_->Records().file().open_now();
     // A text's first block begins with a line, and the text reaches the last work's last
     // block; a search of what breaks either finds nothing and must not pass for a clean run.
     text::CitationState state;

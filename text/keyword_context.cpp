@@ -56,33 +56,40 @@ bool KeywordContexts::Locate(std::int64_t offset) {
   return true;
 }
 
-const std::vector<BlockLine>& KeywordContexts::LinesOf(std::int64_t block) {
+std::string_view KeywordContexts::DecodedBlock::Text(std::size_t line) const {
+  const std::int64_t start = block * static_cast<std::int64_t>(corpus::kBlockSize);
+  return {reinterpret_cast<const char*>(bytes.data()) + (lines[line].text - start),
+          static_cast<std::size_t>(lines[line].end - lines[line].text)};
+}
+
+const KeywordContexts::DecodedBlock& KeywordContexts::Decoded(std::int64_t block) {
   DecodedBlock* farthest = &decoded_[0];
   for (DecodedBlock& d : decoded_) {
-    if (d.block == block) return d.lines;
+    if (d.block == block) return d;
     const auto distance = [block](const DecodedBlock& x) {
       return x.block < 0 ? INT64_MAX : std::abs(x.block - block);
     };
     if (distance(d) > distance(*farthest)) farthest = &d;
   }
   farthest->block = block;
-  if (block < 0 || file_.LinesOfBlock(block, farthest->lines) != 0) farthest->lines.clear();
-  return farthest->lines;
+  if (block < 0 || file_.ReadBlock(block, farthest->bytes, farthest->lines) != 0)
+    farthest->lines.clear();
+  return *farthest;
 }
 
 bool KeywordContexts::Step(std::int64_t* block, std::size_t* index, bool forward) {
-  if (forward && *index + 1 < LinesOf(*block).size()) {
+  if (forward && *index + 1 < Decoded(*block).lines.size()) {
     ++*index;
   } else if (!forward && *index > 0) {
     --*index;
   } else {
     const std::int64_t next = *block + (forward ? 1 : -1);
-    const std::vector<BlockLine>& lines = LinesOf(next);
+    const std::vector<TextLine>& lines = Decoded(next).lines;
     if (lines.empty()) return false;
     *block = next;
     *index = forward ? 0 : lines.size() - 1;
   }
-  const std::int64_t start = LinesOf(*block)[*index].line.start;
+  const std::int64_t start = Decoded(*block).lines[*index].start;
   return start >= work_start_ && start <= work_end_;
 }
 
@@ -91,21 +98,22 @@ bool KeywordContexts::At(std::int64_t offset, int words, KeywordInContext* out) 
   if (!Locate(offset)) return false;
   // The hit's line: the last of its block that begins at or before it.
   std::int64_t block = offset / static_cast<std::int64_t>(corpus::kBlockSize);
-  const std::vector<BlockLine>& lines = LinesOf(block);
+  const DecodedBlock& decoded = Decoded(block);
+  const std::vector<TextLine>& lines = decoded.lines;
   const auto after =
       std::upper_bound(lines.begin(), lines.end(), offset,
-                       [](std::int64_t at, const BlockLine& line) { return at < line.line.start; });
+                       [](std::int64_t at, const TextLine& line) { return at < line.start; });
   if (after == lines.begin()) return false;
   const std::size_t line_index = static_cast<std::size_t>(after - lines.begin()) - 1;
-  const BlockLine& hit_line = lines[line_index];
-  if (offset >= hit_line.line.end) return false;  // past its text: a block's filler
+  const TextLine& hit_line = lines[line_index];
+  if (offset >= hit_line.end) return false;  // past its text: a block's filler
   const std::size_t at =
-      static_cast<std::size_t>(std::max<std::int64_t>(0, offset - hit_line.line.text));
+      static_cast<std::size_t>(std::max<std::int64_t>(0, offset - hit_line.text));
   // What is read is copied out of the blocks: reading a neighbour may decode another block in
   // the place of one read before.
   std::deque<std::string> joined;  // words made of a hyphenated word's halves
   std::vector<Word> here_words;
-  std::string here_text = hit_line.text;
+  std::string here_text(decoded.Text(line_index));
   WordsOf(here_text, &here_words);
   // The word the hit falls in, else the first after it (a hit on a blank).
   std::size_t hit = 0;
@@ -128,7 +136,7 @@ bool KeywordContexts::At(std::int64_t offset, int words, KeywordInContext* out) 
   std::size_t back = line_index;
   for (int n = 0; n < kMaxLinesAway && match < static_cast<std::size_t>(words) + 1; ++n) {
     if (!Step(&back_block, &back, false)) break;
-    WordsOf(texts.emplace_back(LinesOf(back_block)[back].text), &read);
+    WordsOf(texts.emplace_back(Decoded(back_block).Text(back)), &read);
     if (!read.empty() && Hyphenated(read.back().text) && !stream.empty()) {
       std::string_view head = read.back().text;
       head.remove_suffix(1);
@@ -146,7 +154,7 @@ bool KeywordContexts::At(std::int64_t offset, int words, KeywordInContext* out) 
   for (int n = 0; n < kMaxLinesAway && stream.size() - match <= static_cast<std::size_t>(words) + 1;
        ++n) {
     if (!Step(&ahead_block, &ahead, true)) break;
-    WordsOf(texts.emplace_back(LinesOf(ahead_block)[ahead].text), &read);
+    WordsOf(texts.emplace_back(Decoded(ahead_block).Text(ahead)), &read);
     std::size_t first = 0;
     if (!read.empty() && !stream.empty() && Hyphenated(stream.back())) {
       std::string_view head = stream.back();

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/text_file.h"
@@ -42,17 +43,19 @@ class KeywordContexts {
   // The bounds of the work whose line holds `offset`; false when it lies on no line. A work
   // the ID table cannot place keeps its context to the hit's line.
   bool Locate(std::int64_t offset);
-  // The lines of block `block`, decoded once while hits stay near it; none when it cannot be
-  // read.
-  const std::vector<BlockLine>& LinesOf(std::int64_t block);
+  struct DecodedBlock {
+    std::int64_t block = -1;
+    std::vector<unsigned char> bytes;
+    std::vector<TextLine> lines;
+    std::string_view Text(std::size_t line) const;
+  };
+
+  // Block `block` and its lines, decoded once while hits stay near it; no lines when it
+  // cannot be read.
+  const DecodedBlock& Decoded(std::int64_t block);
   // The line before or after line `index` of block `*block` (the previous block's last,
   // the next block's first), moving the two; false past the text or the work's ends.
   bool Step(std::int64_t* block, std::size_t* index, bool forward);
-
-  struct DecodedBlock {
-    std::int64_t block = -1;
-    std::vector<BlockLine> lines;
-  };
 
   TextFile& file_;
   IdTable& table_;

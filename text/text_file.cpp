@@ -117,6 +117,15 @@ BlockLinesEnd DecodeBlockLines(std::span<const unsigned char> bytes, std::int64_
   return ContinueBlockLines(bytes, offset, 0, state, visit, last_start);
 }
 
+int TextFile::CopyBlock(std::int64_t block, std::vector<unsigned char>& bytes) {
+  bytes.clear();
+  if (const int status = LoadBlock(block); status != corpus::kUsable) return status;
+  const std::int64_t from = block * kBlock - records_.page_start();
+  const std::int64_t held = std::min(static_cast<std::int64_t>(records_.loaded()) - from, kBlock);
+  bytes.assign(records_.data() + from, records_.data() + from + std::max<std::int64_t>(0, held));
+  return corpus::kUsable;
+}
+
 BlockLinesEnd TextFile::Walk(std::int64_t block, std::int64_t last_start, CitationState& state,
                              const std::function<bool(const TextLine& line)>& visit) {
   state.Clear();
@@ -159,15 +168,13 @@ int TextFile::ForEachLine(std::int64_t block, CitationState& state,
   return corpus::kUsable;
 }
 
-int TextFile::LinesOfBlock(std::int64_t block, std::vector<BlockLine>& lines) {
+int TextFile::ReadBlock(std::int64_t block, std::vector<unsigned char>& bytes,
+                        std::vector<TextLine>& lines) {
   lines.clear();
-  if (const int status = LoadBlock(block); status != corpus::kUsable) return status;
-  const std::int64_t start = block * kBlock;
-  const unsigned char* const held = records_.data() + (start - records_.page_start());
+  if (const int status = CopyBlock(block, bytes); status != corpus::kUsable) return status;
   CitationState state;
-  Walk(block, kNoLimit, state, [&](const TextLine& line) {
-    lines.push_back({line, std::string(reinterpret_cast<const char*>(held) + (line.text - start),
-                                       static_cast<std::size_t>(line.end - line.text))});
+  DecodeBlockLines(bytes, block * kBlock, state, [&lines](const TextLine& line) {
+    lines.push_back(line);
     return true;
   });
   return corpus::kUsable;
@@ -236,11 +243,7 @@ int TextFile::StateAt(std::int64_t position, CitationState& state) {
   StateMemo& memo = state_memo_;
   if (memo.block != block || position < memo.position) {
     memo.block = -1;
-    if (const int status = LoadBlock(block); status != corpus::kUsable) return status;
-    const std::int64_t from = offset - records_.page_start();
-    const std::int64_t held = std::min(static_cast<std::int64_t>(records_.loaded()) - from, kBlock);
-    memo.bytes.assign(records_.data() + from,
-                      records_.data() + from + std::max<std::int64_t>(0, held));
+    if (const int status = CopyBlock(block, memo.bytes); status != corpus::kUsable) return status;
     memo.block = block;
     memo.state.Clear();
     memo.any_line = memo.ended = false;

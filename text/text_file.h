@@ -42,12 +42,6 @@ struct TextLine {
   std::int64_t end = 0;    // one past the last text byte
 };
 
-// One line with its Beta Code text.
-struct BlockLine {
-  TextLine line;
-  std::string text;
-};
-
 // Why the lines of a block stopped.
 enum class BlockLinesEnd {
   kBlockEnd,  // the end-of-block flag, a zero byte (the filler) or the last byte given
@@ -124,9 +118,11 @@ class TextFile {
                   const std::function<bool(const TextLine& line)>& visit,
                   BlockLinesEnd* how = nullptr);
 
-  // The lines of block `block` with their texts, as ForEachLine decodes them, into `lines`
-  // (cleared first). Returns 0 or the reader's status.
-  int LinesOfBlock(std::int64_t block, std::vector<BlockLine>& lines);
+  // Block `block` as it lies in the file (8192 bytes, fewer at the text's end), which
+  // offset - block * 8192 indexes, and its lines as ForEachLine decodes them. Returns 0 or
+  // the reader's status (both then empty).
+  int ReadBlock(std::int64_t block, std::vector<unsigned char>& bytes,
+                std::vector<TextLine>& lines);
 
   // The line search for a target in block `block`, among the lines of work
   // `work_number`: the first text byte of the line equal to the target, else of the
@@ -158,6 +154,8 @@ class TextFile {
  private:
   // Makes block `block` available, reading it (8192 bytes) unless it is in the buffer.
   int LoadBlock(std::int64_t block);
+  // Block `block`'s bytes (those the file holds, up to 8192) copied into `bytes`.
+  int CopyBlock(std::int64_t block, std::vector<unsigned char>& bytes);
   // Decodes the lines of a block in the buffer that begin at or before `last_start`.
   BlockLinesEnd Walk(std::int64_t block, std::int64_t last_start, CitationState& state,
                      const std::function<bool(const TextLine& line)>& visit);
