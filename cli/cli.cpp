@@ -112,22 +112,29 @@ std::string Field(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
+    // A run of what stands as it is (printable ASCII, well-formed UTF-8), appended whole.
+    std::size_t run = i;
+    while (run < text.size()) {
+      const auto c = static_cast<unsigned char>(text[run]);
+      if (c >= 0x20 && c < 0x7F) {
+        ++run;
+      } else if (const std::size_t length = c >= 0x80 ? Utf8SequenceAt(text, run) : 0) {
+        run += length;
+      } else {
+        break;
+      }
+    }
+    out.append(text, i, run - i);
+    if (run == text.size()) break;
+    i = run;
+    const auto c = static_cast<unsigned char>(text[i++]);
     if (c == '\t' || c == '\n' || c == '\r') {
       out += ' ';
-      ++i;
-      continue;
-    }
-    const std::size_t length = c < 0x20 || c == 0x7F ? 0 : Utf8SequenceAt(text, i);
-    if (length == 0) {
+    } else {
       out += "\\x";
       out += kHex[c >> 4];
       out += kHex[c & 0xF];
-      ++i;
-      continue;
     }
-    out.append(text, i, length);
-    i += length;
   }
   return out;
 }

@@ -181,10 +181,31 @@ struct AuthorRecords : search::StagedHits {
   bool damaged = false;
 };
 
+// An output stream's buffer that appends to a string, which the owner may size beforehand.
+class StringBuffer : public std::streambuf {
+ public:
+  explicit StringBuffer(std::string& text) : text_(text) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) text_ += traits_type::to_char_type(c);
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    text_.append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+
+ private:
+  std::string& text_;
+};
+
 // Each author's kwic records on the worker that searched it: its own readers of the author's
 // files and its own converter, writing into strings that the calling thread prints in order.
 class RecordStage : public search::HitStage {
  public:
+  static constexpr std::size_t kUsualRecordBytes = 160;
+
   RecordStage(const Context& context, const config::UserProfile& profile, int kind,
               const std::vector<search::SearchTarget>& targets, int words, RecordFormat format)
       : options_(context.options),
@@ -197,7 +218,11 @@ class RecordStage : public search::HitStage {
 
   std::unique_ptr<search::StagedHits> Take(std::size_t index, std::span<const std::int64_t> hits,
                                            const std::function<bool()>& stopping) override {
-    std::ostringstream records;
+    auto made = std::make_unique<AuthorRecords>();
+    // Room for the records as long as most are, so that the text is not copied as it grows.
+    made->records.reserve(hits.size() * kUsualRecordBytes);
+    StringBuffer records_buffer(made->records);
+    std::ostream records(&records_buffer);
     std::ostringstream warnings;
     Context context(options_, settings_dir_, records, warnings);
     HitLines lines(context, profile_, kind_);
@@ -207,8 +232,6 @@ class RecordStage : public search::HitStage {
       if (i % 1024 == 1023 && stopping()) break;
       lines.Write(hits[i], true);
     }
-    auto made = std::make_unique<AuthorRecords>();
-    made->records = std::move(records).str();
     made->warnings = std::move(warnings).str();
     made->damaged = context.damaged();
     return made;
