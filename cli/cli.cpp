@@ -139,6 +139,27 @@ std::string Field(std::string_view text) {
   return out;
 }
 
+std::int64_t WholeNumber(std::string_view text, std::string_view name, std::int64_t least,
+                         std::int64_t most) {
+  const std::string most_text = std::to_string(most);
+  std::int64_t value = -1;
+  // No more digits than the largest has, so that the value cannot overflow.
+  if (!text.empty() && text.size() <= most_text.size() &&
+      text.find_first_not_of("0123456789") == std::string_view::npos)
+    value = std::stoll(std::string(text));
+  if (value < least || value > most)
+    throw UsageError{std::string(name) + " must be a number from " + std::to_string(least) +
+                     " to " + most_text + ", not '" + std::string(text) + "'"};
+  return value;
+}
+
+std::optional<std::int64_t> NumberOption(const std::optional<std::string>& text,
+                                         std::string_view name, std::int64_t least,
+                                         std::int64_t most) {
+  if (!text) return std::nullopt;
+  return WholeNumber(*text, name, least, most);
+}
+
 namespace {
 std::vector<Command>& Registry() {
   static std::vector<Command> commands;

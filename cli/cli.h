@@ -87,6 +87,18 @@ struct Context {
 // name read from a damaged file never reaches the terminal as raw bytes.
 std::string Field(std::string_view text);
 
+// The largest number an option takes where nothing smaller bounds it.
+inline constexpr std::int64_t kLargestNumber = 999999999;
+
+// The whole number `text` gives for `name` (an option or argument), from `least` to `most`;
+// anything else is a usage error: "--jobs must be a number from 1 to 9999, not 'x'".
+std::int64_t WholeNumber(std::string_view text, std::string_view name, std::int64_t least,
+                         std::int64_t most);
+// The same for an option that may be missing.
+std::optional<std::int64_t> NumberOption(const std::optional<std::string>& text,
+                                         std::string_view name, std::int64_t least,
+                                         std::int64_t most);
+
 struct Command {
   int order;  // place in the help listing
   std::string_view name;

@@ -101,13 +101,6 @@ bool InCorpus(const config::UserProfile& profile, int kind, const fs::path& path
   return false;
 }
 
-int ParseWork(const std::string& text) {
-  if (text.empty() || text.size() > 3 ||
-      text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) == 0)
-    throw UsageError{"WORK must be a number from 1 to 999, not '" + text + "'"};
-  return std::stoi(text);
-}
-
 int RunExport(Context& context, Arguments& args) {
   const auto format_option = args.TakeOption("--format");
   const auto output_option = args.TakeOption("--output");
@@ -117,7 +110,9 @@ int RunExport(Context& context, Arguments& args) {
   if (!format_option || (*format_option != "tei" && *format_option != "text"))
     throw UsageError{"--format is tei or text"};
   const bool tei = *format_option == "tei";
-  const int work_number = positionals.size() == 2 ? ParseWork(positionals[1]) : 0;  // 0: every work
+  const int work_number = positionals.size() == 2
+                              ? static_cast<int>(WholeNumber(positionals[1], "WORK", 1, 999))
+                              : 0;  // 0: every work
   // A TEI file holds one edition: every work of an author needs a folder to go in.
   if (tei && work_number == 0 && !output_option)
     throw UsageError{"--format tei without WORK writes one file per work: give --output DIR"};

@@ -46,18 +46,6 @@ class FreqInterruptHandler {
   void (*previous_)(int);
 };
 
-// A whole number option of at most `digits` digits, from `least` on.
-std::optional<std::int64_t> NumberOption(const std::optional<std::string>& text,
-                                         std::string_view name, std::int64_t least,
-                                         std::size_t digits = 9) {
-  if (!text) return std::nullopt;
-  if (text->empty() || text->size() > digits ||
-      text->find_first_not_of("0123456789") != std::string::npos || std::stoll(*text) < least)
-    throw UsageError{std::string(name) + " must be a number from " + std::to_string(least) +
-                     ", not '" + *text + "'"};
-  return std::stoll(*text);
-}
-
 struct Target {
   std::string key;
   IndexOrder order = IndexOrder::kGreek;
@@ -83,10 +71,10 @@ struct WorkerCounts {
 
 int RunFreq(Context& context, Arguments& args) {
   const auto authors_option = args.TakeOption("--authors");
-  const auto work_option = NumberOption(args.TakeOption("--work"), "--work", 0, 4);
+  const auto work_option = NumberOption(args.TakeOption("--work"), "--work", 0, 9999);
   const auto by_option = args.TakeOption("--by");
-  const auto top_option = NumberOption(args.TakeOption("--top"), "--top", 1);
-  const auto jobs_option = NumberOption(args.TakeOption("--jobs"), "--jobs", 1, 4);
+  const auto top_option = NumberOption(args.TakeOption("--top"), "--top", 1, kLargestNumber);
+  const auto jobs_option = NumberOption(args.TakeOption("--jobs"), "--jobs", 1, 9999);
   if (!args.Positionals().empty()) throw UsageError{"freq takes no arguments"};
   FrequencyKey key = FrequencyKey::kForm;
   if (by_option && *by_option == "letters")

@@ -376,15 +376,6 @@ int SaveDocument(Context& context, search::Csearch_doc& document, const std::str
   return kExitOk;
 }
 
-int ParseJobs(const std::optional<std::string>& jobs_option) {
-  if (!jobs_option) return 0;
-  if (jobs_option->empty() || jobs_option->size() > 4 ||
-      jobs_option->find_first_not_of("0123456789") != std::string::npos ||
-      std::stoi(*jobs_option) < 1)
-    throw UsageError{"--jobs must be a number from 1, not '" + *jobs_option + "'"};
-  return std::stoi(*jobs_option);
-}
-
 // The corpus a run searches: the profile's, its author table and the authors chosen.
 struct CorpusRun {
   std::unique_ptr<config::UserProfile> profile;
@@ -426,15 +417,10 @@ int RunSearch(Context& context, Arguments& args) {
   if (positionals.size() != 1) throw UsageError{"search takes one PATTERN"};
   const std::string& pattern = positionals[0];
   const int mode = mode_option ? ParseMode(*mode_option) : config::kAnyMode;
-  std::int64_t limit = kDefaultLimit;
-  if (limit_option) {
-    if (limit_option->empty() || limit_option->size() > 9 ||
-        limit_option->find_first_not_of("0123456789") != std::string::npos)
-      throw UsageError{"--limit must be a number, not '" + *limit_option + "'"};
-    limit = std::stoll(*limit_option);
-  }
+  std::int64_t limit =
+      NumberOption(limit_option, "--limit", 0, kLargestNumber).value_or(kDefaultLimit);
   if (count_only) limit = HitPrinter::kCountOnly;  // whatever --limit says
-  const int jobs = ParseJobs(jobs_option);
+  const int jobs = static_cast<int>(NumberOption(jobs_option, "--jobs", 1, 9999).value_or(0));
 
   CorpusRun corpus;
   if (const int status = corpus.Open(context, "search", authors_option); status != kExitOk)
@@ -501,20 +487,14 @@ int RunKwic(Context& context, Arguments& args) {
   if (positionals.size() != 1) throw UsageError{"kwic takes one PATTERN"};
   const std::string& pattern = positionals[0];
   const int mode = mode_option ? ParseMode(*mode_option) : config::kAnyMode;
-  int words = 5;
-  if (words_option) {
-    if (words_option->empty() || words_option->size() > 3 ||
-        words_option->find_first_not_of("0123456789") != std::string::npos)
-      throw UsageError{"--words must be a number from 0 to 999, not '" + *words_option + "'"};
-    words = std::stoi(*words_option);
-  }
+  const int words = static_cast<int>(NumberOption(words_option, "--words", 0, 999).value_or(5));
   RecordFormat format = RecordFormat::kTsv;
   if (format_option && *format_option == "csv") {
     format = RecordFormat::kCsv;
   } else if (format_option && *format_option != "tsv") {
     throw UsageError{"--format is tsv or csv, not '" + *format_option + "'"};
   }
-  const int jobs = ParseJobs(jobs_option);
+  const int jobs = static_cast<int>(NumberOption(jobs_option, "--jobs", 1, 9999).value_or(0));
 
   CorpusRun corpus;
   if (const int status = corpus.Open(context, "kwic", authors_option); status != kExitOk)

@@ -73,12 +73,6 @@ std::optional<Author> OpenAuthor(Context& context, const std::string& stem, int*
   return a;
 }
 
-int ParseNumber(const std::string& text, const char* what) {
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-    throw UsageError{std::string(what) + " must be a number, not '" + text + "'"};
-  return std::stoi(text);
-}
-
 std::string LevelNames(const text::IdTable& table) {
   std::string out;
   for (std::size_t i = 0; i < kCitedLevels.size(); ++i) {
@@ -141,8 +135,9 @@ int RunShow(Context& context, Arguments& args) {
   if (positionals.size() != 2) throw UsageError{"show takes STEM and WORK"};
   if ((at ? 1 : 0) + (cite ? 1 : 0) + (cite_n ? 1 : 0) > 1)
     throw UsageError{"give at most one of --at, --cite and --cite-n"};
-  const int work_number = ParseNumber(positionals[1], "WORK");
-  const int count = lines_option ? ParseNumber(*lines_option, "--lines") : 32;
+  const int work_number = static_cast<int>(WholeNumber(positionals[1], "WORK", 0, kLargestNumber));
+  const int count =
+      static_cast<int>(NumberOption(lines_option, "--lines", 0, kLargestNumber).value_or(32));
 
   int code = kExitOk;
   auto author = OpenAuthor(context, positionals[0], &code, /*with_text=*/true);
@@ -165,7 +160,7 @@ int RunShow(Context& context, Arguments& args) {
   }
   std::int64_t from = file.WorkStart();
   if (at) {
-    from = std::stoll(std::to_string(ParseNumber(*at, "--at")));
+    from = WholeNumber(*at, "--at", 0, kLargestNumber);
     if (from < file.WorkStart() || from > file.WorkEnd()) {
       context.err << "kelidon-cli show: offset " << from << " is not in work " << work_number
                   << '\n';
@@ -219,8 +214,9 @@ int RunCite(Context& context, Arguments& args) {
   const auto form_option = args.TakeOption("--form");
   const auto positionals = args.Positionals();
   if (positionals.size() != 2) throw UsageError{"cite takes STEM and OFFSET"};
-  const std::int64_t offset = ParseNumber(positionals[1], "OFFSET");
-  const int form = form_option ? ParseNumber(*form_option, "--form") : 4;
+  const std::int64_t offset = WholeNumber(positionals[1], "OFFSET", 0, kLargestNumber);
+  const int form =
+      static_cast<int>(NumberOption(form_option, "--form", 0, kLargestNumber).value_or(4));
   if (form > 4) throw UsageError{"--form is 0 to 4"};
 
   int code = kExitOk;

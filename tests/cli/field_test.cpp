@@ -1,8 +1,10 @@
-// A field of kelidon-cli's output: names and lines read from a damaged file must reach the
-// terminal as text, never as raw bytes or as a control byte that moves the cursor.
+// kelidon-cli's fields and numbers: names and lines read from a damaged file must reach the
+// terminal as text, never as raw bytes or as a control byte that moves the cursor; numbers
+// typed are taken whole or refused.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "cli/cli.h"
@@ -32,6 +34,45 @@ TEST(Field, KeepsTextAndWritesWhatIsNoTextAsHex) {
       {"A\\ E)/", "A\\ E)/"},  // Beta Code's own backslash stays
   };
   for (const auto& c : cases) EXPECT_EQ(Field(c.in), c.out) << c.in;
+}
+
+// Every number an option or argument takes: digits only, within its bounds, and no more
+// digits than the largest has (so nothing overflows on the way).
+TEST(WholeNumber, TakesDigitsWithinBoundsAndRefusesTheRest) {
+  const struct {
+    const char* text;
+    std::int64_t least, most;
+    std::int64_t value;  // -1: a usage error
+  } cases[] = {
+      {"5", 0, 999, 5},
+      {"0", 0, 999, 0},
+      {"999", 0, 999, 999},
+      {"007", 0, 999, 7},
+      {"1000", 0, 999, -1},
+      {"0", 1, 9999, -1},
+      {"", 0, 999, -1},
+      {"-1", 0, 999, -1},
+      {"+1", 0, 999, -1},
+      {"1.5", 0, 999, -1},
+      {" 1", 0, 999, -1},
+      {"99999999999999999999", 0, 999, -1},
+      {"999999999", 0, kLargestNumber, kLargestNumber},
+  };
+  for (const auto& c : cases) {
+    if (c.value >= 0) {
+      EXPECT_EQ(WholeNumber(c.text, "--n", c.least, c.most), c.value) << c.text;
+      continue;
+    }
+    try {
+      WholeNumber(c.text, "--n", c.least, c.most);
+      ADD_FAILURE() << "'" << c.text << "' was taken";
+    } catch (const UsageError& e) {
+      EXPECT_EQ(e.message, "--n must be a number from " + std::to_string(c.least) + " to " +
+                               std::to_string(c.most) + ", not '" + c.text + "'");
+    }
+  }
+  EXPECT_EQ(NumberOption(std::nullopt, "--n", 1, 9), std::nullopt);
+  EXPECT_EQ(NumberOption(std::string("3"), "--n", 1, 9), 3);
 }
 
 }  // namespace
