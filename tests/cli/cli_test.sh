@@ -4,29 +4,7 @@ set -u
 cli=${KELIDON_CLI:?set KELIDON_CLI to the kelidon-cli binary}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-# expect CODE DESCRIPTION -- COMMAND...: runs it, keeps stdout in $out and stderr in $err.
-expect() {
-  local want=$1 what=$2; shift 3
-  out=$("$@" 2>"$work/stderr"); local got=$?
-  err=$(cat "$work/stderr")
-  if [ "$got" -ne "$want" ]; then
-    echo "FAIL: $what: exit $got, wanted $want"; echo "  stderr: $err"; failures=$((failures + 1))
-  fi
-}
-# expect_file CODE DESCRIPTION -- COMMAND...: as expect, for a long output, kept in $work/out.
-expect_file() {
-  local want=$1 what=$2; shift 3
-  "$@" >"$work/out" 2>"$work/stderr"; local got=$?
-  err=$(cat "$work/stderr")
-  if [ "$got" -ne "$want" ]; then
-    echo "FAIL: $what: exit $got, wanted $want"; echo "  stderr: $err"; failures=$((failures + 1))
-  fi
-}
-contains() {  # contains DESCRIPTION HAYSTACK NEEDLE
-  case "$2" in *"$3"*) ;; *) echo "FAIL: $1: '$3' not in:"; echo "$2" | head -5; failures=$((failures + 1));; esac
-}
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 s="$work/settings"
 expect 0 "help" -- "$cli" --help
@@ -42,11 +20,11 @@ contains "locate usage" "$out" "usage: kelidon-cli locate KIND NAME"
 
 # profile: the settings folder is created; keys come in the order they are saved.
 expect 0 "profile on a new folder" -- "$cli" --settings-dir "$s" profile
-[ -d "$s" ] || { echo "FAIL: settings folder not created"; failures=$((failures + 1)); }
+[ -d "$s" ] || fail "settings folder not created"
 contains "profile names its file" "$out" "file	$s/KELIDON.INI"
 contains "unconfigured note" "$err" "no configured profile"
-[ "$(echo "$out" | sed -n 2p)" = "Configuration/UserID	sys" ] || { echo "FAIL: first key"; failures=$((failures + 1)); }
-[ "$(echo "$out" | tail -1)" = "Settings/TextSize	100" ] || { echo "FAIL: last key"; failures=$((failures + 1)); }
+[ "$(echo "$out" | sed -n 2p)" = "Configuration/UserID	sys" ] || fail "first key"
+[ "$(echo "$out" | tail -1)" = "Settings/TextSize	100" ] || fail "last key"
 
 printf '[Configuration]\r\nUserID=abc\r\n[HardDisk]\r\nTLGC=%s\r\n[Settings]\r\nSearchString=a\tb\r\n' "$work/tlg" > "$s/KELabc.INI"
 expect 0 "profile of another user" -- env KELIDON_SETTINGS_DIR="$s" "$cli" --user abc profile
@@ -62,13 +40,13 @@ cp "$j/KELIDON.INI" "$work/junk.orig"
 expect 0 "profile of a junk settings file" -- "$cli" --settings-dir "$j" profile
 contains "junk profile shows defaults" "$out" "Configuration/UserID	sys"
 expect 3 "a command on a junk settings file" -- "$cli" --settings-dir "$j" --corpus "$work/none" authors
-cmp -s "$j/KELIDON.INI" "$work/junk.orig" || { echo "FAIL: a junk settings file was written over"; failures=$((failures + 1)); }
+cmp -s "$j/KELIDON.INI" "$work/junk.orig" || fail "a junk settings file was written over"
 
 # locate: a leading * takes the prefix; case on disk does not matter.
 mkdir -p "$work/tlg"
 printf 'x' > "$work/tlg/tlg0012.txt"
 expect 0 "locate by kind name" -- "$cli" --settings-dir "$s" --user abc locate tlg '*0012.TXT'
-[ "$out" = "$work/tlg/tlg0012.txt" ] || { echo "FAIL: locate path '$out'"; failures=$((failures + 1)); }
+[ "$out" = "$work/tlg/tlg0012.txt" ] || fail "locate path '$out'"
 expect 0 "locate by kind number" -- "$cli" --settings-dir "$s" --user abc locate 8 TLG0012.TXT
 expect 3 "locate a missing file" -- "$cli" --settings-dir "$s" --user abc locate tlg '*9999.TXT'
 contains "missing file message" "$err" "TLG9999.TXT: not found in $work/tlg"
@@ -84,7 +62,7 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
   expect 0 "authors" -- "$cli" "${t[@]}" authors
   contains "Homer listed" "$out" "TLG0012	0	g	Homerus"
   expect 0 "works" -- "$cli" "${t[@]}" works TLG0012
-  [ "$(echo "$out" | head -1)" = "author	Homerus" ] || { echo "FAIL: works head '$out'"; failures=$((failures + 1)); }
+  [ "$(echo "$out" | head -1)" = "author	Homerus" ] || fail "works head '$out'"
   contains "Iliad with its levels" "$out" "///book/line	Ilias"
   expect 0 "show across a block end" -- "$cli" "${t[@]}" show TLG0012 1 --at 8150 --lines 2
   contains "last line of block 0" "$out" "book 1 line 148"
@@ -96,7 +74,7 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
   expect 0 "Stephanus page with its letter" -- "$cli" "${t[@]}" show TLG0059 30 --cite 327b/2 --lines 1
   contains "Republic 327b2" "$out" "Stephanus page 327b line 2"
   expect 0 "cite" -- "$cli" "${t[@]}" cite TLG0012 8192
-  [ "$out" = "Homerus (0012), Ilias (001) book 1 line 149" ] || { echo "FAIL: cite '$out'"; failures=$((failures + 1)); }
+  [ "$out" = "Homerus (0012), Ilias (001) book 1 line 149" ] || fail "cite '$out'"
   expect 1 "no such work" -- "$cli" "${t[@]}" show TLG0012 7
   expect 1 "no such author" -- "$cli" "${t[@]}" works TLG9999
   expect 1 "no such citation" -- "$cli" "${t[@]}" show TLG0012 1 --cite 99/1
@@ -106,19 +84,19 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
   expect 0 "Latin text" -- "$cli" --settings-dir "$s" --corpus "$sample/phi5" show LAT0690 3 --lines 1
   contains "Aeneid 1.1" "$out" "book 1 line 1	Arma virumque cano"
   expect 0 "convert" -- "$cli" --settings-dir "$s" convert --greek '*)AXILH=OS'
-  [ "$out" = "Ἀχιλῆος" ] || { echo "FAIL: convert '$out'"; failures=$((failures + 1)); }
+  [ "$out" = "Ἀχιλῆος" ] || fail "convert '$out'"
   # Standard input is read line by line: a CRLF line, a tab, a letter the composition
   # tables lack, Greek elision, a last line without its newline; RTF is one document.
   out=$(printf '*)IHSOU=\r\nE(=KE\tD\x27\nPRAU+\\S' | "$cli" --settings-dir "$s" convert)
   [ "$out" = "$(printf 'Ἰησοῦ\nἑ͂κε δ’\nπραῢς')" ] || {
-    echo "FAIL: convert of standard input '$out'"; failures=$((failures + 1)); }
+    fail "convert of standard input '$out'"; }
   out=$(printf 'A\nB\nG\n' | "$cli" --settings-dir "$s" convert --output rtf)
   [ "$(printf '%s' "$out" | grep -c 'rtf1')" = 1 ] && [ "${out: -2}" = "}}" ] || {
-    echo "FAIL: convert --output rtf of three lines '$out'"; failures=$((failures + 1)); }
+    fail "convert --output rtf of three lines '$out'"; }
   out=$(printf '' | "$cli" --settings-dir "$s" convert)
-  [ -z "$out" ] || { echo "FAIL: convert of no input '$out'"; failures=$((failures + 1)); }
+  [ -z "$out" ] || fail "convert of no input '$out'"
   expect 0 "decode-id" -- "$cli" decode-id EF81B1B2FF
-  [ "$out" = "$(printf 'b\t12\nflags\t')" ] || { echo "FAIL: decode-id '$out'"; failures=$((failures + 1)); }
+  [ "$out" = "$(printf 'b\t12\nflags\t')" ] || fail "decode-id '$out'"
   # word: the Latin index built for the sample agrees with a count of the sample's sources
   # (whole words, any case, in the text lines without their citations).
   sources="$(cd "$(dirname "$0")/../.." && pwd)/sample/phi5"
@@ -126,7 +104,7 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
     want=$(grep -hv '^[#@]' "$sources"/*.txt | cut -s -d' ' -f2- | grep -oiw "$form" | wc -l)
     expect 0 "word $form" -- "$cli" --settings-dir "$s" --corpus "$sample/phi5" word --index latin "$form"
     got=$(echo "$out" | head -1 | cut -f3)
-    [ "$got" = "$want" ] || { echo "FAIL: word $form: frequency '$got', the sources hold $want"; failures=$((failures + 1)); }
+    [ "$got" = "$want" ] || fail "word $form: frequency '$got', the sources hold $want"
   done
   # search: the sample's corpora give the same hits, in the same order, on one worker and
   # on several.
@@ -134,20 +112,20 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
     expect_file 0 "search the sample's ${c%%:*} on one worker" -- "$cli" --settings-dir "$s" \
       --corpus "$sample/${c%%:*}" search "${c#*:}" --mode exact --jobs 1
     mv "$work/out" "$work/one"
-    [ -s "$work/one" ] || { echo "FAIL: no ${c#*:} in the sample's ${c%%:*}"; failures=$((failures + 1)); }
+    [ -s "$work/one" ] || fail "no ${c#*:} in the sample's ${c%%:*}"
     expect_file 0 "search the sample's ${c%%:*} on four workers" -- "$cli" --settings-dir "$s" \
       --corpus "$sample/${c%%:*}" search "${c#*:}" --mode exact --jobs 4
     cmp -s "$work/one" "$work/out" || {
-      echo "FAIL: the sample's ${c%%:*}: --jobs 4 differs from --jobs 1"; failures=$((failures + 1)); }
+      fail "the sample's ${c%%:*}: --jobs 4 differs from --jobs 1"; }
   done
   # kwic: one record per hit of search, in the same order, its word between its context.
   expect_file 0 "search for kwic" -- "$cli" --settings-dir "$s" --corpus "$sample/tlg" search "STRATO" --jobs 1
   cut -f1,2,4 "$work/out" > "$work/searched"
   expect_file 0 "kwic" -- "$cli" --settings-dir "$s" --corpus "$sample/tlg" kwic "STRATO" --words 3 --jobs 4
   cut -f1-3 "$work/out" | cmp -s - "$work/searched" || {
-    echo "FAIL: kwic's hits differ from search's"; failures=$((failures + 1)); }
+    fail "kwic's hits differ from search's"; }
   grep -qx 'TLG0012	1	 book 1 line 10	χολωθεὶς νοῦσον ἀνὰ	στρατὸν	ὦρσε κακήν, ὀλέκοντο' "$work/out" || {
-    echo "FAIL: kwic across a line end: $(head -1 "$work/out")"; failures=$((failures + 1)); }
+    fail "kwic across a line end: $(head -1 "$work/out")"; }
   expect 0 "kwic --format csv" -- "$cli" --settings-dir "$s" --corpus "$sample/tlg" --raw kwic "QEA" --words 4 --format csv --authors TLG0012
   contains "csv quotes a field with a comma" "$out" 'TLG0012,2, book 1 line 10,"H)=MAR. TW=N A(MO/QEN GE,","QEA/,",'
   expect 2 "kwic --format xml" -- "$cli" --settings-dir "$s" --corpus "$sample/tlg" kwic QEA --format xml
@@ -161,7 +139,7 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
   expect 3 "authors of an author table of FF bytes" -- "$cli" "${d[@]}" authors
   contains "author table damage" "$err" "AUTHTAB.DIR: damaged: "
   contains "what broke first" "$err" "(first: the file does not begin with a group header)"
-  [ -z "$out" ] || { echo "FAIL: garbage listed as authors: $(echo "$out" | head -2)"; failures=$((failures + 1)); }
+  [ -z "$out" ] || fail "garbage listed as authors: $(echo "$out" | head -2)"
   for byte in '\0' '\377'; do
     damaged; fill "$work/dmg/TLG0012.IDT" "$byte"
     expect 3 "works of an ID table of $byte bytes" -- "$cli" "${d[@]}" works TLG0012
@@ -172,28 +150,28 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
   damaged; fill "$work/dmg/TLG0012.TXT" '\377'
   expect 3 "show a text of FF bytes" -- "$cli" "${d[@]}" show TLG0012 1
   contains "show names the block" "$err" "TLG0012.TXT: work 1 cannot be read: block 1 holds no line: it is not a text block"
-  case "$err" in *"status 0"*) echo "FAIL: a status 0 told as the fault: $err"; failures=$((failures + 1));; esac
+  case "$err" in *"status 0"*) fail "a status 0 told as the fault: $err";; esac
   expect 3 "cite in a text of FF bytes" -- "$cli" "${d[@]}" cite TLG0012 100
   contains "cite says the block is no text" "$err" "TLG0012.TXT: block 0 holds no line at or before offset 100"
-  [ -z "$out" ] || { echo "FAIL: an empty citation printed: '$out'"; failures=$((failures + 1)); }
+  [ -z "$out" ] || fail "an empty citation printed: '$out'"
   damaged; truncate -s 8192 "$work/dmg/TLG0012.TXT"
   expect 3 "show a text cut short" -- "$cli" "${d[@]}" show TLG0012 2
   contains "shorter than the ID table says" "$err" "the text is shorter than the ID table says (status 7)"
   damaged; fill "$work/dmg/TLG0016.IDT" '\0'
   expect_file 3 "search past a damaged ID table" -- "$cli" "${d[@]}" search KAI --mode exact --jobs 1
   contains "search names the damaged table" "$err" "TLG0016.IDT: damaged: "
-  grep -q '^TLG0012	' "$work/out" || { echo "FAIL: the other authors not searched"; failures=$((failures + 1)); }
+  grep -q '^TLG0012	' "$work/out" || fail "the other authors not searched"
   expect 3 "search --count past a damaged ID table" -- "$cli" "${d[@]}" search KAI --mode exact --count
   contains "count names the damaged table" "$err" "TLG0016.IDT: damaged: "
   damaged; fill "$work/dmg/TLG0016.TXT" '\377'; truncate -s 8192 "$work/dmg/TLG0012.TXT"
   expect_file 3 "search past damaged texts" -- "$cli" "${d[@]}" search KAI --mode exact --jobs 1
   contains "search names the text of no lines" "$err" "TLG0016.TXT: damaged: block 0 holds no line"
   contains "search names the short text" "$err" "TLG0012.TXT: damaged: the text is shorter than the ID table says"
-  grep -q '^TLG0059	' "$work/out" || { echo "FAIL: the sound authors not searched"; failures=$((failures + 1)); }
+  grep -q '^TLG0059	' "$work/out" || fail "the sound authors not searched"
   expect_file 3 "kwic past damaged texts" -- "$cli" "${d[@]}" kwic KAI --mode exact --jobs 1
   contains "kwic names the short text" "$err" "TLG0012.TXT: damaged: the text is shorter than the ID table says"
-  grep -q '^TLG0059	' "$work/out" || { echo "FAIL: kwic left out the sound authors"; failures=$((failures + 1)); }
-  [ -z "$(tail -c 1 "$work/out")" ] || { echo "FAIL: kwic's last record is not whole"; failures=$((failures + 1)); }
+  grep -q '^TLG0059	' "$work/out" || fail "kwic left out the sound authors"
+  [ -z "$(tail -c 1 "$work/out")" ] || fail "kwic's last record is not whole"
 else
   echo "note: no sample library at '$sample'; its checks were skipped"
 fi
@@ -224,43 +202,43 @@ by_work() { awk -F'\t' '{c[$1 " " $2]++} END {for (k in c) print k, c[k]}' "$wor
 hit_count() { wc -l <"$work/out"; }
 
 expect 0 "search --count" -- "$cli" "${m[@]}" search KAI --mode exact --count
-[ "$out" = "hits	$want_total" ] || { echo "FAIL: search --count '$out', the source holds $want_total"; failures=$((failures + 1)); }
+[ "$out" = "hits	$want_total" ] || fail "search --count '$out', the source holds $want_total"
 expect 0 "search --count with --limit" -- "$cli" "${m[@]}" search KAI --mode exact --count --limit 5
-[ "$out" = "hits	$want_total" ] || { echo "FAIL: --limit bounded --count: '$out'"; failures=$((failures + 1)); }
+[ "$out" = "hits	$want_total" ] || fail "--limit bounded --count: '$out'"
 
 expect_file 0 "search one author, every hit" -- "$cli" "${m[@]}" search KAI --mode exact --authors TLG0098 --limit 52300
 [ "$(by_work)" = "$(echo "$want_by_work" | grep TLG0098)" ] || {
-  echo "FAIL: hits by work:"; by_work; echo "wanted:"; echo "$want_by_work"; failures=$((failures + 1)); }
+  fail "hits by work:"$'\n'"$(by_work)"$'\n'"wanted:"$'\n'"$want_by_work"; }
 cut -f3 "$work/out" >"$work/offsets"
 sort -n -u "$work/offsets" | cmp -s - "$work/offsets" || {
-  echo "FAIL: hit offsets not one each, in text order"; failures=$((failures + 1)); }
-case "$err" in *limit*) echo "FAIL: every hit shown, yet: $err"; failures=$((failures + 1));; esac
+  fail "hit offsets not one each, in text order"; }
+case "$err" in *limit*) fail "every hit shown, yet: $err";; esac
 
 expect_file 0 "search to the default limit" -- "$cli" "${m[@]}" search KAI --mode exact
-[ "$(hit_count)" -eq 50000 ] || { echo "FAIL: default limit: $(hit_count) hits"; failures=$((failures + 1)); }
+[ "$(hit_count)" -eq 50000 ] || fail "default limit: $(hit_count) hits"
 contains "default limit message" "$err" "kelidon-cli search: limit of 50000 hits reached; later hits not shown"
 
 expect_file 0 "the limit counts over the run" -- "$cli" "${m[@]}" search KAI --mode exact --limit 52305
-[ "$(tail -5 "$work/out" | cut -f1 | sort -u)" = "TLG0099" ] || { echo "FAIL: the second author's hits"; failures=$((failures + 1)); }
-[ "$(hit_count)" -eq 52305 ] || { echo "FAIL: --limit 52305: $(hit_count) hits"; failures=$((failures + 1)); }
+[ "$(tail -5 "$work/out" | cut -f1 | sort -u)" = "TLG0099" ] || fail "the second author's hits"
+[ "$(hit_count)" -eq 52305 ] || fail "--limit 52305: $(hit_count) hits"
 contains "limit message" "$err" "limit of 52305 hits reached; later hits not shown"
 
 # --jobs: the same output whatever the number of workers.
 expect_file 0 "search on one worker" -- "$cli" "${m[@]}" search "LO/GOS||A)NHR" --jobs 1 --limit 60000
 mv "$work/out" "$work/one"
 expect_file 0 "search on three workers" -- "$cli" "${m[@]}" search "LO/GOS||A)NHR" --jobs 3 --limit 60000
-cmp -s "$work/one" "$work/out" || { echo "FAIL: --jobs 3 differs from --jobs 1"; failures=$((failures + 1)); }
+cmp -s "$work/one" "$work/out" || fail "--jobs 3 differs from --jobs 1"
 expect 2 "--jobs 0" -- "$cli" "${m[@]}" search KAI --jobs 0
 
 # --save and results: the run as a search document, printed back hit by hit.
 expect_file 0 "search --save" -- "$cli" "${m[@]}" search "A)NHR" --mode exact --save "$work/run.SCH"
 mv "$work/out" "$work/searched"
 expect_file 0 "results of the saved run" -- "$cli" "${m[@]}" results "$work/run.SCH"
-[ "$(head -1 "$work/out")" = "spec	A)NHR	3	1	300" ] || { echo "FAIL: results spec line: $(head -1 "$work/out")"; failures=$((failures + 1)); }
-tail -n +2 "$work/out" | cmp -s - "$work/searched" || { echo "FAIL: results differ from the search's hits"; failures=$((failures + 1)); }
+[ "$(head -1 "$work/out")" = "spec	A)NHR	3	1	300" ] || fail "results spec line: $(head -1 "$work/out")"
+tail -n +2 "$work/out" | cmp -s - "$work/searched" || fail "results differ from the search's hits"
 expect_file 0 "search --save past the document's 4000" -- "$cli" "${m[@]}" search KAI --mode exact --count --save "$work/kai.SCH"
 expect_file 0 "results of a cut run" -- "$cli" "${m[@]}" results "$work/kai.SCH"
-[ "$(head -1 "$work/out")" = "spec	KAI	3	0	4000" ] || { echo "FAIL: cut run spec line: $(head -1 "$work/out")"; failures=$((failures + 1)); }
+[ "$(head -1 "$work/out")" = "spec	KAI	3	0	4000" ] || fail "cut run spec line: $(head -1 "$work/out")"
 head -c 100 "$work/run.SCH" > "$work/short.SCH"
 expect 3 "results of a damaged document" -- "$cli" "${m[@]}" results "$work/short.SCH"
 contains "damaged document message" "$err" "not a search document, or a damaged one"
@@ -291,7 +269,7 @@ expect 0 "the imported text" -- "$cli" --corpus "$work/library/tlg" show TLG0012
 contains "imported text and citation" "$out" "book 1 line 1	μῆνιν ἄειδε θεὰ Πηληϊάδεω Ἀχιλῆος"
 expect 3 "import-tei of nothing" -- "$cli" import-tei "$work/library2" "$work/tei/broken.xml"
 contains "import-tei of nothing message" "$err" "no edition could be imported"
-[ ! -e "$work/library2/tlg" ] || { echo "FAIL: a failed import left a corpus"; failures=$((failures + 1)); }
+[ ! -e "$work/library2/tlg" ] || fail "a failed import left a corpus"
 expect 2 "import-tei without paths" -- "$cli" import-tei "$work/library"
 
 # The word index and canon files of the sample, one damaged at a time: the message names
@@ -350,9 +328,9 @@ CENT05.BIN|half|3|CENT05.BIN: too short|canon CENT05
 ROWS
   # What an intact sample holds reads without a warning; a key no list names is no file.
   expect 0 "word of the intact index" -- "$cli" "${t[@]}" word --index tlg MHNIN
-  [ -z "$err" ] || { echo "FAIL: intact index warns: $err"; failures=$((failures + 1)); }
+  [ -z "$err" ] || fail "intact index warns: $err"
   expect 0 "canon of the intact lists" -- "$cli" "${t[@]}" canon
-  [ -z "$err" ] || { echo "FAIL: intact canon lists warn: $err"; failures=$((failures + 1)); }
+  [ -z "$err" ] || fail "intact canon lists warn: $err"
   expect 1 "canon of a key no list names" -- "$cli" "${t[@]}" canon NOSUCH
   contains "no such list" "$err" "no list 'NOSUCH' in LSTSCDCN.DIR"
 fi
@@ -384,7 +362,6 @@ contains "named pipe document message" "$err" "pipe.SCH: not a regular file (a n
 mkdir -p "$work/piped-settings" && mkfifo "$work/piped-settings/KELIDON.INI"
 expect 0 "profile of a named pipe" -- timeout 10 "$cli" --settings-dir "$work/piped-settings" profile
 contains "named pipe settings message" "$err" "KELIDON.INI: not a regular file (a named pipe); showing the values in effect"
-[ -p "$work/piped-settings/KELIDON.INI" ] || { echo "FAIL: the settings pipe was written over"; failures=$((failures + 1)); }
+[ -p "$work/piped-settings/KELIDON.INI" ] || fail "the settings pipe was written over"
 
-if [ "$failures" -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
-echo "all kelidon-cli checks passed"
+checks_done kelidon-cli

@@ -6,31 +6,18 @@ cli=${KELIDON_CLI:?set KELIDON_CLI to the kelidon-cli binary}
 sample=${KELIDON_SAMPLE:?set KELIDON_SAMPLE to the built sample library}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
 s=(--settings-dir "$work/settings")
 
-# run CODE DESCRIPTION -- COMMAND...: runs it, keeps stdout in $work/out and stderr in $err.
-run() {
-  local want=$1 what=$2; shift 3
-  "$@" >"$work/out" 2>"$work/stderr"; local got=$?
-  err=$(cat "$work/stderr")
-  if [ "$got" -ne "$want" ]; then
-    echo "FAIL: $what: exit $got, wanted $want"; echo "  stderr: $err"; failures=$((failures + 1))
-  fi
-}
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-contains() {  # contains DESCRIPTION HAYSTACK NEEDLE
-  case "$2" in *"$3"*) ;; *) fail "$1: '$3' not in: $(echo "$2" | head -3)";; esac
-}
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 # The counts of every form equal the frequencies of the word index built for the sample,
 # Greek and Latin; and the list runs by descending count.
 for c in tlg:tlg phi5:latin; do
   corpus=$sample/${c%%:*}
-  run 0 "freq of the sample's ${c%%:*}" -- "$cli" "${s[@]}" --corpus "$corpus" --raw freq
+  expect_file 0 "freq of the sample's ${c%%:*}" -- "$cli" "${s[@]}" --corpus "$corpus" --raw freq
   sort "$work/out" >"$work/freq"
   sort -n -r -s -k1,1 "$work/out" | cmp -s - "$work/out" || fail "${c%%:*}: not by descending count"
-  run 0 "the ${c%%:*} index's forms" -- "$cli" "${s[@]}" --corpus "$corpus" --raw \
+  expect_file 0 "the ${c%%:*} index's forms" -- "$cli" "${s[@]}" --corpus "$corpus" --raw \
     words --index "${c#*:}" --count 10000000
   cut -f2,3 "$work/out" | sort >"$work/index"
   [ -s "$work/index" ] || fail "${c%%:*}: the index lists no forms"
@@ -39,23 +26,23 @@ for c in tlg:tlg phi5:latin; do
 done
 
 t=(--corpus "$sample/tlg")
-run 0 "freq on one worker" -- "$cli" "${s[@]}" "${t[@]}" freq --jobs 1
+expect_file 0 "freq on one worker" -- "$cli" "${s[@]}" "${t[@]}" freq --jobs 1
 mv "$work/out" "$work/one"
 grep -q 'καὶ' "$work/one" || fail "freq prints no Unicode Greek: $(head -2 "$work/one")"
-run 0 "freq on four workers" -- "$cli" "${s[@]}" "${t[@]}" freq --jobs 4
+expect_file 0 "freq on four workers" -- "$cli" "${s[@]}" "${t[@]}" freq --jobs 4
 cmp -s "$work/one" "$work/out" || fail "freq --jobs 4 differs from --jobs 1"
-run 0 "freq --top" -- "$cli" "${s[@]}" "${t[@]}" freq --top 7
+expect_file 0 "freq --top" -- "$cli" "${s[@]}" "${t[@]}" freq --top 7
 [ "$(cat "$work/out")" = "$(head -7 "$work/one")" ] || fail "--top 7 is not the first 7"
-run 0 "freq --by letters" -- "$cli" "${s[@]}" "${t[@]}" --raw freq --by letters
+expect_file 0 "freq --by letters" -- "$cli" "${s[@]}" "${t[@]}" --raw freq --by letters
 total() { awk -F'\t' '{t += $1} END {print t}' "$1"; }
 [ "$(total "$work/out")" = "$(total "$work/one")" ] || fail "--by letters counts other words"
 grep -q '[a-z()/\\=|+]' <(cut -f2 "$work/out") && fail "--by letters kept a diacritic or lower case"
 
 for bad in "--by stem" "--top 0" "--work x" "--jobs 0" "extra"; do
   # shellcheck disable=SC2086
-  run 2 "freq $bad" -- "$cli" "${s[@]}" "${t[@]}" freq $bad
+  expect_file 2 "freq $bad" -- "$cli" "${s[@]}" "${t[@]}" freq $bad
 done
-run 1 "freq of no such author" -- "$cli" "${s[@]}" "${t[@]}" freq --authors TLG9999
+expect_file 1 "freq of no such author" -- "$cli" "${s[@]}" "${t[@]}" freq --authors TLG9999
 contains "no author" "$err" "no author TLG9999"
 
 # A small corpus: ties, a work chosen, damaged texts.
@@ -74,29 +61,28 @@ cat >"$work/small.txt" <<'SRC'
 @levels line
 1 KAI\ GAR
 SRC
-run 0 "build the small corpus" -- "$cli" "${s[@]}" build-corpus "$work/small.txt" "$work/small"
+expect_file 0 "build the small corpus" -- "$cli" "${s[@]}" build-corpus "$work/small.txt" "$work/small"
 m=(--corpus "$work/small")
-run 0 "freq of one author" -- "$cli" "${s[@]}" "${m[@]}" --raw freq --authors tlg0001
+expect_file 0 "freq of one author" -- "$cli" "${s[@]}" "${m[@]}" --raw freq --authors tlg0001
 [ "$(tr '\t\n' ' |' <"$work/out")" = "4 A)/NDRA|3 KAI\\|2 POLU/S|1 A)NDRA/|1 GAR|1 E)N|1 KAI|1 POLU/J|" ] ||
   fail "ties in the Greek order: $(tr '\t\n' ' |' <"$work/out")"
-run 0 "freq of one work" -- "$cli" "${s[@]}" "${m[@]}" --raw freq --work 2
+expect_file 0 "freq of one work" -- "$cli" "${s[@]}" "${m[@]}" --raw freq --work 2
 [ "$(tr '\t\n' ' |' <"$work/out")" = "1 A)/NDRA|1 KAI\\|1 POLU/S|" ] ||
   fail "--work 2: $(tr '\t\n' ' |' <"$work/out")"
-run 0 "freq by letters" -- "$cli" "${s[@]}" "${m[@]}" freq --by letters
+expect_file 0 "freq by letters" -- "$cli" "${s[@]}" "${m[@]}" freq --by letters
 [ "$(tr '\t\n' ' |' <"$work/out")" = "5 ανδρα|5 και|3 πολυς|2 γαρ|1 εν|" ] ||
   fail "--by letters: $(tr '\t\n' ' |' <"$work/out")"
 
 # A damaged text is said, by name, with exit 3; the rest is counted and printed whole.
 rm -rf "$work/dmg"; cp -r "$work/small" "$work/dmg"
 rm "$work/dmg/TLG0001.TXT"
-run 3 "freq with a text missing" -- "$cli" "${s[@]}" --corpus "$work/dmg" --raw freq
+expect_file 3 "freq with a text missing" -- "$cli" "${s[@]}" --corpus "$work/dmg" --raw freq
 contains "missing text named" "$err" "TLG0001.TXT"
 [ "$(tr '\t\n' ' |' <"$work/out")" = "1 GAR|1 KAI\\|" ] || fail "past a missing text: $(cat "$work/out")"
 rm -rf "$work/dmg"; cp -r "$work/small" "$work/dmg"
 truncate -s 5000 "$work/dmg/TLG0002.TXT"
-run 3 "freq with a text cut short" -- "$cli" "${s[@]}" --corpus "$work/dmg" --raw freq
+expect_file 3 "freq with a text cut short" -- "$cli" "${s[@]}" --corpus "$work/dmg" --raw freq
 contains "cut text named" "$err" "TLG0002.TXT: damaged: its last block is cut short (5000 of 8192"
 [ "$(head -1 "$work/out")" = "$(printf '4\tA)/NDRA')" ] || fail "past a cut text: $(head -1 "$work/out")"
 
-if [ "$failures" -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
-echo "all freq checks passed"
+checks_done freq
