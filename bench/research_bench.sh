@@ -13,22 +13,7 @@ set -euo pipefail
 
 SIZE=${1:-320M}
 WORK=${2:-/tmp/kelidon-search-bench}
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=$ROOT/build-search-bench
-CLI=$BUILD/kelidon-cli
-CORPUS=$WORK/corpus-$SIZE
-export KELIDON_SETTINGS_DIR=$WORK/settings
-mkdir -p "$KELIDON_SETTINGS_DIR"
-
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELIDON_GUI=OFF \
-  -DKELIDON_TESTS=OFF >/dev/null
-cmake --build "$BUILD" --target kelidon-cli >/dev/null
-if [[ ! -f $CORPUS/AUTHTAB.DIR ]]; then
-  echo "building a $SIZE synthetic corpus in $CORPUS" >&2
-  "$CLI" build-corpus --synthetic "$SIZE" "$ROOT/sample/tlg" "$CORPUS" >/dev/null
-fi
-BYTES=$(cat "$CORPUS"/*.TXT | wc -c)
-cat "$CORPUS"/*.TXT >/dev/null  # warm the page cache
+. "$(dirname "$0")/bench_corpus.sh"
 CORES=$(nproc)
 echo "corpus: $((BYTES / 1048576)) MB of text in $(ls "$CORPUS"/*.TXT | wc -l) authors; $CORES cores"
 
