@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <ctime>
@@ -35,6 +36,8 @@ namespace kelidon::cli {
 namespace {
 
 constexpr int kDefaultLimit = 50000;
+
+std::atomic<std::size_t> kwic_worker_bytes{kKwicWorkerBytes};
 
 std::atomic<bool> interrupted{false};
 
@@ -83,13 +86,17 @@ class HitLines {
     format_ = format;
   }
 
-  void StartAuthor(const std::string& key, bool greek) {
+  // `warn`: the author's damaged files are told (not again when its records continue).
+  void StartAuthor(const std::string& key, bool greek, bool warn = true) {
     key_ = key;
     greek_ = greek;
     selected_number_ = -1;
     file_ = std::make_unique<text::TextFile>(profile_, key + ".TXT", kind_);
     table_ = std::make_unique<text::IdTable>(profile_, key + ".IDT", kind_);
     contexts_ = std::make_unique<text::KeywordContexts>(*file_, *table_);
+    // Open while the author's hits are read, not once for every hit's block.
+    if (file_->Status() == corpus::kUsable) file_->Records().file().open_now();
+    if (!warn) return;
     // The author is still searched; its damaged files are said, and the run exits 3.
     context_.Warn(table_->FileName(), table_->damage());
     for (const auto& [name, status, problem] :
@@ -97,8 +104,6 @@ class HitLines {
           std::tuple(table_->FileName(), table_->Status(), table_->Problem())})
       if (status != corpus::kUsable) context_.WarnUnread(name, DescribeStatus(status, problem));
     if (file_->Status() != corpus::kUsable || table_->Status() != corpus::kUsable) return;
-    // Open while the author's hits are read, not once for every hit's block.
-    file_->Records().file().open_now();
     // A text's first block begins with a line, and the text reaches the last work's last
     // block; a search of what breaks either finds nothing and must not pass for a clean run.
     text::CitationState state;
@@ -177,6 +182,7 @@ class HitLines {
 // kwic's records of one author, made on the worker that found its hits.
 struct AuthorRecords : search::StagedHits {
   std::string records;
+  std::vector<std::int64_t> rest;  // hits past the worker's share, made as they are printed
   std::string warnings;  // what its damaged files said, for standard error
   bool damaged = false;
 };
@@ -220,7 +226,8 @@ class RecordStage : public search::HitStage {
                                            const std::function<bool()>& stopping) override {
     auto made = std::make_unique<AuthorRecords>();
     // Room for the records as long as most are, so that the text is not copied as it grows.
-    made->records.reserve(hits.size() * kUsualRecordBytes);
+    const std::size_t share = kwic_worker_bytes.load();
+    made->records.reserve(std::min(hits.size() * kUsualRecordBytes, share + kUsualRecordBytes));
     StringBuffer records_buffer(made->records);
     std::ostream records(&records_buffer);
     std::ostringstream warnings;
@@ -230,6 +237,10 @@ class RecordStage : public search::HitStage {
     lines.StartAuthor(targets_[index].key, !targets_[index].latin);
     for (std::size_t i = 0; i < hits.size(); ++i) {
       if (i % 1024 == 1023 && stopping()) break;
+      if (made->records.size() >= share) {
+        made->rest.assign(hits.begin() + static_cast<std::ptrdiff_t>(i), hits.end());
+        break;
+      }
       lines.Write(hits[i], true);
     }
     made->warnings = std::move(warnings).str();
@@ -284,13 +295,15 @@ class HitPrinter : public search::CorpusSearchSink {
   void StageRecords(int words, RecordFormat format) {
     staged_words_ = words;
     staged_format_ = format;
+    lines_.ShowInContext(words, format);  // for what a worker leaves
   }
   std::unique_ptr<search::HitStage> NewStage() override {
     if (staged_words_ < 0) return nullptr;
     return std::make_unique<RecordStage>(context_, profile_, kind_, targets_, staged_words_,
                                          staged_format_);
   }
-  bool Staged(std::size_t, std::unique_ptr<search::StagedHits> staged, std::int64_t hits) override {
+  bool Staged(std::size_t index, std::unique_ptr<search::StagedHits> staged,
+              std::int64_t hits) override {
     if (!staged) {
       context_.err << "kelidon-cli " << command_ << ": no memory for the records\n";
       return false;
@@ -300,6 +313,11 @@ class HitPrinter : public search::CorpusSearchSink {
     if (!made.warnings.empty() && progress_) context_.err << '\n';
     context_.err << made.warnings;
     if (made.damaged) context_.NoteDamage();
+    if (!made.rest.empty()) {
+      const search::SearchTarget& target = targets_[index];
+      lines_.StartAuthor(target.key, !target.latin, /*warn=*/false);
+      for (const std::int64_t offset : made.rest) lines_.Write(offset, true);
+    }
     found_ += hits;
     return true;
   }
@@ -519,6 +537,14 @@ int RunKwic(Context& context, Arguments& args) {
   if (ending == search::CorpusSearch::Ending::kStoppedBySink) return kExitFileProblem;
   return printer.Failed() ? kExitFileProblem : kExitOk;
 }
+
+}  // namespace
+
+void SetKwicWorkerBytes(std::size_t bytes) {
+  kwic_worker_bytes = bytes;
+}
+
+namespace {
 
 // results: a search document's chosen authors and hits, each hit read from the corpus.
 int RunResults(Context& context, Arguments& args) {
