@@ -115,9 +115,13 @@ bool FontTable::Load() {
 bool FontTable::LoadFont(int font_number, const std::string& file_name,
                          const std::string& description) {
   BetaConverter& conv = *converter_;
-  const auto glyph_keys = file_name.empty()
-                              ? std::vector<std::string>{}
-                              : KeysWithin(files_.Keys(kCharMap, file_name), kCharMapListBytes);
+  // The map read once: a file of many keys would otherwise be read again for each.
+  const auto entries = file_name.empty() ? std::vector<config::ProfileFiles::Entry>{}
+                                         : files_.Entries(kCharMap, file_name);
+  std::vector<std::string> names;
+  names.reserve(entries.size());
+  for (const auto& entry : entries) names.push_back(entry.key);
+  const auto glyph_keys = KeysWithin(std::move(names), kCharMapListBytes);
   if (glyph_keys.empty()) {
     conv.RaiseError(kFontWithoutCharMap);
     Problem((file_name.empty() ? std::string("(no file name)") : file_name) +
@@ -143,9 +147,10 @@ bool FontTable::LoadFont(int font_number, const std::string& file_name,
                        std::to_string(family.font.font.char_set) + " " +
                        RtfEscaped(family.font.font.face_name) + ";}";
   int ignored = 0;
-  for (const std::string& key : glyph_keys) {
-    const int glyph = LeadingNumber(key);
-    const long code = HexCode(files_.GetString(kCharMap, key, "", kCodeValueBytes, file_name));
+  for (std::size_t k = 0; k < glyph_keys.size(); ++k) {
+    const int glyph = LeadingNumber(glyph_keys[k]);
+    const std::string& value = entries[k].value;
+    const long code = HexCode(value.substr(0, std::min(value.size(), kCodeValueBytes - 1)));
     // Bytes 0, 1 and 2 end display text or start its font codes; a blank is a blank.
     const bool glyph_ok = glyph >= 3 && glyph <= 0xFF && (glyph != ' ' || code == ' ');
     if (!glyph_ok || code <= 0 ||

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <system_error>
 
 #include <unistd.h>
@@ -311,6 +312,28 @@ std::vector<std::string> ProfileFiles::Keys(std::string_view section,
     if (p.kind == ParsedLine::kKey) keys.emplace_back(p.name);
   }
   return keys;
+}
+
+std::vector<ProfileFiles::Entry> ProfileFiles::Entries(std::string_view section,
+                                                       std::string_view file_name) const {
+  FileProblem problem;
+  const std::vector<Line> lines = ReadLines(Resolve(file_name), &problem);
+  if (problem.kind == FileProblem::kUnreadable) failed_read_ = problem;
+  std::vector<Entry> entries;
+  const std::size_t header = FindSection(lines, section);
+  if (header == lines.size()) return entries;
+  const std::size_t end = SectionEnd(lines, header);
+  std::map<std::string, std::size_t> first;  // a key, in lower case, and its first entry
+  for (std::size_t i = header + 1; i < end; ++i) {
+    const ParsedLine p = Parse(lines[i].text);
+    if (p.kind != ParsedLine::kKey) continue;
+    std::string lower(p.name);
+    for (char& c : lower) c = ui::AsciiLower(c);
+    const auto [at, added] = first.emplace(std::move(lower), entries.size());
+    entries.push_back(
+        {std::string(p.name), std::string(added ? p.value : entries[at->second].value)});
+  }
+  return entries;
 }
 
 FileProblem ProfileFiles::ReadProblem(std::string_view file_name) const {

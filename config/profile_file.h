@@ -63,6 +63,14 @@ class ProfileFiles {
 
   // Key names of a section in file order; empty when the section is missing.
   std::vector<std::string> Keys(std::string_view section, std::string_view file_name) const;
+  // The keys of a section in file order with the value GetString gives each (a key met
+  // again, in any case, has its first value), from one read of the file where Keys and
+  // GetString read it for each key; empty when the section is missing. Values are whole.
+  struct Entry {
+    std::string key;
+    std::string value;
+  };
+  std::vector<Entry> Entries(std::string_view section, std::string_view file_name) const;
   std::vector<std::string> Sections(std::string_view file_name) const;
 
   // Why the file cannot be read whole: kNone when it can, kNotFound when there is none

@@ -54,6 +54,29 @@ TEST(ProfileFileRead, FindsValuesWhateverTheCaseAndLineEnding) {
   EXPECT_EQ(files.GetString("Settings", "FavoriteCD", "dflt", 64, "NOFILE.INI"), "dflt");
 }
 
+// One read of a section gives what Keys and GetString, a read for each key, give: its keys in
+// order, a key met again (in any case) with its first value, the first section of a name.
+TEST(ProfileFileRead, EntriesAreTheKeysWithTheirValues) {
+  TempDir dir;
+  dir.Write("K.INI", std::string(kMixedFile) + "[Map]\n65=0391\nfavoritecd=x\n66=0392\n65=dup\n");
+  dir.Write("M.INI", "[Settings]\nA=1\n[Map]\n65=0391\n66=0392\n65=again\nA=2\na=3\n");
+  const ProfileFiles files(dir.path());
+  for (const char* file : {"K.INI", "M.INI"}) {
+    for (const char* section : {"Settings", "settings", "Map", "HardDisk", "Missing"}) {
+      const auto entries = files.Entries(section, file);
+      const auto keys = files.Keys(section, file);
+      ASSERT_EQ(entries.size(), keys.size()) << file << " " << section;
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(entries[i].key, keys[i]);
+        EXPECT_EQ(entries[i].value, files.GetString(section, keys[i], "-", 1000, file))
+            << file << " [" << section << "] " << keys[i];
+      }
+    }
+  }
+  EXPECT_EQ(files.Entries("Map", "M.INI")[2].value, "0391");  // 65 again: its first value
+  EXPECT_TRUE(files.Entries("Map", "NONE.INI").empty());
+}
+
 TEST(ProfileFileRead, BufferOfNKeepsNMinusOneCharacters) {
   TempDir dir;
   dir.Write("K.INI", "[S]\nKey=abcdefgh\n");
