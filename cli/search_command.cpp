@@ -93,7 +93,7 @@ class HitLines {
     selected_number_ = -1;
     file_ = std::make_unique<text::TextFile>(profile_, key + ".TXT", kind_);
     table_ = std::make_unique<text::IdTable>(profile_, key + ".IDT", kind_);
-    contexts_ = std::make_unique<text::KeywordContexts>(*file_, *table_);
+    contexts_ = std::make_unique<text::KeywordContexts>(*file_);
     // Open while the author's hits are read, not once for every hit's block.
     if (file_->Status() == corpus::kUsable) file_->Records().file().open_now();
     if (!warn) return;

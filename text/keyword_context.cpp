@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "corpus/record_file.h"
-#include "text/citation_state.h"
-#include "text/id_table.h"
 #include "text/text_file.h"
 
 namespace kelidon::text {
@@ -41,21 +39,6 @@ bool Hyphenated(std::string_view word) {
 
 }  // namespace
 
-bool KeywordContexts::Locate(std::int64_t offset) {
-  if (offset >= work_start_ && offset <= work_end_) return true;
-  work_start_ = work_end_ = -1;
-  CitationState state;
-  if (file_.StateAt(offset, state) != 0 || state == CitationState{}) return false;
-  const int number = state.NumberOf('b');
-  const int index = table_.WorkIndexOf(number);
-  if (index >= 0 && table_.SelectWork(index) == 0 &&
-      file_.LocateWork(table_.WorkFirstBlock(index), table_.LastBlock(), number) == 0) {
-    work_start_ = file_.WorkStart();
-    work_end_ = file_.WorkEnd();
-  }
-  return true;
-}
-
 std::string_view KeywordContexts::DecodedBlock::Text(std::size_t line) const {
   const std::int64_t start = block * static_cast<std::int64_t>(corpus::kBlockSize);
   return {reinterpret_cast<const char*>(bytes.data()) + (lines[line].text - start),
@@ -72,12 +55,12 @@ const KeywordContexts::DecodedBlock& KeywordContexts::Decoded(std::int64_t block
     if (distance(d) > distance(*farthest)) farthest = &d;
   }
   farthest->block = block;
-  if (block < 0 || file_.ReadBlock(block, farthest->bytes, farthest->lines) != 0)
+  if (block < 0 || file_.ReadBlock(block, farthest->bytes, farthest->lines, &farthest->works) != 0)
     farthest->lines.clear();
   return *farthest;
 }
 
-bool KeywordContexts::Step(std::int64_t* block, std::size_t* index, bool forward) {
+bool KeywordContexts::Step(std::int64_t* block, std::size_t* index, bool forward, int work) {
   if (forward && *index + 1 < Decoded(*block).lines.size()) {
     ++*index;
   } else if (!forward && *index > 0) {
@@ -89,13 +72,11 @@ bool KeywordContexts::Step(std::int64_t* block, std::size_t* index, bool forward
     *block = next;
     *index = forward ? 0 : lines.size() - 1;
   }
-  const std::int64_t start = Decoded(*block).lines[*index].start;
-  return start >= work_start_ && start <= work_end_;
+  return Decoded(*block).works[*index] == work;
 }
 
 bool KeywordContexts::At(std::int64_t offset, int words, KeywordInContext* out) {
   *out = {};
-  if (!Locate(offset)) return false;
   // The hit's line: the last of its block that begins at or before it.
   std::int64_t block = offset / static_cast<std::int64_t>(corpus::kBlockSize);
   const DecodedBlock& decoded = Decoded(block);
@@ -106,6 +87,7 @@ bool KeywordContexts::At(std::int64_t offset, int words, KeywordInContext* out) 
   if (after == lines.begin()) return false;
   const std::size_t line_index = static_cast<std::size_t>(after - lines.begin()) - 1;
   const TextLine& hit_line = lines[line_index];
+  const int work = decoded.works[line_index];
   if (offset >= hit_line.end) return false;  // past its text: a block's filler
   const std::size_t at =
       static_cast<std::size_t>(std::max<std::int64_t>(0, offset - hit_line.text));
@@ -135,7 +117,7 @@ bool KeywordContexts::At(std::int64_t offset, int words, KeywordInContext* out) 
   std::int64_t back_block = block;
   std::size_t back = line_index;
   for (int n = 0; n < kMaxLinesAway && match < static_cast<std::size_t>(words) + 1; ++n) {
-    if (!Step(&back_block, &back, false)) break;
+    if (!Step(&back_block, &back, false, work)) break;
     WordsOf(texts.emplace_back(Decoded(back_block).Text(back)), &read);
     if (!read.empty() && Hyphenated(read.back().text) && !stream.empty()) {
       std::string_view head = read.back().text;
@@ -153,7 +135,7 @@ bool KeywordContexts::At(std::int64_t offset, int words, KeywordInContext* out) 
   std::size_t ahead = line_index;
   for (int n = 0; n < kMaxLinesAway && stream.size() - match <= static_cast<std::size_t>(words) + 1;
        ++n) {
-    if (!Step(&ahead_block, &ahead, true)) break;
+    if (!Step(&ahead_block, &ahead, true, work)) break;
     WordsOf(texts.emplace_back(Decoded(ahead_block).Text(ahead)), &read);
     std::size_t first = 0;
     if (!read.empty() && !stream.empty() && Hyphenated(stream.back())) {

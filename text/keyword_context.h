@@ -9,7 +9,8 @@
 //   a hit in "STRATO\N" with 3 words → left "XOLWQEI\S NOU=SON A)NA\", match "STRATO\N",
 //   right "W)=RSE KAKH/N, O)LE/KONTO"
 //
-// Context stops at the work's ends: the lines of another work are not read into it.
+// Context stops at the work's ends: the lines of another work (another number at level b)
+// are not read into it.
 
 #include <cstdint>
 #include <string>
@@ -20,33 +21,28 @@
 
 namespace kelidon::text {
 
-class IdTable;
-
 struct KeywordInContext {
   std::string left;  // Beta Code, the words joined by one blank
   std::string match;
   std::string right;
 };
 
-// The contexts of the hits of one author, in any order. The bounds of the work last met and
-// the lines of the blocks last read are kept, so that hits in corpus order read each work's
-// bounds and decode each block once.
+// The contexts of the hits of one author, in any order. The lines of the blocks last read are
+// kept, so that hits in corpus order decode each block once.
 class KeywordContexts {
  public:
-  KeywordContexts(TextFile& file, IdTable& table) : file_(file), table_(table) {}
+  explicit KeywordContexts(TextFile& file) : file_(file) {}
 
   // The context of the hit at byte `offset` of the text; false when the offset lies on no
   // line of a work (a block that is no text, a read that failed: the file's status says).
   bool At(std::int64_t offset, int words, KeywordInContext* out);
 
  private:
-  // The bounds of the work whose line holds `offset`; false when it lies on no line. A work
-  // the ID table cannot place keeps its context to the hit's line.
-  bool Locate(std::int64_t offset);
   struct DecodedBlock {
     std::int64_t block = -1;
     std::vector<unsigned char> bytes;
     std::vector<TextLine> lines;
+    std::vector<int> works;  // each line's work number
     std::string_view Text(std::size_t line) const;
   };
 
@@ -54,13 +50,11 @@ class KeywordContexts {
   // cannot be read.
   const DecodedBlock& Decoded(std::int64_t block);
   // The line before or after line `index` of block `*block` (the previous block's last,
-  // the next block's first), moving the two; false past the text or the work's ends.
-  bool Step(std::int64_t* block, std::size_t* index, bool forward);
+  // the next block's first), moving the two; false past the text or into a line of a work
+  // other than `work`.
+  bool Step(std::int64_t* block, std::size_t* index, bool forward, int work);
 
   TextFile& file_;
-  IdTable& table_;
-  std::int64_t work_start_ = -1;
-  std::int64_t work_end_ = -1;
   DecodedBlock decoded_[3];  // a hit's block and its neighbours
 };
 

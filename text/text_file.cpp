@@ -169,12 +169,23 @@ int TextFile::ForEachLine(std::int64_t block, CitationState& state,
 }
 
 int TextFile::ReadBlock(std::int64_t block, std::vector<unsigned char>& bytes,
-                        std::vector<TextLine>& lines) {
+                        std::vector<TextLine>& lines, std::vector<int>* works) {
   lines.clear();
+  if (works) works->clear();
   if (const int status = CopyBlock(block, bytes); status != corpus::kUsable) return status;
   CitationState state;
-  DecodeBlockLines(bytes, block * kBlock, state, [&lines](const TextLine& line) {
+  CitationLevel work_level;
+  int work = -1;
+  DecodeBlockLines(bytes, block * kBlock, state, [&](const TextLine& line) {
     lines.push_back(line);
+    if (works) {
+      // Read again only where level b changed: most lines keep their work.
+      if (works->empty() || !(state.Level(kLevelB) == work_level)) {
+        work_level = state.Level(kLevelB);
+        work = state.NumberOf('b');
+      }
+      works->push_back(work);
+    }
     return true;
   });
   return corpus::kUsable;

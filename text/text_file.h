@@ -119,10 +119,11 @@ class TextFile {
                   BlockLinesEnd* how = nullptr);
 
   // Block `block` as it lies in the file (8192 bytes, fewer at the text's end), which
-  // offset - block * 8192 indexes, and its lines as ForEachLine decodes them. Returns 0 or
-  // the reader's status (both then empty).
-  int ReadBlock(std::int64_t block, std::vector<unsigned char>& bytes,
-                std::vector<TextLine>& lines);
+  // offset - block * 8192 indexes, its lines as ForEachLine decodes them and, when `works`
+  // is given, the work number (level b) of each line. Returns 0 or the reader's status (all
+  // then empty).
+  int ReadBlock(std::int64_t block, std::vector<unsigned char>& bytes, std::vector<TextLine>& lines,
+                std::vector<int>* works = nullptr);
 
   // The line search for a target in block `block`, among the lines of work
   // `work_number`: the first text byte of the line equal to the target, else of the

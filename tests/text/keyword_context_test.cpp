@@ -8,7 +8,6 @@
 
 #include "author_corpus_fixture.h"
 #include "support/temp_dir.h"
-#include "text/id_table.h"
 #include "text/text_file.h"
 
 namespace kelidon::text {
@@ -34,9 +33,8 @@ TEST(KeywordContext, WordsAcrossLineEndsAndHyphensWithinTheWork) {
   WrittenCorpus corpus(kSource);
   const std::string bytes = kelidon::testing::ReadFile(corpus.dir.path() / "TLG0001.TXT");
   TextFile file(corpus.profile, "TLG0001.TXT", WrittenCorpus::kKind);
-  IdTable table(corpus.profile, "TLG0001.IDT", WrittenCorpus::kKind);
   ASSERT_EQ(file.Status(), 0);
-  KeywordContexts contexts(file, table);
+  KeywordContexts contexts(file);
   const struct {
     const char* at;  // the hit: the first byte of these letters in the text
     int words;
@@ -88,8 +86,7 @@ TEST(KeywordContext, ContextCrossesBlocksInEitherOrder) {
   const std::string bytes = kelidon::testing::ReadFile(corpus.dir.path() / "TLG0001.TXT");
   ASSERT_GT(bytes.size(), 2 * corpus::kBlockSize);
   TextFile file(corpus.profile, "TLG0001.TXT", WrittenCorpus::kKind);
-  IdTable table(corpus.profile, "TLG0001.IDT", WrittenCorpus::kKind);
-  KeywordContexts contexts(file, table);
+  KeywordContexts contexts(file);
   const auto joined = [&all](std::size_t from, std::size_t to) {
     std::string out;
     for (std::size_t i = from; i < to && i < all.size(); ++i)
@@ -116,8 +113,7 @@ TEST(KeywordContext, ContextCrossesBlocksInEitherOrder) {
 TEST(KeywordContext, AnOffsetOnNoLineHasNoContext) {
   WrittenCorpus corpus(kSource);
   TextFile file(corpus.profile, "TLG0001.TXT", WrittenCorpus::kKind);
-  IdTable table(corpus.profile, "TLG0001.IDT", WrittenCorpus::kKind);
-  KeywordContexts contexts(file, table);
+  KeywordContexts contexts(file);
   KeywordInContext in_context;
   // Past the text's end, and in a filler of its last block.
   EXPECT_FALSE(contexts.At(1 << 20, 3, &in_context));
