@@ -24,17 +24,14 @@ struct TextLineBytes {
 
 std::vector<TextLineBytes> LinesOfBlock(text::TextFile& file, std::int64_t block) {
   std::vector<TextLineBytes> lines;
-  if (block < 0) return lines;
-  text::CitationState state;
-  corpus::RecordFile& records = file.Records();
-  file.ForEachLine(block, state, [&](const text::TextLine& line) {
-    const std::int64_t from = line.text - records.page_start();
-    const std::int64_t to = line.end - records.page_start();
-    if (from >= 0 && to >= from && to <= static_cast<std::int64_t>(records.loaded()))
-      lines.push_back({line.text, std::string(reinterpret_cast<const char*>(records.data()) + from,
-                                              static_cast<std::size_t>(to - from))});
-    return true;
-  });
+  std::vector<unsigned char> bytes;
+  std::vector<text::TextLine> decoded;
+  if (block < 0 || file.ReadBlock(block, bytes, decoded) != corpus::kUsable) return lines;
+  const std::int64_t start = block * static_cast<std::int64_t>(corpus::kBlockSize);
+  for (const text::TextLine& line : decoded)
+    lines.push_back(
+        {line.text, std::string(reinterpret_cast<const char*>(bytes.data()) + (line.text - start),
+                                static_cast<std::size_t>(line.end - line.text))});
   return lines;
 }
 
