@@ -129,14 +129,10 @@ int TextFile::CopyBlock(std::int64_t block, std::vector<unsigned char>& bytes) {
 BlockLinesEnd TextFile::Walk(std::int64_t block, std::int64_t last_start, CitationState& state,
                              const std::function<bool(const TextLine& line)>& visit) {
   state.Clear();
-  const std::int64_t start = block * kBlock;
-  const std::int64_t from = start - records_.page_start();
-  const std::int64_t held = static_cast<std::int64_t>(records_.loaded()) - from;
-  if (from < 0 || held <= 0) return BlockLinesEnd::kBlockEnd;
   // A copy: a visitor may step through Records(), which can replace the buffer.
-  const std::vector<unsigned char> copy(records_.data() + from,
-                                        records_.data() + from + std::min(held, kBlock));
-  return DecodeBlockLines(copy, start, state, visit, last_start);
+  std::vector<unsigned char> copy;
+  if (CopyBlock(block, copy) != corpus::kUsable) return BlockLinesEnd::kBlockEnd;
+  return DecodeBlockLines(copy, block * kBlock, state, visit, last_start);
 }
 
 int TextFile::FailLocate(std::int64_t block, int status, bool any_line, BlockLinesEnd how) {
