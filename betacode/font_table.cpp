@@ -149,8 +149,8 @@ bool FontTable::LoadFont(int font_number, const std::string& file_name,
   int ignored = 0;
   for (std::size_t k = 0; k < glyph_keys.size(); ++k) {
     const int glyph = LeadingNumber(glyph_keys[k]);
-    const std::string& value = entries[k].value;
-    const long code = HexCode(value.substr(0, std::min(value.size(), kCodeValueBytes - 1)));
+    const long code =
+        HexCode(entries[k].value.substr(0, kCodeValueBytes - 1));  // as GetString cuts
     // Bytes 0, 1 and 2 end display text or start its font codes; a blank is a blank.
     const bool glyph_ok = glyph >= 3 && glyph <= 0xFF && (glyph != ' ' || code == ' ');
     if (!glyph_ok || code <= 0 ||
