@@ -3,10 +3,12 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer into build-fuzz, and runs each in turn on
 # a scratch copy of its seed corpus.
 #
-#   tools/fuzz.sh [--seconds N] [--runs N] [--jobs N] [NAME...]
+#   tools/fuzz.sh [--seconds N] [--runs N] [--seed N] [--jobs N] [NAME...]
 #   tools/fuzz.sh --make-seeds          rewrites fuzz/seeds from Kelidon's own writers
 #
-#   tools/fuzz.sh --seconds 5           what CI runs: a smoke test of every harness
+#   tools/fuzz.sh --seed 1 --runs 1500 --seconds 30
+#                                       what CI runs: the same smoke test of every harness on
+#                                       every machine, so that what it finds is found again
 #   tools/fuzz.sh --seconds 3600        the long run, an hour a harness
 #   tools/fuzz.sh --runs 10000000 text_file word_index
 #   tools/fuzz.sh --runs 10000000 --seconds 3600    whichever bound comes first
@@ -16,8 +18,10 @@
 # is kept in build-fuzz/corpus/NAME, so that a long run builds on the ones before it; the
 # committed seeds in fuzz/seeds/NAME are only ever copied. A crash, hang, leak, sanitizer
 # report or exhausted memory leaves its input in build-fuzz/findings/NAME/ and the log in
-# build-fuzz/logs/NAME.log. One summary line is printed per harness; the exit status is 1
-# when any harness found something.
+# build-fuzz/logs/NAME.log. A run given --seed starts from the seeds alone (in
+# build-fuzz/smoke/NAME), so that it tries the same inputs wherever it runs. One summary
+# line is printed per harness, with the report of any finding; the exit status is 1 when
+# any harness found something.
 #
 # Needs clang with libFuzzer (Debian: clang, libclang-rt-14-dev), CMake, Ninja, ICU and
 # libxml2; ccache is used when present.
@@ -28,12 +32,13 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-fuzz"
 seconds=5
 runs=
+seed=
 jobs=$(nproc 2>/dev/null || echo 2)
 make_seeds=0
 names=()
 
 usage() {
-  sed -n '2,22p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,25p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -41,6 +46,7 @@ while (($#)); do
   case "$1" in
     --seconds) [[ ${2-} =~ ^[0-9]+$ ]] || usage; seconds=$2; bounded_by_time=1; shift 2 ;;
     --runs) [[ ${2-} =~ ^[0-9]+$ ]] || usage; runs=$2; shift 2 ;;
+    --seed) [[ ${2-} =~ ^[1-9][0-9]*$ ]] || usage; seed=$2; shift 2 ;;
     --jobs) [[ ${2-} =~ ^[1-9][0-9]*$ ]] || usage; jobs=$2; shift 2 ;;
     --make-seeds) make_seeds=1; shift ;;
     -h | --help) usage ;;
@@ -53,6 +59,8 @@ done
 bound=()
 [[ -n $runs ]] && bound+=(-runs="$runs")
 [[ -z $runs || -n ${bounded_by_time-} ]] && bound+=(-max_total_time="$seconds")
+# Without a seed libFuzzer picks one from the clock.
+[[ -n $seed ]] && bound+=(-seed="$seed")
 
 all=()
 for source in "$root"/fuzz/*_fuzz.cpp; do
@@ -102,6 +110,10 @@ findings=0
 printf '%-14s %12s %9s %7s %8s  %s\n' harness executions exec/s cov ft result
 for name in "${names[@]}"; do
   corpus="$build/corpus/$name"
+  if [[ -n $seed ]]; then
+    corpus="$build/smoke/$name"
+    rm -rf "$corpus"
+  fi
   artifacts="$build/findings/$name"
   log="$build/logs/$name.log"
   mkdir -p "$corpus" "$artifacts" "$build/logs"
@@ -122,5 +134,10 @@ for name in "${names[@]}"; do
   fi
   printf '%-14s %12s %9s %7s %8s  %s\n' "$name" "$(stat number_of_executed_units "$log")" \
     "$(stat average_exec_per_sec "$log")" "${cov:--}" "${ft:--}" "$result"
+  # The report itself, so that a finding on a machine whose files are gone can still be read.
+  if ((status != 0)); then
+    grep -m 1 -A 40 -E '^==[0-9]+==(ERROR|WARNING)|runtime error|deadly signal|ALARM|out-of-memory' \
+      "$log" | sed 's/^/    /' || true
+  fi
 done
 exit "$findings"
