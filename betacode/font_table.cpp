@@ -1,6 +1,7 @@
 #include "betacode/font_table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "betacode/utf8.h"
@@ -142,7 +143,9 @@ bool FontTable::LoadFont(int font_number, const std::string& file_name,
   family.file_name = file_name;
   family.description = description;
   family.font = ReadFontDescription(files_, file_name);
-  greatest_height_ = std::max(greatest_height_, std::abs(family.font.font.height));
+  // The lowest height a file can give has no int magnitude: it counts as the highest.
+  const std::int32_t height = std::max(family.font.font.height, -INT32_MAX);
+  greatest_height_ = std::max(greatest_height_, static_cast<int>(std::abs(height)));
   conv.rtf_header() += "{\\f" + std::to_string(font_number) + "\\fcharset" +
                        std::to_string(family.font.font.char_set) + " " +
                        RtfEscaped(family.font.font.face_name) + ";}";

@@ -1,5 +1,8 @@
 #include "betacode/logical_font.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace kelidon::betacode {
 
 namespace {
@@ -15,7 +18,10 @@ std::uint8_t ByteValue(std::int32_t v) {
 LogicalFont LogicalFont::Variant(int variant) const {
   LogicalFont f = *this;
   if (variant == 1 || variant == 8) f.italic = 1;
-  if (variant == 2) f.weight += kBoldIncrease;
+  // A weight read from a damaged file may be near the int's top; bold stops there.
+  if (variant == 2)
+    f.weight = std::min(f.weight, std::numeric_limits<std::int32_t>::max() - kBoldIncrease) +
+               kBoldIncrease;
   return f;
 }
 

@@ -3,7 +3,9 @@
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace kelidon::betacode::gui {
 
@@ -46,14 +48,21 @@ QFont DisplayFont(const LogicalFont& logical, int point_size, bool point_font) {
   if (point_font || logical.height == 0) {
     font.setPointSizeF(points);
   } else if (logical.height < 0) {
-    font.setPixelSize(std::max(1, -logical.height));
+    // The lowest int has no negation: a damaged file's height, held at the highest.
+    font.setPixelSize(logical.height == std::numeric_limits<std::int32_t>::min()
+                          ? std::numeric_limits<int>::max()
+                          : -logical.height);
   } else {
-    // A cell height: the pixel size whose ascent and descent add up to it.
+    // A cell height: the pixel size whose ascent and descent add up to it, never more than
+    // the cell (reckoned in double: the square of a damaged file's height overflows an int,
+    // and at sizes the font engine does not draw its metrics are no guide).
     font.setPixelSize(logical.height);
     const double cell = QFontMetricsF(font).height();
-    if (cell > 0)
+    if (cell > 0) {
+      const double size = static_cast<double>(logical.height) * logical.height / cell;
       font.setPixelSize(
-          std::max(1, static_cast<int>(std::lround(logical.height * logical.height / cell))));
+          static_cast<int>(std::clamp(std::round(size), 1.0, static_cast<double>(logical.height))));
+    }
   }
   return font;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -237,6 +239,32 @@ TEST(FontVariantTest, ItalicAndBoldVariants) {
   EXPECT_EQ(f.Variant(2).weight, 700);
   EXPECT_EQ(f.Variant(2).italic, 0);
   EXPECT_EQ(f.Variant(5), f);
+}
+
+// A damaged font file's numbers reach the int's ends (the profile reader clamps them there);
+// the bold variant and the table's greatest height must not overflow on them.
+TEST_F(FontTableTest, NumbersAtTheIntsEndsAreHeldThere) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  const struct {
+    const char* numbers;
+    std::int32_t bold_weight;
+    int greatest_height;
+  } cases[] = {
+      {"Height=-99999999999\nWeight=99999999999\n", kMax, kMax},
+      {"Height=99999999999\nWeight=2147483600\n", kMax, kMax},
+      {"Height=-2147483647\nWeight=-99999999999\n", std::numeric_limits<std::int32_t>::min() + 300,
+       kMax},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.numbers);
+    dir.Write("BETACONV.INI", "[Font Files]\n1=f.ini,Font\n");
+    dir.Write("f.ini", "[Font Characteristics]\n" + std::string(c.numbers) +
+                           "FaceName=F\n[Char Map]\n97=61\n");
+    FontTable table = Table();
+    ASSERT_TRUE(table.Load());
+    EXPECT_EQ(table.FontVariant(1, 2).weight, c.bold_weight);
+    EXPECT_EQ(table.greatest_height(), c.greatest_height);
+  }
 }
 
 }  // namespace

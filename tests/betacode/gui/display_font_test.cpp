@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <cstdint>
+#include <limits>
 
 #include "tests/betacode/gui/gui_fixture.h"
 
@@ -56,6 +58,18 @@ TEST(DisplayFont, ScreenFontsByHeightPointFontsBySize) {
   // A positive height is the cell: the font is made so that ascent and descent fill it.
   const QFont cell = DisplayFont(Description(30, 400, 0, 0), false);
   EXPECT_NEAR(QFontMetricsF(cell).height(), 30, 2);
+}
+
+// A damaged font file's height may lie at the int's ends: the pixel size is made without
+// overflow, as the highest the int holds or the square of a cell height reckoned whole.
+TEST(DisplayFont, HeightsAtTheIntsEndsDoNotOverflow) {
+  TestApp();
+  EXPECT_EQ(DisplayFont(Description(std::numeric_limits<std::int32_t>::min(), 400, 0, 0), false)
+                .pixelSize(),
+            std::numeric_limits<int>::max());
+  const int cell = DisplayFont(Description(100000, 400, 0, 0), false).pixelSize();
+  EXPECT_GT(cell, 50000);
+  EXPECT_LE(cell, 100000);
 }
 
 TEST(DisplayFont, TheFontDialogsChoiceKeepsTheOtherFields) {
