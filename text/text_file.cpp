@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "corpus/record_file.h"
 #include "text/citation_target.h"
 #include "text/id_table.h"
 #include "text/margin_citation.h"
@@ -17,10 +18,6 @@ constexpr std::int64_t kBlock = static_cast<std::int64_t>(corpus::kBlockSize);
 constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
 constexpr char kSavedLetters[] = "nvwxyz";
 constexpr std::size_t kTitleShown = 24;
-
-bool IsTextByte(unsigned char c) {
-  return c != 0 && !(c & 0x80);
-}
 
 void SaveLevels(std::string (&saved)[6], const CitationState& state) {
   for (std::size_t i = 0; i < 6; ++i)
@@ -88,7 +85,7 @@ BlockLinesEnd ContinueBlockLines(std::span<const unsigned char> bytes, std::int6
   while (p < bytes.size() && bytes[p] != 0) {
     if (!(bytes[p] & 0x80)) {
       // Text without ID bytes before it (damage): it belongs to no line.
-      while (p < bytes.size() && IsTextByte(bytes[p])) ++p;
+      p = corpus::EndOfRecordText(bytes, p);
       continue;
     }
     if (offset + static_cast<std::int64_t>(p) > last_start) return BlockLinesEnd::kStopped;
@@ -96,8 +93,7 @@ BlockLinesEnd ContinueBlockLines(std::span<const unsigned char> bytes, std::int6
     if (run.end_of_text) return BlockLinesEnd::kTextEnd;
     if (run.error) return BlockLinesEnd::kError;
     if (run.end_of_block) return BlockLinesEnd::kBlockEnd;
-    std::size_t end = run.end;
-    while (end < bytes.size() && IsTextByte(bytes[end])) ++end;
+    const std::size_t end = corpus::EndOfRecordText(bytes, run.end);
     const TextLine line{offset + static_cast<std::int64_t>(p),
                         offset + static_cast<std::int64_t>(run.end),
                         offset + static_cast<std::int64_t>(end)};

@@ -1,10 +1,9 @@
 #include "wordindex/text_forms.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 
 #include "config/user_profile.h"
+#include "corpus/record_file.h"
 #include "text/text_file.h"
 #include "wordindex/word_counts.h"
 
@@ -14,10 +13,6 @@ namespace {
 
 constexpr std::int64_t kBlock = static_cast<std::int64_t>(corpus::kBlockSize);
 
-bool IsTextByte(unsigned char c) {
-  return c != 0 && !(c & 0x80);
-}
-
 // The end of a run of ID bytes that are all bare steps of the levels z to n (high nybble
 // 8 to D, low nybble 0 to 7: "z := z + 1" 80, "v := 3" C3): such a run cannot change the
 // work (level b) nor raise a flag, and most lines begin with one. `p` when the run holds
@@ -26,26 +21,6 @@ std::size_t EndOfBareSteps(std::span<const unsigned char> bytes, std::size_t p) 
   std::size_t q = p;
   while (q < bytes.size() && bytes[q] >= 0x80 && bytes[q] < 0xE0 && (bytes[q] & 0x0F) < 8) ++q;
   return q == bytes.size() || !(bytes[q] & 0x80) ? q : p;
-}
-
-// The end of a line's text: the first byte from `p` on that is 0 or has bit 7 set, else
-// the end of the bytes. Eight bytes are tried at a time (lines are tens of bytes long).
-std::size_t EndOfText(std::span<const unsigned char> bytes, std::size_t p) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-  for (; p + 8 <= bytes.size(); p += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, bytes.data() + p, 8);
-    // High bits of the bytes with bit 7 set, and of the zero bytes (exact up to the first
-    // zero, which is all that is looked at).
-    const std::uint64_t stops = (w | ((w - kOnes) & ~w)) & kHighs;
-    if (stops != 0) {
-      if constexpr (std::endian::native == std::endian::little)
-        return p + static_cast<std::size_t>(std::countr_zero(stops) / 8);
-      break;  // the byte loop below finds it
-    }
-  }
-  while (p < bytes.size() && IsTextByte(bytes[p])) ++p;
-  return p;
 }
 
 // Keeps a text open across its chunk reads, which would otherwise open and close it each.
@@ -118,7 +93,7 @@ void TextForms::ReadBlock(std::span<const unsigned char> bytes, const Batch& bat
   while (p < bytes.size() && bytes[p] != 0) {
     if (!(bytes[p] & 0x80)) {
       // Text without ID bytes before it (damage): it belongs to no line.
-      while (p < bytes.size() && IsTextByte(bytes[p])) ++p;
+      p = corpus::EndOfRecordText(bytes, p);
       continue;
     }
     std::size_t text_start = EndOfBareSteps(bytes, p);
@@ -130,7 +105,7 @@ void TextForms::ReadBlock(std::span<const unsigned char> bytes, const Batch& bat
       if (next != work) Deliver(batch, work);
       work = next;
     }
-    const std::size_t end = EndOfText(bytes, text_start);
+    const std::size_t end = corpus::EndOfRecordText(bytes, text_start);
     if (work >= 0 && work <= kMaxWorkNumber) {
       const std::string_view line(reinterpret_cast<const char*>(bytes.data()) + text_start,
                                   end - text_start);

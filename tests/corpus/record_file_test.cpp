@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "config/user_profile.h"
 #include "corpus/corpus_kind.h"
@@ -123,6 +124,31 @@ TEST(RecordFile, DamagedFilesEndEveryWalk) {
     EXPECT_EQ(r.record_start(1 << 20), -1);
     EXPECT_EQ(r.last_result(), kShortRead);
     EXPECT_EQ(r.text(-3), "");
+  }
+}
+
+// The text's end, found eight bytes at a time, is where a byte-by-byte look finds it: from
+// every start, with the stop in the first word, in a later one, in the tail after the last
+// whole word, and none at all; a zero byte stops it as a key byte does, and a key byte after
+// a zero does not hide the zero.
+TEST(RecordFile, EndOfRecordTextIsTheFirstKeyOrZeroByte) {
+  const std::vector<std::vector<unsigned char>> cases = {
+      {},
+      {'a'},
+      {0x81},
+      {'m', 'h', '=', 'n', 'i', 'n', ' ', 'a', ')', '/', 'e', 'i', 'd', 'e', 0x80, 'q'},
+      {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 0xFE},
+      {'a', 'b', 'c', 0x00, 0x80, 'd', 'e', 'f', 'g', 'h', 'i', 'j'},
+      {'a', 0x01, 0x7F, 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o'},
+      {0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x01, 0x00},
+  };
+  for (const auto& bytes : cases) {
+    for (std::size_t from = 0; from <= bytes.size() + 1; ++from) {
+      std::size_t expected = from;
+      while (expected < bytes.size() && bytes[expected] != 0 && bytes[expected] < 0x80) ++expected;
+      EXPECT_EQ(EndOfRecordText(bytes, from), expected)
+          << "from " << from << " of " << bytes.size() << " bytes";
+    }
   }
 }
 
