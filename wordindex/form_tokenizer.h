@@ -13,9 +13,17 @@
 // they are dropped, as the in-text matcher passes over them. A dash still parts words.
 //   "quae[que] <ali>a bel]1la--quae"  ->  quaeque  alia  bella  quae
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "text/index_order.h"
 #include "ui/ascii_case.h"
@@ -69,23 +77,94 @@ inline constexpr Classes kLatin = MakeClasses(text::IndexOrder::kLatin);
 
 }  // namespace form_chars
 
+// What each byte is to the run scan of FormTokenizer: part of a word or not, written in
+// the form as it stands, a letter. A byte that is part of a word but not as it stands (a
+// capital mark, a dot below, a bracket, a letter in the other case) is "special".
+namespace form_runs {
+
+enum Flag : unsigned char { kInWord = 1, kSpecial = 2, kLetter = 4 };
+using Flags = std::array<unsigned char, 256>;
+
+constexpr Flags MakeFlags(const form_chars::Classes& classes) {
+  Flags flags{};
+  for (int c = 0; c < 256; ++c) {
+    const form_chars::CharClass& k = classes[static_cast<std::size_t>(c)];
+    if (k.kind == form_chars::kSeparator) continue;
+    const bool as_it_stands = (k.kind == form_chars::kLetter || k.kind == form_chars::kDiacritic ||
+                               k.kind == form_chars::kApostrophe) &&
+                              k.letter == static_cast<char>(c);
+    flags[static_cast<std::size_t>(c)] =
+        static_cast<unsigned char>(kInWord | (as_it_stands ? 0 : kSpecial) |
+                                   (as_it_stands && k.kind == form_chars::kLetter ? kLetter : 0));
+  }
+  return flags;
+}
+inline constexpr Flags kGreek = MakeFlags(form_chars::kGreek);
+inline constexpr Flags kLatin = MakeFlags(form_chars::kLatin);
+
+}  // namespace form_runs
+
 class FormTokenizer {
  public:
   explicit FormTokenizer(text::IndexOrder order)
-      : classes_(order == text::IndexOrder::kLatin ? &form_chars::kLatin : &form_chars::kGreek) {}
+      : classes_(order == text::IndexOrder::kLatin ? &form_chars::kLatin : &form_chars::kGreek),
+        flags_(order == text::IndexOrder::kLatin ? &form_runs::kLatin : &form_runs::kGreek) {
+    // The bytes other than letters that belong to words, for the masks made 16 bytes at a
+    // time: those written as they stand, and the special ones.
+    for (int c = 0; c < 256; ++c) {
+      const unsigned char f = (*flags_)[static_cast<std::size_t>(c)];
+      if (!(f & form_runs::kInWord) || static_cast<unsigned>((c | 0x20) - 'a') < 26u) continue;
+      std::vector<char>& into = f & form_runs::kSpecial ? special_marks_ : plain_marks_;
+      into.push_back(static_cast<char>(c));
+    }
+    upper_as_it_stands_ = (*flags_)['A'] & form_runs::kLetter;
+  }
 
   // Calls found(form, start, end) for every word of the text, with [start, end) the
   // word's bytes in the text (a capital's "*" included). The form's view lasts until the
-  // next call of found.
+  // next call of found; a form written in the text as it stands is a view into the text.
   template <typename Found>
   void ForEachForm(std::string_view text, Found&& found) {
+    // Most words are a run of bytes that each stand in the form as written: such a word
+    // is its run from the first letter on, found from bit masks of the text without a
+    // branch per byte. A run holding anything else, together with any run a bracket's
+    // number joins to it, is read byte by byte (ReadForms).
+    const std::size_t n = text.size();
+    MakeMasks(text);
+    const auto* in_word = masks_.data();
+    const auto* special = in_word + words_;
+    const auto* letter = special + words_;
+    std::size_t next_special = NextSet(special, 0, n);
+    for (std::size_t pos = 0;;) {
+      const std::size_t start = NextSet(in_word, pos, n);
+      if (start == n) break;
+      std::size_t end = NextClear(in_word, start, n);
+      if (next_special < start) next_special = NextSet(special, start, n);
+      if (next_special < end) {
+        // A bracket's number belongs to the bracket, and a word may go on after it.
+        while (end < n && IsEditionMark(text[end - 1])) {
+          while (end < n && text[end] >= '0' && text[end] <= '9') ++end;
+          if (end == n || !IsSet(in_word, end)) break;
+          end = NextClear(in_word, end, n);
+        }
+        ReadForms(text.substr(start, end - start), start, found);
+      } else if (const std::size_t first = NextSet(letter, start, end); first < end) {
+        found(text.substr(first, std::min(end - first, kMaxFormLength)), first, end);
+      }
+      pos = end;
+    }
+  }
+
+  // The same forms read byte by byte, each reported at `offset` plus its place in `text`.
+  template <typename Found>
+  void ReadForms(std::string_view text, std::size_t offset, Found&& found) {
     // Locals rather than members in the loop: a stored char may alias any member.
     const form_chars::Classes& classes = *classes_;
     char* const form = form_.data();
     std::size_t length = 0, pending = 0, start = 0, end = 0;
     bool capital = false;
     const auto flush = [&] {
-      if (length != 0) found(std::string_view(form, length), start, end);
+      if (length != 0) found(std::string_view(form, length), offset + start, offset + end);
       length = pending = 0;
       capital = false;
     };
@@ -147,7 +226,86 @@ class FormTokenizer {
   }
 
  private:
+  static bool IsEditionMark(char c) {
+    return form_chars::kGreek[static_cast<unsigned char>(c)].kind == form_chars::kEditionMark;
+  }
+  static bool IsSet(const std::uint64_t* mask, std::size_t i) {
+    return (mask[i / 64] >> (i % 64)) & 1;
+  }
+  // The first bit set (NextSet) or clear (NextClear) at or after `from`, or `limit`.
+  static std::size_t NextSet(const std::uint64_t* mask, std::size_t from, std::size_t limit) {
+    return Next(mask, from, limit, 0);
+  }
+  static std::size_t NextClear(const std::uint64_t* mask, std::size_t from, std::size_t limit) {
+    return Next(mask, from, limit, ~std::uint64_t{0});
+  }
+  static std::size_t Next(const std::uint64_t* mask, std::size_t from, std::size_t limit,
+                          std::uint64_t flip) {
+    if (from >= limit) return limit;
+    std::size_t w = from / 64;
+    const std::size_t last = (limit - 1) / 64;
+    std::uint64_t bits = (mask[w] ^ flip) & (~std::uint64_t{0} << (from % 64));
+    while (bits == 0) {
+      if (++w > last) return limit;
+      bits = mask[w] ^ flip;
+    }
+    return std::min(limit, w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+  }
+
+  // Three masks of the text, one bit a byte: in a word, special, a letter as it stands.
+  void MakeMasks(std::string_view text) {
+    words_ = (text.size() + 63) / 64;
+    if (masks_.size() < 3 * words_) masks_.resize(3 * words_);
+    const form_runs::Flags& flags = *flags_;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t w = 0; w < words_; ++w) {
+      const std::size_t base = w * 64, count = std::min<std::size_t>(64, text.size() - base);
+      std::uint64_t in_word = 0, special = 0, letter = 0;
+      std::size_t j = 0;
+#if defined(__SSE2__)
+      for (; j + 16 <= count; j += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + base + j));
+        // a to z in either case: the byte with bit 5 set, moved so that 'a' is the lowest
+        // signed byte, is among the 26 lowest.
+        const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+        const __m128i letters = _mm_cmplt_epi8(_mm_sub_epi8(folded, _mm_set1_epi8('a' - 128)),
+                                               _mm_set1_epi8(-128 + 26));
+        const __m128i upper = _mm_and_si128(
+            letters, _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(0x20)), _mm_setzero_si128()));
+        const __m128i lower = _mm_andnot_si128(upper, letters);
+        __m128i plain = _mm_setzero_si128(), marks = _mm_setzero_si128();
+        for (const char c : plain_marks_)
+          plain = _mm_or_si128(plain, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+        for (const char c : special_marks_)
+          marks = _mm_or_si128(marks, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+        const __m128i stands = upper_as_it_stands_ ? upper : lower;
+        const __m128i other = upper_as_it_stands_ ? lower : upper;
+        const auto bits = [&](__m128i m) {
+          return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))) << j;
+        };
+        in_word |= bits(_mm_or_si128(_mm_or_si128(letters, plain), marks));
+        special |= bits(_mm_or_si128(other, marks));
+        letter |= bits(stands);
+      }
+#endif
+      for (; j < count; ++j) {
+        const std::uint64_t f = flags[bytes[base + j]];
+        in_word |= (f & 1) << j;
+        special |= ((f >> 1) & 1) << j;
+        letter |= ((f >> 2) & 1) << j;
+      }
+      masks_[w] = in_word;
+      masks_[words_ + w] = special;
+      masks_[2 * words_ + w] = letter;
+    }
+  }
+
   const form_chars::Classes* classes_;
+  const form_runs::Flags* flags_;
+  std::vector<char> plain_marks_, special_marks_;
+  bool upper_as_it_stands_ = false;
+  std::vector<std::uint64_t> masks_;
+  std::size_t words_ = 0;
   std::array<char, kMaxFormLength> form_{};
   std::array<char, kMaxFormLength> pending_{};
 };

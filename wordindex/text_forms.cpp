@@ -1,6 +1,7 @@
 #include "wordindex/text_forms.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "config/user_profile.h"
 #include "corpus/record_file.h"
@@ -109,8 +110,15 @@ void TextForms::ReadBlock(std::span<const unsigned char> bytes, const Batch& bat
     if (work >= 0 && work <= kMaxWorkNumber) {
       const std::string_view line(reinterpret_cast<const char*>(bytes.data()) + text_start,
                                   end - text_start);
-      // The tokenizer's view of a form lasts only until the next, so they are copied out.
+      // A form written as it stands is a view into the block, which lasts until the batch
+      // is delivered; any other lasts only until the next, so it is copied out.
+      const std::less_equal<const char*> not_after;
       tokenizer_.ForEachForm(line, [&](std::string_view form, std::size_t, std::size_t) {
+        if (not_after(line.data(), form.data()) &&
+            not_after(form.data() + form.size(), line.data() + line.size())) {
+          views_.push_back(form);
+          return;
+        }
         if (form.size() > forms_.size() - forms_used_) Deliver(batch, work);
         char* to = forms_.data() + forms_used_;
         std::copy(form.begin(), form.end(), to);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,16 @@ std::vector<std::string> Forms(text::IndexOrder order, std::string_view text) {
   FormTokenizer tokenizer(order);
   std::vector<std::string> out;
   tokenizer.ForEachForm(text, [&](std::string_view form, std::size_t start, std::size_t end) {
+    out.push_back(std::string(form) + "@" + std::to_string(start) + "-" + std::to_string(end));
+  });
+  return out;
+}
+
+// The same, read byte by byte.
+std::vector<std::string> FormsByteByByte(text::IndexOrder order, std::string_view text) {
+  FormTokenizer tokenizer(order);
+  std::vector<std::string> out;
+  tokenizer.ReadForms(text, 0, [&](std::string_view form, std::size_t start, std::size_t end) {
     out.push_back(std::string(form) + "@" + std::to_string(start) + "-" + std::to_string(end));
   });
   return out;
@@ -76,6 +87,31 @@ TEST(FormTokenizer, CutsLongWordsToTheLongestForm) {
   ASSERT_EQ(capital.size(), 1u);
   EXPECT_EQ(capital[0],
             "A" + std::string(kMaxFormLength - 1, ')') + "@0-" + std::to_string(marks.size() + 3));
+}
+
+TEST(FormTokenizer, PlainRunsGiveTheFormsOfReadingByteByByte) {
+  // Lines of every kind of byte the reader tells apart, in runs long and short, across
+  // the 64-byte steps of the run scan: the forms and their places must be the same as
+  // those read byte by byte.
+  const std::string alphabet = "AEKNOSWaekqz)(/\\=+|'*?[]<>{}0123 ,.-\x80";
+  std::mt19937 random(7);
+  for (const text::IndexOrder order : {text::IndexOrder::kGreek, text::IndexOrder::kLatin}) {
+    for (int round = 0; round < 3000; ++round) {
+      const std::size_t length = random() % (round % 10 == 0 ? 600 : 140);
+      // Mostly letters, as in a text, so that words grow long enough to cross the steps.
+      std::string line;
+      for (std::size_t i = 0; i < length; ++i)
+        line +=
+            random() % 3 == 0 ? alphabet[random() % alphabet.size()] : "AEKNOSWaekz"[random() % 11];
+      ASSERT_EQ(Forms(order, line), FormsByteByByte(order, line)) << line;
+    }
+  }
+  // Words longer than a form, and a bracket's number that joins two runs.
+  for (const std::string& line :
+       std::vector<std::string>{std::string(300, 'A') + "/ B", "A]1B]2C D", std::string(130, 'e'),
+                                "AB[12 3CD]45E *)A", "[*)A]NHR"})
+    for (const text::IndexOrder order : {text::IndexOrder::kGreek, text::IndexOrder::kLatin})
+      EXPECT_EQ(Forms(order, line), FormsByteByByte(order, line)) << line;
 }
 
 }  // namespace
