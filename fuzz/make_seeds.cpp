@@ -105,7 +105,11 @@ void Texts(const fs::path& seeds, const fs::path& work) {
     Seed(seeds, "id_table", stem, idt);
     // The reader knows the files as TLG0001; the bytes do not name their author's key.
     Seed(seeds, "text_file", stem, fuzzing::PackFiles({idt, txt}));
+    Seed(seeds, "text_forms", stem, std::string(1, '\0') + txt);
   }
+  const fs::path latin =
+      WriteCorpus(work, "texts_latin", Read(kSourceDir / "sample/phi5/LAT0448.txt"));
+  Seed(seeds, "text_forms", "LAT0448", "\x01" + Read(latin / "LAT0448.TXT"));
 }
 
 void WordIndexes(const fs::path& seeds) {

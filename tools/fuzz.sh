@@ -77,7 +77,7 @@ max_len() {
   case "$1" in
     author_table | id_table) echo 66000 ;;
     canon_index) echo 33000 ;;
-    text_file | word_index | concordance | bibliography) echo 40000 ;;
+    text_file | text_forms | word_index | concordance | bibliography) echo 40000 ;;
     text_matcher) echo 17000 ;;
     tei_edition) echo 16384 ;;
     font_files) echo 6000 ;;
