@@ -18,6 +18,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -102,6 +103,18 @@ constexpr Flags MakeFlags(const form_chars::Classes& classes) {
 inline constexpr Flags kGreek = MakeFlags(form_chars::kGreek);
 inline constexpr Flags kLatin = MakeFlags(form_chars::kLatin);
 
+// The bytes of words that are not letters: ) ( / \ = + | ' * ? and the six brackets.
+inline constexpr int kMostMarks = 16;
+constexpr int MarkCount(const Flags& flags) {
+  int count = 0;
+  for (int c = 0; c < 256; ++c)
+    if ((flags[static_cast<std::size_t>(c)] & kInWord) &&
+        static_cast<unsigned>((c | 0x20) - 'a') >= 26u)
+      ++count;
+  return count;
+}
+static_assert(MarkCount(kGreek) <= kMostMarks && MarkCount(kLatin) <= kMostMarks);
+
 }  // namespace form_runs
 
 class FormTokenizer {
@@ -110,13 +123,19 @@ class FormTokenizer {
       : classes_(order == text::IndexOrder::kLatin ? &form_chars::kLatin : &form_chars::kGreek),
         flags_(order == text::IndexOrder::kLatin ? &form_runs::kLatin : &form_runs::kGreek) {
     // The bytes other than letters that belong to words, for the masks made 16 bytes at a
-    // time: those written as they stand, and the special ones.
+    // time: first those written as they stand, then the special ones.
+    std::vector<char> marks[2];
     for (int c = 0; c < 256; ++c) {
       const unsigned char f = (*flags_)[static_cast<std::size_t>(c)];
       if (!(f & form_runs::kInWord) || static_cast<unsigned>((c | 0x20) - 'a') < 26u) continue;
-      std::vector<char>& into = f & form_runs::kSpecial ? special_marks_ : plain_marks_;
-      into.push_back(static_cast<char>(c));
+      marks[f & form_runs::kSpecial ? 1 : 0].push_back(static_cast<char>(c));
     }
+    plain_count_ = static_cast<int>(marks[0].size());
+    marks[0].insert(marks[0].end(), marks[1].begin(), marks[1].end());
+    mark_count_ = static_cast<int>(marks[0].size());
+#if defined(__SSE2__)
+    for (int m = 0; m < mark_count_; ++m) mark_vectors_[m] = _mm_set1_epi8(marks[0][m]);
+#endif
     upper_as_it_stands_ = (*flags_)['A'] & form_runs::kLetter;
   }
 
@@ -263,8 +282,17 @@ class FormTokenizer {
       std::uint64_t in_word = 0, special = 0, letter = 0;
       std::size_t j = 0;
 #if defined(__SSE2__)
-      for (; j + 16 <= count; j += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + base + j));
+      for (; j < count; j += 16) {
+        // A line's last bytes are read from a copy with zeros after them, which belong to
+        // no word.
+        __m128i v;
+        if (count - j >= 16) {
+          v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + base + j));
+        } else {
+          alignas(16) unsigned char tail[16] = {};
+          std::memcpy(tail, bytes + base + j, count - j);
+          v = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+        }
         // a to z in either case: the byte with bit 5 set, moved so that 'a' is the lowest
         // signed byte, is among the 26 lowest.
         const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
@@ -274,10 +302,10 @@ class FormTokenizer {
             letters, _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(0x20)), _mm_setzero_si128()));
         const __m128i lower = _mm_andnot_si128(upper, letters);
         __m128i plain = _mm_setzero_si128(), marks = _mm_setzero_si128();
-        for (const char c : plain_marks_)
-          plain = _mm_or_si128(plain, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
-        for (const char c : special_marks_)
-          marks = _mm_or_si128(marks, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+        for (int m = 0; m < plain_count_; ++m)
+          plain = _mm_or_si128(plain, _mm_cmpeq_epi8(v, mark_vectors_[m]));
+        for (int m = plain_count_; m < mark_count_; ++m)
+          marks = _mm_or_si128(marks, _mm_cmpeq_epi8(v, mark_vectors_[m]));
         const __m128i stands = upper_as_it_stands_ ? upper : lower;
         const __m128i other = upper_as_it_stands_ ? lower : upper;
         const auto bits = [&](__m128i m) {
@@ -302,7 +330,10 @@ class FormTokenizer {
 
   const form_chars::Classes* classes_;
   const form_runs::Flags* flags_;
-  std::vector<char> plain_marks_, special_marks_;
+  int plain_count_ = 0, mark_count_ = 0;
+#if defined(__SSE2__)
+  __m128i mark_vectors_[form_runs::kMostMarks];
+#endif
   bool upper_as_it_stands_ = false;
   std::vector<std::uint64_t> masks_;
   std::size_t words_ = 0;

@@ -42,21 +42,48 @@ std::uint32_t Saturated(std::int64_t count) {
 
 }  // namespace
 
-inline std::uint64_t WordCounts::HashOf(std::string_view s) {
-  // Eight bytes a step: forms are short, and the hash is taken once per word.
-  constexpr std::uint64_t k = 0x9E3779B97F4A7C15ull;
-  std::uint64_t h = s.size() * k;
+inline WordCounts::ShortKey WordCounts::KeyOf(std::string_view s) {
+  // Loads only the form's own bytes, overlapping where it is not a whole number of words:
+  // bytes that two loads both bring stand in the same place in each.
   const char* p = s.data();
-  std::size_t n = s.size();
-  for (; n >= 8; n -= 8, p += 8) {
-    h = (h ^ Load64(p)) * k;
-    h ^= h >> 31;
+  const std::size_t n = s.size();
+  if (n >= 8) {
+    const std::uint64_t last = Load64(p + n - 8);
+    return {Load64(p), n == 8 ? 0 : last >> (8 * (16 - n))};
   }
-  if (n > 0) h = (h ^ Tail(p, n)) * k;
+  if (n >= 4)
+    return {Load32(p) | static_cast<std::uint64_t>(Load32(p + n - 4)) << (8 * (n - 4)), 0};
+  if (n == 0) return {0, 0};
+  return {static_cast<std::uint64_t>(static_cast<unsigned char>(p[0])) |
+              static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << (8 * (n / 2)) |
+              static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << (8 * (n - 1)),
+          0};
+}
+
+inline WordCounts::Probe WordCounts::ProbeOf(std::string_view s) {
+  constexpr std::uint64_t k = 0x9E3779B97F4A7C15ull;
+  Probe probe{};
+  std::uint64_t h = s.size() * k;
+  if (s.size() <= kShortForm) {
+    // Most forms: one key for the hash and for the comparison with the stored form.
+    probe.key = KeyOf(s);
+    h = (h ^ probe.key.lo) * k;
+    h ^= h >> 31;
+    h = (h ^ probe.key.hi) * k;
+  } else {
+    const char* p = s.data();
+    std::size_t n = s.size();
+    for (; n >= 8; n -= 8, p += 8) {
+      h = (h ^ Load64(p)) * k;
+      h ^= h >> 31;
+    }
+    if (n > 0) h = (h ^ Tail(p, n)) * k;
+  }
   h ^= h >> 29;
   h *= 0xBF58476D1CE4E5B9ull;
   h ^= h >> 32;
-  return h;
+  probe.hash = h;
+  return probe;
 }
 
 std::string_view WordCounts::TextOf(std::uint32_t unit) const {
@@ -68,22 +95,27 @@ void WordCounts::Grow() {
   slots_.assign(slots_.empty() ? 1024 : slots_.size() * 2, Slot{});
   const std::size_t mask = slots_.size() - 1;
   for (const std::uint32_t unit : offsets_) {
-    const std::uint64_t h = HashOf(TextOf(unit));
+    const std::uint64_t h = ProbeOf(TextOf(unit)).hash;
     std::size_t i = h & mask;
     while (slots_[i].entry != 0) i = (i + 1) & mask;
     slots_[i] = Slot{static_cast<std::uint32_t>(h >> 32), unit + 1};
   }
 }
 
-inline WordCounts::Entry& WordCounts::Find(std::string_view form, std::uint64_t h) {
+inline WordCounts::Entry& WordCounts::Find(std::string_view form, const Probe& probe) {
+  const std::uint64_t h = probe.hash;
   const auto tag = static_cast<std::uint32_t>(h >> 32);
   const std::size_t mask = slots_.size() - 1;
+  const bool short_form = form.size() <= kShortForm;
   for (std::size_t i = h & mask; slots_[i].entry != 0; i = (i + 1) & mask) {
     if (slots_[i].tag != tag) continue;
     const std::uint32_t unit = slots_[i].entry - 1;
     Entry& e = arena_[unit];
-    if (e.length == form.size() &&
-        SameBytes(reinterpret_cast<const char*>(&arena_[unit + 1]), form.data(), form.size()))
+    const char* stored = reinterpret_cast<const char*>(&arena_[unit + 1]);
+    // A short form's bytes lie in one unit, zero after them: two words compare it whole.
+    if (e.length != form.size()) continue;
+    if (short_form ? Load64(stored) == probe.key.lo && Load64(stored + 8) == probe.key.hi
+                   : SameBytes(stored, form.data(), form.size()))
       return e;
   }
   return Insert(form, h);
@@ -91,7 +123,7 @@ inline WordCounts::Entry& WordCounts::Find(std::string_view form, std::uint64_t 
 
 WordCounts::Entry& WordCounts::Find(std::string_view form) {
   if (slots_.empty()) Grow();
-  return Find(form, HashOf(form));
+  return Find(form, ProbeOf(form));
 }
 
 WordCounts::Entry& WordCounts::Insert(std::string_view form, std::uint64_t h) {
@@ -101,7 +133,11 @@ WordCounts::Entry& WordCounts::Insert(std::string_view form, std::uint64_t h) {
   while (slots_[i].entry != 0) i = (i + 1) & mask;
   // The entry, then the form's bytes in whole units.
   const auto unit = static_cast<std::uint32_t>(arena_.size());
-  const std::size_t units = 1 + (form.size() + sizeof(Entry) - 1) / sizeof(Entry);
+  // At least one unit for the bytes, even of an empty form, so that a short form's two
+  // words can always be read.
+  static_assert(sizeof(Entry) >= kShortForm);
+  const std::size_t units =
+      1 + std::max<std::size_t>(1, (form.size() + sizeof(Entry) - 1) / sizeof(Entry));
   if (arena_.capacity() < arena_.size() + units)
     arena_.reserve(std::max<std::size_t>(arena_.size() * 2, 4096));
   arena_.resize(arena_.size() + units);
@@ -144,22 +180,21 @@ void WordCounts::AddAll(const std::string_view* forms, std::size_t n, int author
   // of many forms are then under way at once instead of one after another.
   constexpr std::size_t kAhead = 8;
   constexpr std::size_t kRing = 2 * kAhead;
-  std::uint64_t hashes[kRing];
+  Probe probes[kRing];
   if (slots_.empty()) Grow();
   for (std::size_t k = 0; k < n + 2 * kAhead; ++k) {
     if (k >= 2 * kAhead) {
       const std::size_t j = k - 2 * kAhead;
-      Count(Find(forms[j], hashes[j % kRing]), value, 1);
+      Count(Find(forms[j], probes[j % kRing]), value, 1);
     }
     if (k >= kAhead && k - kAhead < n) {
-      const std::uint64_t h = hashes[(k - kAhead) % kRing];
+      const std::uint64_t h = probes[(k - kAhead) % kRing].hash;
       const std::uint32_t entry = slots_[h & (slots_.size() - 1)].entry;
       if (entry != 0) __builtin_prefetch(&arena_[entry - 1]);
     }
     if (k < n) {
-      const std::uint64_t h = HashOf(forms[k]);
-      hashes[k % kRing] = h;
-      __builtin_prefetch(&slots_[h & (slots_.size() - 1)]);
+      probes[k % kRing] = ProbeOf(forms[k]);
+      __builtin_prefetch(&slots_[probes[k % kRing].hash & (slots_.size() - 1)]);
     }
   }
 }

@@ -79,10 +79,21 @@ class WordCounts {
     std::uint32_t count;  // a longer run (never met in a text) is kept in parts
   };
 
-  static std::uint64_t HashOf(std::string_view s);
+  // A form of at most kShortForm bytes as two words, zero after its bytes: hashed and
+  // compared whole, without a branch on each of its bytes.
+  static constexpr std::size_t kShortForm = 16;
+  struct ShortKey {
+    std::uint64_t lo = 0, hi = 0;
+  };
+  struct Probe {
+    std::uint64_t hash = 0;
+    ShortKey key;  // of a short form only
+  };
+  static ShortKey KeyOf(std::string_view s);
+  static Probe ProbeOf(std::string_view s);
   std::string_view TextOf(std::uint32_t unit) const;
   Entry& Find(std::string_view form);
-  Entry& Find(std::string_view form, std::uint64_t hash);
+  Entry& Find(std::string_view form, const Probe& probe);
   // A form not seen before: its entry and table slot.
   Entry& Insert(std::string_view form, std::uint64_t hash);
   void Count(Entry& e, std::uint32_t value, std::int64_t count);

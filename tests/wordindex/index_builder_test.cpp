@@ -108,6 +108,31 @@ TEST(WordCounts, RunsOfOneWorkThatCameApartAreMerged) {
                 {AuthorWork(1, 1), UINT32_MAX}, {AuthorWork(1, 2), 1}, {AuthorWork(2, 7), 1}}));
 }
 
+TEST(WordCounts, FormsThatDifferInAnyOneByteStayApart) {
+  // Forms of every length up to past two words, each with a twin differing in one byte at
+  // every place, counted one by one and by batch: each keeps its own count, the empty
+  // form included, however the bytes fall into the words a form is hashed and compared by.
+  WordCounts c;
+  std::vector<std::string> forms;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    std::string base;
+    for (std::size_t i = 0; i < length; ++i) base += static_cast<char>('A' + i % 26);
+    forms.push_back(base);
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string twin = base;
+      twin[at] = '/';
+      forms.push_back(twin);
+    }
+  }
+  std::vector<std::string_view> views(forms.begin(), forms.end());
+  for (const std::string& form : forms) c.Add(form, 1, 1);
+  c.AddAll(views.data(), views.size(), 1, 1);
+  c.AddAll(views.data(), views.size(), 1, 1);
+  const WordCounts::SortedForms sorted = c.Sorted(text::IndexOrder::kGreek);
+  ASSERT_EQ(sorted.forms.size(), forms.size());
+  for (const WordCounts::Form& form : sorted.forms) EXPECT_EQ(form.total, 3) << form.text;
+}
+
 TEST(WordIndexWriter, WritesAllFiveOrLeavesTheEarlierIndex) {
   TempDir dir;
   WordCounts counts;
