@@ -103,17 +103,33 @@ constexpr Flags MakeFlags(const form_chars::Classes& classes) {
 inline constexpr Flags kGreek = MakeFlags(form_chars::kGreek);
 inline constexpr Flags kLatin = MakeFlags(form_chars::kLatin);
 
-// The bytes of words that are not letters: ) ( / \ = + | ' * ? and the six brackets.
+// The bytes of words that are not letters (Greek: ) ( / \ = + | ' * ? and the six brackets),
+// those written as they stand first, for the masks made 16 bytes at a time.
 inline constexpr int kMostMarks = 16;
-constexpr int MarkCount(const Flags& flags) {
+struct Marks {
+  std::array<char, kMostMarks> bytes{};
+  int plain = 0;  // bytes[0, plain) stand as written, the rest are special
   int count = 0;
-  for (int c = 0; c < 256; ++c)
-    if ((flags[static_cast<std::size_t>(c)] & kInWord) &&
-        static_cast<unsigned>((c | 0x20) - 'a') >= 26u)
-      ++count;
-  return count;
+};
+
+constexpr Marks MakeMarks(const Flags& flags) {
+  Marks marks;
+  for (const bool special : {false, true}) {
+    for (int c = 0; c < 256; ++c) {
+      const unsigned char f = flags[static_cast<std::size_t>(c)];
+      const bool letter = static_cast<unsigned>((c | 0x20) - 'a') < 26u;
+      if (!(f & kInWord) || letter || ((f & kSpecial) != 0) != special) continue;
+      if (marks.count < kMostMarks)
+        marks.bytes[static_cast<std::size_t>(marks.count)] = static_cast<char>(c);
+      ++marks.count;  // more than the array holds fails the assertion below
+    }
+    if (!special) marks.plain = marks.count;
+  }
+  return marks;
 }
-static_assert(MarkCount(kGreek) <= kMostMarks && MarkCount(kLatin) <= kMostMarks);
+inline constexpr Marks kGreekMarks = MakeMarks(kGreek);
+inline constexpr Marks kLatinMarks = MakeMarks(kLatin);
+static_assert(kGreekMarks.count <= kMostMarks && kLatinMarks.count <= kMostMarks);
 
 }  // namespace form_runs
 
@@ -121,22 +137,14 @@ class FormTokenizer {
  public:
   explicit FormTokenizer(text::IndexOrder order)
       : classes_(order == text::IndexOrder::kLatin ? &form_chars::kLatin : &form_chars::kGreek),
-        flags_(order == text::IndexOrder::kLatin ? &form_runs::kLatin : &form_runs::kGreek) {
-    // The bytes other than letters that belong to words, for the masks made 16 bytes at a
-    // time: first those written as they stand, then the special ones.
-    std::vector<char> marks[2];
-    for (int c = 0; c < 256; ++c) {
-      const unsigned char f = (*flags_)[static_cast<std::size_t>(c)];
-      if (!(f & form_runs::kInWord) || static_cast<unsigned>((c | 0x20) - 'a') < 26u) continue;
-      marks[f & form_runs::kSpecial ? 1 : 0].push_back(static_cast<char>(c));
-    }
-    plain_count_ = static_cast<int>(marks[0].size());
-    marks[0].insert(marks[0].end(), marks[1].begin(), marks[1].end());
-    mark_count_ = static_cast<int>(marks[0].size());
+        flags_(order == text::IndexOrder::kLatin ? &form_runs::kLatin : &form_runs::kGreek),
+        marks_(order == text::IndexOrder::kLatin ? &form_runs::kLatinMarks
+                                                 : &form_runs::kGreekMarks),
+        upper_as_it_stands_(((*flags_)['A'] & form_runs::kLetter) != 0) {
 #if defined(__SSE2__)
-    for (int m = 0; m < mark_count_; ++m) mark_vectors_[m] = _mm_set1_epi8(marks[0][m]);
+    for (int m = 0; m < marks_->count; ++m)
+      mark_vectors_[m] = _mm_set1_epi8(marks_->bytes[static_cast<std::size_t>(m)]);
 #endif
-    upper_as_it_stands_ = (*flags_)['A'] & form_runs::kLetter;
   }
 
   // Calls found(form, start, end) for every word of the text, with [start, end) the
@@ -302,9 +310,9 @@ class FormTokenizer {
             letters, _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(0x20)), _mm_setzero_si128()));
         const __m128i lower = _mm_andnot_si128(upper, letters);
         __m128i plain = _mm_setzero_si128(), marks = _mm_setzero_si128();
-        for (int m = 0; m < plain_count_; ++m)
+        for (int m = 0; m < marks_->plain; ++m)
           plain = _mm_or_si128(plain, _mm_cmpeq_epi8(v, mark_vectors_[m]));
-        for (int m = plain_count_; m < mark_count_; ++m)
+        for (int m = marks_->plain; m < marks_->count; ++m)
           marks = _mm_or_si128(marks, _mm_cmpeq_epi8(v, mark_vectors_[m]));
         const __m128i stands = upper_as_it_stands_ ? upper : lower;
         const __m128i other = upper_as_it_stands_ ? lower : upper;
@@ -330,11 +338,11 @@ class FormTokenizer {
 
   const form_chars::Classes* classes_;
   const form_runs::Flags* flags_;
-  int plain_count_ = 0, mark_count_ = 0;
+  const form_runs::Marks* marks_;
+  bool upper_as_it_stands_;
 #if defined(__SSE2__)
   __m128i mark_vectors_[form_runs::kMostMarks];
 #endif
-  bool upper_as_it_stands_ = false;
   std::vector<std::uint64_t> masks_;
   std::size_t words_ = 0;
   std::array<char, kMaxFormLength> form_{};
