@@ -152,34 +152,90 @@ class FormTokenizer {
   // next call of found; a form written in the text as it stands is a view into the text.
   template <typename Found>
   void ForEachForm(std::string_view text, Found&& found) {
+    Mark(text);
+    ForEachFormIn(0, text.size(), found);
+  }
+
+  // Reads the bytes of a text once for ForEachFormIn, which then cuts any of its lines
+  // without reading them again: a block's lines are marked together. The text must outlast
+  // the calls of ForEachFormIn.
+  void Mark(std::string_view text) {
+    marked_ = text;
+    MakeMasks(text);
+  }
+
+  // The forms of bytes [from, to) of the marked text, as ForEachForm finds those of a text
+  // of those bytes alone; their places are in the marked text.
+  template <typename Found>
+  void ForEachFormIn(std::size_t from, std::size_t to, Found&& found) {
     // Most words are a run of bytes that each stand in the form as written: such a word
     // is its run from the first letter on, found from bit masks of the text without a
     // branch per byte. A run holding anything else, together with any run a bracket's
     // number joins to it, is read byte by byte (ReadForms).
-    const std::size_t n = text.size();
-    MakeMasks(text);
+    to = std::min(to, marked_.size());
+    if (from >= to) return;
+    const std::string_view text = marked_;
     const auto* in_word = masks_.data();
     const auto* special = in_word + words_;
     const auto* letter = special + words_;
-    std::size_t next_special = NextSet(special, 0, n);
-    for (std::size_t pos = 0;;) {
-      const std::size_t start = NextSet(in_word, pos, n);
-      if (start == n) break;
-      std::size_t end = NextClear(in_word, start, n);
-      if (next_special < start) next_special = NextSet(special, start, n);
+    std::size_t next_special = NextSet(special, from, to);
+    // One run [start, end): its form, and the end of the bytes it took (past `end` when a
+    // bracket's number joined the next run to it).
+    const auto take = [&](std::size_t start, std::size_t end) {
+      if (next_special < start) next_special = NextSet(special, start, to);
       if (next_special < end) {
         // A bracket's number belongs to the bracket, and a word may go on after it.
-        while (end < n && IsEditionMark(text[end - 1])) {
-          while (end < n && text[end] >= '0' && text[end] <= '9') ++end;
-          if (end == n || !IsSet(in_word, end)) break;
-          end = NextClear(in_word, end, n);
+        while (end < to && IsEditionMark(text[end - 1])) {
+          while (end < to && text[end] >= '0' && text[end] <= '9') ++end;
+          if (end == to || !IsSet(in_word, end)) break;
+          end = NextClear(in_word, end, to);
         }
         ReadForms(text.substr(start, end - start), start, found);
-      } else if (const std::size_t first = NextSet(letter, start, end); first < end) {
-        found(text.substr(first, std::min(end - first, kMaxFormLength)), first, end);
+        return end;
       }
-      pos = end;
+      const std::size_t first = IsSet(letter, start) ? start : NextSet(letter, start, end);
+      if (first < end) found(text.substr(first, std::min(end - first, kMaxFormLength)), first, end);
+      return end;
+    };
+    // The runs' edges, a word of the mask at a time: a bit set where a byte is in a word
+    // and the byte before it is not, or the other way round. Bytes outside [from, to) count
+    // as out of any word.
+    const std::size_t last = (to - 1) / 64;
+    const auto word_bits = [&](std::size_t w, std::size_t at) {
+      std::uint64_t bits = in_word[w] & (~std::uint64_t{0} << (at % 64));
+      if (w == last && to % 64 != 0) bits &= (std::uint64_t{1} << (to % 64)) - 1;
+      return bits;
+    };
+    std::size_t w = from / 64;
+    std::uint64_t bits = word_bits(w, from);
+    std::uint64_t edges = bits ^ (bits << 1);
+    std::size_t start = 0;
+    bool open = false;
+    for (;;) {
+      while (edges != 0) {
+        const std::size_t at = w * 64 + static_cast<std::size_t>(std::countr_zero(edges));
+        edges &= edges - 1;
+        if (!open) {
+          start = at;
+          open = true;
+          continue;
+        }
+        open = false;
+        if (const std::size_t taken = take(start, at); taken > at) {
+          // The runs it joined are passed over: the scan goes on from their end, which no
+          // word covers.
+          if (taken >= to) return;
+          w = taken / 64;
+          bits = word_bits(w, taken);
+          edges = bits ^ (bits << 1);
+        }
+      }
+      const std::uint64_t carry = bits >> 63;
+      if (++w > last) break;
+      bits = word_bits(w, 0);
+      edges = bits ^ ((bits << 1) | carry);
     }
+    if (open) take(start, to);
   }
 
   // The same forms read byte by byte, each reported at `offset` plus its place in `text`.
@@ -343,7 +399,8 @@ class FormTokenizer {
 #if defined(__SSE2__)
   __m128i mark_vectors_[form_runs::kMostMarks];
 #endif
-  std::vector<std::uint64_t> masks_;
+  std::string_view marked_;
+  std::vector<std::uint64_t> masks_;  // of marked_
   std::size_t words_ = 0;
   std::array<char, kMaxFormLength> form_{};
   std::array<char, kMaxFormLength> pending_{};

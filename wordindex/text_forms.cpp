@@ -90,6 +90,8 @@ void TextForms::ReadBlock(std::span<const unsigned char> bytes, const Batch& bat
   // the runs that may change the work: the index needs nothing else of a citation.
   state_.Clear();
   int work = state_.NumberOf('b');
+  // The block's bytes are classed once for all its lines.
+  tokenizer_.Mark({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
   std::size_t p = 0;
   while (p < bytes.size() && bytes[p] != 0) {
     if (!(bytes[p] & 0x80)) {
@@ -113,18 +115,19 @@ void TextForms::ReadBlock(std::span<const unsigned char> bytes, const Batch& bat
       // A form written as it stands is a view into the block, which lasts until the batch
       // is delivered; any other lasts only until the next, so it is copied out.
       const std::less_equal<const char*> not_after;
-      tokenizer_.ForEachForm(line, [&](std::string_view form, std::size_t, std::size_t) {
-        if (not_after(line.data(), form.data()) &&
-            not_after(form.data() + form.size(), line.data() + line.size())) {
-          views_.push_back(form);
-          return;
-        }
-        if (form.size() > forms_.size() - forms_used_) Deliver(batch, work);
-        char* to = forms_.data() + forms_used_;
-        std::copy(form.begin(), form.end(), to);
-        forms_used_ += form.size();
-        views_.emplace_back(to, form.size());
-      });
+      tokenizer_.ForEachFormIn(
+          text_start, end, [&](std::string_view form, std::size_t, std::size_t) {
+            if (not_after(line.data(), form.data()) &&
+                not_after(form.data() + form.size(), line.data() + line.size())) {
+              views_.push_back(form);
+              return;
+            }
+            if (form.size() > forms_.size() - forms_used_) Deliver(batch, work);
+            char* to = forms_.data() + forms_used_;
+            std::copy(form.begin(), form.end(), to);
+            forms_used_ += form.size();
+            views_.emplace_back(to, form.size());
+          });
     }
     p = end;
   }

@@ -29,6 +29,16 @@ std::vector<std::string> FormsByteByByte(text::IndexOrder order, std::string_vie
   return out;
 }
 
+// Text of every kind of byte the reader tells apart, mostly letters as in a text, so that
+// words grow long enough to cross the 64-byte steps of the run scan.
+std::string RandomText(std::mt19937& random, std::size_t length) {
+  static const std::string alphabet = "AEKNOSWaekqz)(/\\=+|'*?[]<>{}0123 ,.-\x80";
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i)
+    text += random() % 3 == 0 ? alphabet[random() % alphabet.size()] : "AEKNOSWaekz"[random() % 11];
+  return text;
+}
+
 TEST(FormTokenizer, SplitsLinesIntoForms) {
   struct Case {
     text::IndexOrder order;
@@ -90,19 +100,12 @@ TEST(FormTokenizer, CutsLongWordsToTheLongestForm) {
 }
 
 TEST(FormTokenizer, PlainRunsGiveTheFormsOfReadingByteByByte) {
-  // Lines of every kind of byte the reader tells apart, in runs long and short, across
-  // the 64-byte steps of the run scan: the forms and their places must be the same as
-  // those read byte by byte.
-  const std::string alphabet = "AEKNOSWaekqz)(/\\=+|'*?[]<>{}0123 ,.-\x80";
+  // Random lines, long and short: the forms and their places must be the same as those
+  // read byte by byte.
   std::mt19937 random(7);
   for (const text::IndexOrder order : {text::IndexOrder::kGreek, text::IndexOrder::kLatin}) {
     for (int round = 0; round < 3000; ++round) {
-      const std::size_t length = random() % (round % 10 == 0 ? 600 : 140);
-      // Mostly letters, as in a text, so that words grow long enough to cross the steps.
-      std::string line;
-      for (std::size_t i = 0; i < length; ++i)
-        line +=
-            random() % 3 == 0 ? alphabet[random() % alphabet.size()] : "AEKNOSWaekz"[random() % 11];
+      const std::string line = RandomText(random, random() % (round % 10 == 0 ? 600 : 140));
       ASSERT_EQ(Forms(order, line), FormsByteByByte(order, line)) << line;
     }
   }
@@ -112,6 +115,31 @@ TEST(FormTokenizer, PlainRunsGiveTheFormsOfReadingByteByByte) {
                                 "AB[12 3CD]45E *)A", "[*)A]NHR"})
     for (const text::IndexOrder order : {text::IndexOrder::kGreek, text::IndexOrder::kLatin})
       EXPECT_EQ(Forms(order, line), FormsByteByByte(order, line)) << line;
+}
+
+TEST(FormTokenizer, LinesOfAMarkedTextGiveTheFormsOfEachLineAlone) {
+  // A block is marked once and its lines cut from the marks: a line must give the forms it
+  // gives on its own, words running up to its ends or beyond them not joined to it, and a
+  // bracket's number not taken from past its end.
+  std::mt19937 random(11);
+  for (const text::IndexOrder order : {text::IndexOrder::kGreek, text::IndexOrder::kLatin}) {
+    FormTokenizer marked(order);
+    for (int round = 0; round < 400; ++round) {
+      const std::string text = RandomText(random, random() % 700);
+      marked.Mark(text);
+      for (int line = 0; line < 20; ++line) {
+        const std::size_t from = text.empty() ? 0 : random() % text.size();
+        const std::size_t to = from + random() % (text.size() - from + 1);
+        std::vector<std::string> cut;
+        marked.ForEachFormIn(from, to, [&](std::string_view form, std::size_t s, std::size_t e) {
+          cut.push_back(std::string(form) + "@" + std::to_string(s - from) + "-" +
+                        std::to_string(e - from));
+        });
+        ASSERT_EQ(cut, Forms(order, std::string_view(text).substr(from, to - from)))
+            << text << " [" << from << ", " << to << ")";
+      }
+    }
+  }
 }
 
 }  // namespace
