@@ -55,9 +55,17 @@ std::unique_ptr<config::UserProfile> Context::LoadProfile(bool* configured) cons
 }
 
 std::string Context::Text(std::string_view beta, bool greek) {
-  if (options.raw) return Field(beta);
+  std::string text;
+  AppendText(text, beta, greek);
+  return text;
+}
+
+void Context::AppendText(std::string& field, std::string_view beta, bool greek) {
+  if (options.raw) return AppendField(field, beta);
   converter_.SetStartAlphabet(greek ? betacode::kGreek : betacode::kLatin);
-  return Field(converter_.ConvertToUnicode(beta));
+  unicode_.clear();
+  converter_.AppendUnicode(beta, unicode_);
+  AppendField(field, unicode_);
 }
 
 void Context::Warn(std::string_view file, const config::Damage& damage) {
@@ -108,9 +116,13 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
 }  // namespace
 
 std::string Field(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
-  out.reserve(text.size());
+  AppendField(out, text);
+  return out;
+}
+
+void AppendField(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
   for (std::size_t i = 0; i < text.size();) {
     // A run of what stands as it is (printable ASCII, well-formed UTF-8), appended whole.
     std::size_t run = i;
@@ -136,7 +148,6 @@ std::string Field(std::string_view text) {
       out += kHex[c & 0xF];
     }
   }
-  return out;
 }
 
 std::int64_t WholeNumber(std::string_view text, std::string_view name, std::int64_t least,

@@ -66,6 +66,8 @@ struct Context {
   // Beta Code as the user reads it: Unicode Greek or Latin (by the text's script), or the
   // stored bytes with --raw. Tabs and line breaks become blanks, as in every field.
   std::string Text(std::string_view beta, bool greek);
+  // The same, appended to `out`.
+  void AppendText(std::string& field, std::string_view beta, bool greek);
 
   // Says on standard error that FILE is damaged (what was passed over, and the first thing
   // wrong), and makes the command exit 3 even when it printed what it could.
@@ -79,6 +81,7 @@ struct Context {
 
  private:
   betacode::BetaConverter converter_;
+  std::string unicode_;  // AppendText's conversion, before it is made a field
   bool damaged_ = false;
 };
 
@@ -86,6 +89,7 @@ struct Context {
 // that are no text (control bytes, bytes that are not UTF-8) are written \xNN, so that a
 // name read from a damaged file never reaches the terminal as raw bytes.
 std::string Field(std::string_view text);
+void AppendField(std::string& out, std::string_view text);
 
 // The largest number an option takes where nothing smaller bounds it.
 inline constexpr std::int64_t kLargestNumber = 999999999;

@@ -64,13 +64,27 @@ std::string PatternProblem(int status) {
 // quotes where a field needs them.
 enum class RecordFormat { kTsv, kCsv };
 
-// One field of a comma-separated record: quoted when it holds a comma, a quote or a line
+// One field of a record appended to it, after the separator when it is not the first: as
+// it stands between tabs; between commas, quoted when it holds a comma, a quote or a line
 // end, its quotes doubled.
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string out = "\"";
-  for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return out + "\"";
+void AppendRecordField(std::string& record, std::string_view field, RecordFormat format,
+                       bool first) {
+  if (format == RecordFormat::kTsv) {
+    if (!first) record += '\t';
+    record += field;
+    return;
+  }
+  if (!first) record += ',';
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    record += field;
+    return;
+  }
+  record += '"';
+  for (const char c : field) {
+    if (c == '"') record += '"';
+    record += c;
+  }
+  record += '"';
 }
 
 // The record of one hit, read from the author's files: KEY WORK OFFSET CITATION LINE, or
@@ -137,24 +151,26 @@ class HitLines {
       selected_number_ = number;
     }
     if (print && context_words_ >= 0) {
-      text::KeywordInContext in_context;
-      if (!contexts_->At(offset, context_words_, &in_context)) {
+      if (!contexts_->At(offset, context_words_, &in_context_)) {
         if (file_->Status() != corpus::kUsable)
           context_.WarnUnread(file_->FileName(), DescribeStatus(file_->Status(), file_->Problem()));
         return {-1, -1};
       }
-      const std::string fields[] = {key_,
-                                    std::to_string(number),
-                                    Field(text::TextFile::LevelPart(state, *table_)),
-                                    context_.Text(in_context.left, greek_),
-                                    context_.Text(in_context.match, greek_),
-                                    context_.Text(in_context.right, greek_)};
-      std::string record;
-      for (const std::string& field : fields) {
-        if (!record.empty()) record += format_ == RecordFormat::kCsv ? ',' : '\t';
-        record += format_ == RecordFormat::kCsv ? CsvField(field) : field;
+      // Each field is made in one buffer and the record in another, both kept from hit to
+      // hit: a frequent word has millions of records.
+      record_.clear();
+      AppendRecordField(record_, key_, format_, true);
+      AppendRecordField(record_, std::to_string(number), format_, false);
+      field_.clear();
+      AppendField(field_, text::TextFile::LevelPart(state, *table_));
+      AppendRecordField(record_, field_, format_, false);
+      for (const std::string* words : {&in_context_.left, &in_context_.match, &in_context_.right}) {
+        field_.clear();
+        context_.AppendText(field_, *words, greek_);
+        AppendRecordField(record_, field_, format_, false);
       }
-      context_.out << record << (format_ == RecordFormat::kCsv ? "\r\n" : "\n");
+      record_ += format_ == RecordFormat::kCsv ? "\r\n" : "\n";
+      context_.out.write(record_.data(), static_cast<std::streamsize>(record_.size()));
     } else if (print) {
       const std::string line = file_->Records().text(offset);
       context_.out << key_ << '\t' << number << '\t' << offset << '\t'
@@ -177,6 +193,8 @@ class HitLines {
   std::unique_ptr<text::TextFile> file_;
   std::unique_ptr<text::IdTable> table_;
   std::unique_ptr<text::KeywordContexts> contexts_;
+  text::KeywordInContext in_context_;
+  std::string field_, record_;
 };
 
 // kwic's records of one author, made on the worker that found its hits.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -15,27 +14,6 @@ namespace {
 // Lines read on either side at most: enough for the context of lines of one or two words,
 // and a bound on the reads of a text that holds only blanks.
 constexpr int kMaxLinesAway = 64;
-
-// The blank-separated words of a line, each with where it ends in the line.
-struct Word {
-  std::string_view text;
-  std::size_t end = 0;
-};
-
-void WordsOf(std::string_view line, std::vector<Word>* words) {
-  words->clear();
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && line[i] == ' ') ++i;
-    const std::size_t begin = i;
-    while (i < line.size() && line[i] != ' ') ++i;
-    if (i > begin) words->push_back({line.substr(begin, i - begin), i});
-  }
-}
-
-bool Hyphenated(std::string_view word) {
-  return word.size() > 1 && word.back() == '-';
-}
 
 }  // namespace
 
@@ -75,8 +53,37 @@ bool KeywordContexts::Step(std::int64_t* block, std::size_t* index, bool forward
   return Decoded(*block).works[*index] == work;
 }
 
+void KeywordContexts::AddWords(std::string_view line, std::vector<Piece>* words) {
+  // Copied out of its block: reading a neighbour may decode another block in the place of
+  // one read before.
+  const std::size_t base = arena_.size();
+  arena_ += line;
+  words->clear();
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    const std::size_t begin = i;
+    while (i < line.size() && line[i] != ' ') ++i;
+    if (i > begin) words->push_back({base + begin, i - begin});
+  }
+}
+
+bool KeywordContexts::Hyphenated(Piece word) const {
+  return word.size > 1 && arena_[word.at + word.size - 1] == '-';
+}
+
+KeywordContexts::Piece KeywordContexts::Joined(Piece head, Piece tail) {
+  // The hyphen at the end of the head is dropped.
+  const Piece joined{arena_.size(), head.size - 1 + tail.size};
+  arena_.append(arena_, head.at, head.size - 1);
+  arena_.append(arena_, tail.at, tail.size);
+  return joined;
+}
+
 bool KeywordContexts::At(std::int64_t offset, int words, KeywordInContext* out) {
-  *out = {};
+  out->left.clear();
+  out->match.clear();
+  out->right.clear();
   // The hit's line: the last of its block that begins at or before it.
   std::int64_t block = offset / static_cast<std::int64_t>(corpus::kBlockSize);
   const DecodedBlock& decoded = Decoded(block);
@@ -91,73 +98,57 @@ bool KeywordContexts::At(std::int64_t offset, int words, KeywordInContext* out) 
   if (offset >= hit_line.end) return false;  // past its text: a block's filler
   const std::size_t at =
       static_cast<std::size_t>(std::max<std::int64_t>(0, offset - hit_line.text));
-  // What is read is copied out of the blocks: reading a neighbour may decode another block in
-  // the place of one read before.
-  std::deque<std::string> joined;  // words made of a hyphenated word's halves
-  std::vector<Word> here_words;
-  std::string here_text(decoded.Text(line_index));
-  WordsOf(here_text, &here_words);
-  // The word the hit falls in, else the first after it (a hit on a blank).
-  std::size_t hit = 0;
-  while (hit < here_words.size() && here_words[hit].end <= at) ++hit;
-  if (hit == here_words.size()) {
-    if (here_words.empty()) return false;
-    hit = here_words.size() - 1;
-  }
 
-  // The words in text order, the hit's line first, then lines added before and after.
-  std::deque<std::string_view> stream;
-  for (const Word& w : here_words) stream.push_back(w.text);
-  std::size_t match = hit;
-  std::deque<std::string> texts;  // the lines read, kept while their words are in use
-  std::vector<Word> read;
+  // The words in text order are the words before the hit's line, nearest first (before_),
+  // then those of the hit's line and the lines after it (ahead_).
+  arena_.clear();
+  before_.clear();
+  AddWords(decoded.Text(line_index), &ahead_);  // at the arena's start: its words' places
+                                                // there are their places in the line
+  if (ahead_.empty()) return false;
+  // The word the hit falls in, else the first after it (a hit on a blank), else the last.
+  std::size_t hit = 0;
+  while (hit + 1 < ahead_.size() && ahead_[hit].at + ahead_[hit].size <= at) ++hit;
+  const auto wanted = static_cast<std::size_t>(words);
 
   // Before: whole lines until there are enough words, a hyphenated last word joined to
   // the first word of the line after it.
   std::int64_t back_block = block;
   std::size_t back = line_index;
-  for (int n = 0; n < kMaxLinesAway && match < static_cast<std::size_t>(words) + 1; ++n) {
+  for (int n = 0; n < kMaxLinesAway && before_.size() + hit < wanted + 1; ++n) {
     if (!Step(&back_block, &back, false, work)) break;
-    WordsOf(texts.emplace_back(Decoded(back_block).Text(back)), &read);
-    if (!read.empty() && Hyphenated(read.back().text) && !stream.empty()) {
-      std::string_view head = read.back().text;
-      head.remove_suffix(1);
-      stream.front() = joined.emplace_back(std::string(head) + std::string(stream.front()));
-      read.pop_back();
+    AddWords(Decoded(back_block).Text(back), &read_);
+    if (!read_.empty() && Hyphenated(read_.back())) {
+      Piece& first = before_.empty() ? ahead_.front() : before_.back();
+      first = Joined(read_.back(), first);
+      read_.pop_back();
     }
-    for (auto w = read.rbegin(); w != read.rend(); ++w) {
-      stream.push_front(w->text);
-      ++match;
-    }
+    before_.insert(before_.end(), read_.rbegin(), read_.rend());
   }
   // After: likewise, the hit's line's hyphenated last word taking the next line's first.
   std::int64_t ahead_block = block;
   std::size_t ahead = line_index;
-  for (int n = 0; n < kMaxLinesAway && stream.size() - match <= static_cast<std::size_t>(words) + 1;
-       ++n) {
+  for (int n = 0; n < kMaxLinesAway && ahead_.size() - hit <= wanted + 1; ++n) {
     if (!Step(&ahead_block, &ahead, true, work)) break;
-    WordsOf(texts.emplace_back(Decoded(ahead_block).Text(ahead)), &read);
-    std::size_t first = 0;
-    if (!read.empty() && !stream.empty() && Hyphenated(stream.back())) {
-      std::string_view head = stream.back();
-      head.remove_suffix(1);
-      stream.back() = joined.emplace_back(std::string(head) + std::string(read.front().text));
-      first = 1;
+    AddWords(Decoded(ahead_block).Text(ahead), &read_);
+    auto first = read_.begin();
+    if (!read_.empty() && Hyphenated(ahead_.back())) {
+      ahead_.back() = Joined(ahead_.back(), read_.front());
+      ++first;
     }
-    for (std::size_t i = first; i < read.size(); ++i) stream.push_back(read[i].text);
+    ahead_.insert(ahead_.end(), first, read_.end());
   }
 
-  out->match = stream[match];
-  const std::size_t left_from = match > static_cast<std::size_t>(words) ? match - words : 0;
-  for (std::size_t i = left_from; i < match; ++i) {
-    if (!out->left.empty()) out->left += ' ';
-    out->left += stream[i];
-  }
-  for (std::size_t i = match + 1; i < stream.size() && i <= match + static_cast<std::size_t>(words);
-       ++i) {
-    if (!out->right.empty()) out->right += ' ';
-    out->right += stream[i];
-  }
+  const auto text = [&](Piece p) { return std::string_view(arena_).substr(p.at, p.size); };
+  const auto append = [&](std::string& to, Piece p) {
+    if (!to.empty()) to += ' ';
+    to += text(p);
+  };
+  for (std::size_t i = std::min(wanted, before_.size() + hit); i > 0; --i)
+    append(out->left, i > hit ? before_[i - hit - 1] : ahead_[hit - i]);
+  out->match = text(ahead_[hit]);
+  for (std::size_t i = hit + 1; i < ahead_.size() && i <= hit + wanted; ++i)
+    append(out->right, ahead_[i]);
   return true;
 }
 

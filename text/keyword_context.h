@@ -54,8 +54,23 @@ class KeywordContexts {
   // other than `work`.
   bool Step(std::int64_t* block, std::size_t* index, bool forward, int work);
 
+  // A word of the context: its bytes in arena_.
+  struct Piece {
+    std::size_t at = 0;
+    std::size_t size = 0;
+  };
+  // Appends the line to the arena and sets `words` to its blank-separated words.
+  void AddWords(std::string_view line, std::vector<Piece>* words);
+  bool Hyphenated(Piece word) const;
+  // A word that a line ends by hyphenating, joined to its end on the next line.
+  Piece Joined(Piece head, Piece tail);
+
   TextFile& file_;
   DecodedBlock decoded_[3];  // a hit's block and its neighbours
+  // What one hit's context is made from, kept from hit to hit: a frequent word has
+  // millions of hits.
+  std::string arena_;  // the lines read, and the words joined
+  std::vector<Piece> before_, ahead_, read_;
 };
 
 }  // namespace kelidon::text
