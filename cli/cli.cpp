@@ -1,6 +1,8 @@
 #include "cli/cli.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace kelidon::cli {
 
@@ -113,6 +115,16 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
   return length;
 }
 
+// Whether eight bytes are all printable ASCII (0x20 to 0x7E): none has bit 7 set, none is
+// below 0x20 (taking 0x20 from it sets bit 7) and none is 0x7F (adding 1 sets bit 7). A
+// borrow or carry between bytes comes only from a byte that fails already.
+bool Printable(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  return ((w | (w - 0x20 * kOnes) | (w + kOnes)) & (0x80 * kOnes)) == 0;
+}
+
 }  // namespace
 
 std::string Field(std::string_view text) {
@@ -127,9 +139,16 @@ void AppendField(std::string& out, std::string_view text) {
     // A run of what stands as it is (printable ASCII, well-formed UTF-8), appended whole.
     std::size_t run = i;
     while (run < text.size()) {
+      if (run + 8 <= text.size() && Printable(text.data() + run)) {
+        run += 8;
+        continue;
+      }
       const auto c = static_cast<unsigned char>(text[run]);
       if (c >= 0x20 && c < 0x7F) {
         ++run;
+      } else if (c >= 0xC2 && c <= 0xDF && run + 1 < text.size() &&
+                 (static_cast<unsigned char>(text[run + 1]) & 0xC0) == 0x80) {
+        run += 2;  // most Greek letters
       } else if (const std::size_t length = c >= 0x80 ? Utf8SequenceAt(text, run) : 0) {
         run += length;
       } else {

@@ -1,7 +1,10 @@
 #include "text/keyword_context.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +17,22 @@ namespace {
 // Lines read on either side at most: enough for the context of lines of one or two words,
 // and a bound on the reads of a text that holds only blanks.
 constexpr int kMaxLinesAway = 64;
+
+// The first blank at or after `i`, else the line's end: eight bytes at a time, as words are
+// most of a line.
+std::size_t NextBlank(std::string_view line, std::size_t i) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  for (; i + 8 <= line.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, line.data() + i, 8);
+    w ^= ' ' * kOnes;  // a blank is now a zero byte
+    // The lowest byte flagged is the first zero byte (a borrow flags only bytes above it).
+    if (const std::uint64_t zero = (w - kOnes) & ~w & (0x80 * kOnes); zero != 0)
+      return i + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+  }
+  while (i < line.size() && line[i] != ' ') ++i;
+  return i;
+}
 
 }  // namespace
 
@@ -63,7 +82,7 @@ void KeywordContexts::AddWords(std::string_view line, std::vector<Piece>* words)
   while (i < line.size()) {
     while (i < line.size() && line[i] == ' ') ++i;
     const std::size_t begin = i;
-    while (i < line.size() && line[i] != ' ') ++i;
+    i = NextBlank(line, i);
     if (i > begin) words->push_back({base + begin, i - begin});
   }
 }

@@ -32,6 +32,14 @@ TEST(Field, KeepsTextAndWritesWhatIsNoTextAsHex) {
       {std::string("a\0b", 3), "a\\x00b"},  // control bytes
       {"\x1B[2J\x7F", "\\x1B[2J\\x7F"},
       {"A\\ E)/", "A\\ E)/"},  // Beta Code's own backslash stays
+      // Within runs of printable text, taken eight bytes at a time: its bounds kept, the
+      // first byte beyond either bound written as hex wherever it stands.
+      {" !~ ~~~~~~~~ !  ~", " !~ ~~~~~~~~ !  ~"},
+      {"Homerus Ilias\x1B[2J and more", "Homerus Ilias\\x1B[2J and more"},
+      {"abcdefgh\x7Fijklmnop", "abcdefgh\\x7Fijklmnop"},
+      {"abcdefg\x1Fhijklmno", "abcdefg\\x1Fhijklmno"},
+      {"abcdefg\x80hijklmno", "abcdefg\\x80hijklmno"},
+      {"abcdefghij\xCE\xBC\xCE", "abcdefghij\xCE\xBC\\xCE"},  // a lead cut off
   };
   for (const auto& c : cases) EXPECT_EQ(Field(c.in), c.out) << c.in;
 }
