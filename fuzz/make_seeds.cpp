@@ -215,6 +215,9 @@ void Settings(const fs::path& seeds, const fs::path& work) {
   profile.SetUserId("abc");
   profile.SetAutoselectionLocation("/media/cdrom");
   profile.SetNewProfileDefaults();
+  // A scholar's folder, not the folder the seeds were made in.
+  profile.SetOutputFilesPath("/home/scholar/kelidon/");
+  profile.SetOutputFile("/home/scholar/kelidon/textout.abc");
   profile.SetSearchString("LO/GOS");
   profile.SetSearchMode(config::kExactMode);
   profile.SetSearchLanguage('g');
