@@ -7,6 +7,7 @@
 #include "betacode/composition_table.h"
 #include "betacode/unicode_form.h"
 #include "betacode/utf8.h"
+#include "corpus/record_text.h"
 
 namespace kelidon::betacode {
 
@@ -18,15 +19,8 @@ constexpr char16_t kLunateSigma = 0x03F2;
 // The text up to its first zero byte or byte of 128 or more (where a corpus line ends
 // and the next line's ID bytes begin).
 std::string_view LineText(std::string_view text) {
-  std::size_t n = 0;
-  // Eight bytes at a time while none of them is 0 or has its top bit set.
-  constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
-  for (std::uint64_t w; n + 8 <= text.size(); n += 8) {
-    std::memcpy(&w, text.data() + n, 8);
-    if (((w - kOnes) | w) & kTops) break;
-  }
-  while (n < text.size() && static_cast<unsigned char>(text[n] - 1) < 127) ++n;
-  return text.substr(0, n);
+  return text.substr(0, corpus::EndOfRecordText(
+                            {reinterpret_cast<const unsigned char*>(text.data()), text.size()}, 0));
 }
 
 bool IsLetter(char c) {

@@ -9,39 +9,17 @@
 // A record whose first byte is 0xFE ends the records of its 8192-byte block; the block's
 // rest is filler and the next record is the first of the following block.
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 
 #include "corpus/paged_file.h"
+#include "corpus/record_text.h"
 
 namespace kelidon::corpus {
 
 inline constexpr unsigned char kEndOfBlock = 0xFE;
-
-// The end of a record's text from `p` on: the first byte that is 0 or has bit 7 set (the
-// next key, the end of the block's records, the filler), else the end of the bytes. Eight
-// bytes are tried at a time: a line's text is tens of bytes long.
-inline std::size_t EndOfRecordText(std::span<const unsigned char> bytes, std::size_t p) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-  for (; p + 8 <= bytes.size(); p += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, bytes.data() + p, 8);
-    // High bits of the bytes with bit 7 set, and of the zero bytes (exact up to the first
-    // zero, which is all that is looked at).
-    const std::uint64_t stops = (w | ((w - kOnes) & ~w)) & kHighs;
-    if (stops != 0) {
-      if constexpr (std::endian::native == std::endian::little)
-        return p + static_cast<std::size_t>(std::countr_zero(stops) / 8);
-      break;  // the byte loop below finds it
-    }
-  }
-  while (p < bytes.size() && bytes[p] != 0 && !(bytes[p] & 0x80)) ++p;
-  return p;
-}
 
 class RecordFile : public PagedFile {
  public:
