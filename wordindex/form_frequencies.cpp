@@ -32,17 +32,23 @@ const LetterFold& FoldOf(text::IndexOrder order) {
   return order == text::IndexOrder::kLatin ? latin : greek;
 }
 
-// Appends the letters key of a form to `out`.
-void AppendLetters(std::string_view form, const LetterFold& fold, std::string& out) {
-  for (const char c : form)
-    if (const char letter = fold[static_cast<unsigned char>(c)]; letter != 0) out += letter;
+// Writes the letters key of a form at `to`, which has room for the whole form, and returns
+// its end. A byte that adds nothing is written and then written over, without a branch.
+char* FoldLetters(std::string_view form, const LetterFold& fold, char* to) {
+  for (const char c : form) {
+    const char letter = fold[static_cast<unsigned char>(c)];
+    *to = letter;
+    to += letter != 0;
+  }
+  return to;
 }
 
 }  // namespace
 
 std::string LettersOf(std::string_view form, text::IndexOrder order) {
-  std::string letters;
-  AppendLetters(form, FoldOf(order), letters);
+  std::string letters(form.size(), '\0');
+  letters.resize(
+      static_cast<std::size_t>(FoldLetters(form, FoldOf(order), letters.data()) - letters.data()));
   return letters;
 }
 
@@ -51,21 +57,19 @@ void FormFrequencies::Add(std::span<const std::string_view> forms) {
     counts_.AddAll(forms.data(), forms.size(), 0, 0);
     return;
   }
-  // The keys are gathered end to end first and viewed once the buffer no longer moves,
-  // so that the table takes the batch as a whole.
-  letters_.clear();
-  ends_.clear();
+  // The keys end to end in one buffer that holds every byte of the batch's forms (a key is
+  // never longer than its form), so that its views stay put and the table takes the batch
+  // as a whole.
+  std::size_t bytes = 0;
+  for (const std::string_view form : forms) bytes += form.size();
+  if (letters_.size() < bytes) letters_.resize(bytes);
   const LetterFold& fold = FoldOf(order_);
-  for (const std::string_view form : forms) {
-    AppendLetters(form, fold, letters_);
-    if (ends_.empty() ? !letters_.empty() : letters_.size() > ends_.back())
-      ends_.push_back(letters_.size());
-  }
+  char* to = letters_.data();
   keys_.clear();
-  std::size_t from = 0;
-  for (const std::size_t end : ends_) {
-    keys_.emplace_back(letters_.data() + from, end - from);
-    from = end;
+  for (const std::string_view form : forms) {
+    char* const key = to;
+    to = FoldLetters(form, fold, to);
+    if (to != key) keys_.emplace_back(key, static_cast<std::size_t>(to - key));
   }
   counts_.AddAll(keys_.data(), keys_.size(), 0, 0);
 }

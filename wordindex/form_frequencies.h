@@ -57,8 +57,7 @@ class FormFrequencies {
   FrequencyKey key_;
   // Every key as one work's form: a form's count then only ever grows in place.
   WordCounts counts_;
-  std::string letters_;            // the letters keys of a batch, end to end
-  std::vector<std::size_t> ends_;  // where each key ends in letters_
+  std::vector<char> letters_;  // the letters keys of a batch, end to end
   std::vector<std::string_view> keys_;
 };
 
