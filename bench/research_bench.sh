@@ -8,8 +8,9 @@
 #
 # The corpus is built once into WORK_DIR (default /tmp/kelidon-search-bench, shared with
 # search_bench.sh) with build-corpus --synthetic; the program is built in Release mode into
-# build-search-bench.
+# build-search-bench. Each time is the best of RUNS runs (default 5).
 set -euo pipefail
+RUNS=${RUNS:-5}
 
 SIZE=${1:-320M}
 WORK=${2:-/tmp/kelidon-search-bench}
@@ -17,23 +18,26 @@ WORK=${2:-/tmp/kelidon-search-bench}
 CORES=$(nproc)
 echo "corpus: $((BYTES / 1048576)) MB of text in $(ls "$CORPUS"/*.TXT | wc -l) authors; $CORES cores"
 
-# run SECONDS_VAR KB_VAR COMMAND...: the best wall time of three runs, and the peak memory.
-best() {
-  local best="" kb=0 t
-  for _ in 1 2 3; do
-    /usr/bin/time -f '%e %M' -o /tmp/kelidon-bench-time "$@" >/dev/null
-    read -r t kb </tmp/kelidon-bench-time
-    if [[ -z $best ]] || (($(echo "$t < $best" | bc -l))); then best=$t; fi
-  done
-  echo "$best $kb"
+# once COMMAND...: the wall time of one run and its peak memory.
+once() {
+  /usr/bin/time -f '%e %M' -o /tmp/kelidon-bench-time "$@" >/dev/null
+  cat /tmp/kelidon-bench-time
 }
+least() { if [[ -z $1 ]] || (($(echo "$2 < $1" | bc -l))); then echo "$2"; else echo "$1"; fi; }
 mbs() { echo "$BYTES / 1048576 / ($1 + 0.001)" | bc -l; }
 
-# compare NAME JOBS COMMAND...: the command against search --count of the same pattern.
+# compare NAME JOBS PATTERN COMMAND...: the command against search --count of the pattern,
+# the two run in turns, so that a slow spell of a shared machine falls on both alike.
 compare() {
   local name=$1 jobs=$2 pattern=$3; shift 3
-  read -r t_search kb_search < <(best "$CLI" --corpus "$CORPUS" search "$pattern" --count --jobs "$jobs")
-  read -r t_ours kb_ours < <(best "$CLI" --corpus "$CORPUS" "$@" --jobs "$jobs")
+  local t_search="" t_ours="" kb_ours=0 t kb
+  for ((run = 0; run < RUNS; run++)); do
+    read -r t kb < <(once "$CLI" --corpus "$CORPUS" search "$pattern" --count --jobs "$jobs")
+    t_search=$(least "$t_search" "$t")
+    read -r t kb < <(once "$CLI" --corpus "$CORPUS" "$@" --jobs "$jobs")
+    t_ours=$(least "$t_ours" "$t")
+    if ((kb > kb_ours)); then kb_ours=$kb; fi
+  done
   printf '%-40s %6.0f MB/s (%6d KB)   search --count %6.0f MB/s   ratio %.2f\n' \
     "$name, $jobs job(s)" "$(mbs "$t_ours")" "$kb_ours" "$(mbs "$t_search")" \
     "$(echo "$t_search / ($t_ours + 0.001)" | bc -l)"
