@@ -137,19 +137,28 @@ void AppendField(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (std::size_t i = 0; i < text.size();) {
     // A run of what stands as it is (printable ASCII, well-formed UTF-8), appended whole.
+    // Greek letters are two bytes (the Greek block) or three (Greek Extended, lead E1),
+    // taken here; any other sequence is checked in full.
     std::size_t run = i;
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const auto continues = [&](std::size_t k) {
+      return k < text.size() && (byte(k) & 0xC0) == 0x80;
+    };
     while (run < text.size()) {
-      if (run + 8 <= text.size() && Printable(text.data() + run)) {
-        run += 8;
-        continue;
-      }
-      const auto c = static_cast<unsigned char>(text[run]);
-      if (c >= 0x20 && c < 0x7F) {
-        ++run;
-      } else if (c >= 0xC2 && c <= 0xDF && run + 1 < text.size() &&
-                 (static_cast<unsigned char>(text[run + 1]) & 0xC0) == 0x80) {
-        run += 2;  // most Greek letters
-      } else if (const std::size_t length = c >= 0x80 ? Utf8SequenceAt(text, run) : 0) {
+      const unsigned char c = byte(run);
+      if (c < 0x80) {
+        if (run + 8 <= text.size() && Printable(text.data() + run)) {
+          run += 8;
+        } else if (c >= 0x20 && c < 0x7F) {
+          ++run;
+        } else {
+          break;
+        }
+      } else if (c >= 0xC2 && c <= 0xDF && continues(run + 1)) {
+        run += 2;
+      } else if (c >= 0xE1 && c <= 0xEC && continues(run + 1) && continues(run + 2)) {
+        run += 3;
+      } else if (const std::size_t length = Utf8SequenceAt(text, run)) {
         run += length;
       } else {
         break;

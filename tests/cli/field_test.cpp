@@ -40,6 +40,14 @@ TEST(Field, KeepsTextAndWritesWhatIsNoTextAsHex) {
       {"abcdefg\x1Fhijklmno", "abcdefg\\x1Fhijklmno"},
       {"abcdefg\x80hijklmno", "abcdefg\\x80hijklmno"},
       {"abcdefghij\xCE\xBC\xCE", "abcdefghij\xCE\xBC\\xCE"},  // a lead cut off
+      // Greek of both blocks, and their sequences cut short or broken.
+      {"\xE1\xBC\x80\xCE\xB1 \xE1\xBF\xB6", "\xE1\xBC\x80\xCE\xB1 \xE1\xBF\xB6"},
+      {"\xE1\xBC\x80\xE1\xBC", "\xE1\xBC\x80\\xE1\\xBC"},
+      {"\xE1\xBC"
+       "A\xE1"
+       "A\x80",
+       "\\xE1\\xBCA\\xE1A\\x80"},
+      {"\xCE\xCE\xB1", "\\xCE\xCE\xB1"},
   };
   for (const auto& c : cases) EXPECT_EQ(Field(c.in), c.out) << c.in;
 }
