@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "betacode/composition_table.h"
 #include "betacode/unicode_form.h"

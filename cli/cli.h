@@ -66,7 +66,7 @@ struct Context {
   // Beta Code as the user reads it: Unicode Greek or Latin (by the text's script), or the
   // stored bytes with --raw. Tabs and line breaks become blanks, as in every field.
   std::string Text(std::string_view beta, bool greek);
-  // The same, appended to `out`.
+  // The same, appended to `field`.
   void AppendText(std::string& field, std::string_view beta, bool greek);
 
   // Says on standard error that FILE is damaged (what was passed over, and the first thing

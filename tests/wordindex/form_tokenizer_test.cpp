@@ -9,12 +9,18 @@
 namespace kelidon::wordindex {
 namespace {
 
-// Each form with the bytes of the text it came from: "A)XILH=OS@1-10".
+// A form with the bytes of the text it came from, counted from `from`: "A)XILH=OS@1-10".
+std::string Placed(std::string_view form, std::size_t start, std::size_t end,
+                   std::size_t from = 0) {
+  return std::string(form) + "@" + std::to_string(start - from) + "-" + std::to_string(end - from);
+}
+
+// Each form of a text, placed.
 std::vector<std::string> Forms(text::IndexOrder order, std::string_view text) {
   FormTokenizer tokenizer(order);
   std::vector<std::string> out;
   tokenizer.ForEachForm(text, [&](std::string_view form, std::size_t start, std::size_t end) {
-    out.push_back(std::string(form) + "@" + std::to_string(start) + "-" + std::to_string(end));
+    out.push_back(Placed(form, start, end));
   });
   return out;
 }
@@ -24,7 +30,7 @@ std::vector<std::string> FormsByteByByte(text::IndexOrder order, std::string_vie
   FormTokenizer tokenizer(order);
   std::vector<std::string> out;
   tokenizer.ReadForms(text, 0, [&](std::string_view form, std::size_t start, std::size_t end) {
-    out.push_back(std::string(form) + "@" + std::to_string(start) + "-" + std::to_string(end));
+    out.push_back(Placed(form, start, end));
   });
   return out;
 }
@@ -132,8 +138,7 @@ TEST(FormTokenizer, LinesOfAMarkedTextGiveTheFormsOfEachLineAlone) {
         const std::size_t to = from + random() % (text.size() - from + 1);
         std::vector<std::string> cut;
         marked.ForEachFormIn(from, to, [&](std::string_view form, std::size_t s, std::size_t e) {
-          cut.push_back(std::string(form) + "@" + std::to_string(s - from) + "-" +
-                        std::to_string(e - from));
+          cut.push_back(Placed(form, s, e, from));
         });
         ASSERT_EQ(cut, Forms(order, std::string_view(text).substr(from, to - from)))
             << text << " [" << from << ", " << to << ")";
