@@ -54,13 +54,13 @@ std::string LettersOf(std::string_view form, text::IndexOrder order) {
 
 void FormFrequencies::Add(std::span<const std::string_view> forms) {
   if (key_ == FrequencyKey::kForm) {
-    counts_.AddAll(forms.data(), forms.size(), 0, 0);
+    counts_.AddPadded(forms.data(), forms.size(), 0, 0);
     return;
   }
   // The keys end to end in one buffer that holds every byte of the batch's forms (a key is
   // never longer than its form), so that its views stay put and the table takes the batch
-  // as a whole.
-  std::size_t bytes = 0;
+  // as a whole; padded after them, as the forms were.
+  std::size_t bytes = WordCounts::kFormSlack;
   for (const std::string_view form : forms) bytes += form.size();
   if (letters_.size() < bytes) letters_.resize(bytes);
   const LetterFold& fold = FoldOf(order_);
@@ -71,7 +71,7 @@ void FormFrequencies::Add(std::span<const std::string_view> forms) {
     to = FoldLetters(form, fold, to);
     if (to != key) keys_.emplace_back(key, static_cast<std::size_t>(to - key));
   }
-  counts_.AddAll(keys_.data(), keys_.size(), 0, 0);
+  counts_.AddPadded(keys_.data(), keys_.size(), 0, 0);
 }
 
 void FormFrequencies::Merge(const FormFrequencies& other) {

@@ -40,7 +40,8 @@ class FormFrequencies {
 
   text::IndexOrder order() const { return order_; }
 
-  // One occurrence of each form, cut by TextForms for this order.
+  // One occurrence of each form, cut by TextForms for this order (each form may be read
+  // WordCounts::kFormSlack bytes from its start).
   void Add(std::span<const std::string_view> forms);
   // The counts of another table of the same order and key.
   void Merge(const FormFrequencies& other);

@@ -23,7 +23,7 @@ bool IndexBuilder::CountText(const config::UserProfile& profile, int kind, std::
   const bool read = reader_.Read(
       profile, kind, stem,
       [&](std::span<const std::string_view> forms, int work) {
-        counts_.AddAll(forms.data(), forms.size(), author_number, work);
+        counts_.AddPadded(forms.data(), forms.size(), author_number, work);
       },
       stop);
   if (!read) {

@@ -1,6 +1,7 @@
 #include "wordindex/text_forms.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "config/user_profile.h"
@@ -85,7 +86,10 @@ bool TextForms::Read(const config::UserProfile& profile, int kind, std::string_v
   return true;
 }
 
-void TextForms::ReadBlock(std::span<const unsigned char> bytes, const Batch& batch) {
+void TextForms::ReadBlock(std::span<const unsigned char> block, const Batch& batch) {
+  std::memcpy(block_.data(), block.data(), std::min(block.size(), corpus::kBlockSize));
+  const std::span bytes(reinterpret_cast<const unsigned char*>(block_.data()),
+                        std::min(block.size(), corpus::kBlockSize));
   // The lines as TextFile reads them (see text_file.h), but the citation state hears only
   // the runs that may change the work: the index needs nothing else of a citation.
   state_.Clear();
@@ -122,7 +126,7 @@ void TextForms::ReadBlock(std::span<const unsigned char> bytes, const Batch& bat
               views_.push_back(form);
               return;
             }
-            if (form.size() > forms_.size() - forms_used_) Deliver(batch, work);
+            if (form.size() > forms_.size() - kSlack - forms_used_) Deliver(batch, work);
             char* to = forms_.data() + forms_used_;
             std::copy(form.begin(), form.end(), to);
             forms_used_ += form.size();

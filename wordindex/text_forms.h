@@ -16,6 +16,7 @@
 #include "corpus/paged_file.h"
 #include "text/citation_state.h"
 #include "wordindex/form_tokenizer.h"
+#include "wordindex/word_counts.h"
 
 namespace kelidon::config {
 class UserProfile;
@@ -26,7 +27,8 @@ namespace kelidon::wordindex {
 class TextForms {
  public:
   // The forms of consecutive lines of one work, never more than a block holds. The views
-  // last until the call returns.
+  // last until the call returns; each may be read WordCounts::kFormSlack bytes from its
+  // start (WordCounts::AddPadded).
   using Batch = std::function<void(std::span<const std::string_view> forms, int work)>;
 
   explicit TextForms(text::IndexOrder order) : tokenizer_(order) {}
@@ -49,12 +51,17 @@ class TextForms {
   void ReadBlock(std::span<const unsigned char> bytes, const Batch& batch);
   void Deliver(const Batch& batch, int work);
 
+  static constexpr std::size_t kSlack = WordCounts::kFormSlack;
+
   FormTokenizer tokenizer_;
   text::CitationState state_;
-  // The forms of a block's lines of one work, end to end, and their views. A block's
-  // forms are never longer than its text, so the buffer is not outgrown (and is
-  // delivered early if it were).
-  std::vector<char> forms_ = std::vector<char>(corpus::kBlockSize);
+  // The block being read, with zeros after it: its forms are views into it, read past
+  // their end by the counts.
+  std::vector<char> block_ = std::vector<char>(corpus::kBlockSize + kSlack);
+  // The forms of a block's lines of one work that are not written as they stand, end to
+  // end, and their views. A block's forms are never longer than its text, so the buffer
+  // is not outgrown (and is delivered early if it were).
+  std::vector<char> forms_ = std::vector<char>(corpus::kBlockSize + kSlack);
   std::size_t forms_used_ = 0;
   std::vector<std::string_view> views_;
   std::uint64_t text_bytes_ = 0;

@@ -60,13 +60,34 @@ inline WordCounts::ShortKey WordCounts::KeyOf(std::string_view s) {
           0};
 }
 
+// The bytes of the first n (0 to 16) of a short key's two words.
+struct KeyMasks {
+  std::uint64_t lo[WordCounts::kFormSlack + 1], hi[WordCounts::kFormSlack + 1];
+};
+constexpr KeyMasks MakeKeyMasks() {
+  KeyMasks masks{};
+  for (std::size_t n = 0; n <= WordCounts::kFormSlack; ++n) {
+    masks.lo[n] = n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+    masks.hi[n] = n >= 16 ? ~std::uint64_t{0} : n > 8 ? (std::uint64_t{1} << (8 * (n - 8))) - 1 : 0;
+  }
+  return masks;
+}
+constexpr KeyMasks kKeyMasks = MakeKeyMasks();
+
+inline WordCounts::ShortKey WordCounts::PaddedKeyOf(std::string_view s) {
+  static_assert(kShortForm == kFormSlack);
+  const char* p = s.data();
+  return {Load64(p) & kKeyMasks.lo[s.size()], Load64(p + 8) & kKeyMasks.hi[s.size()]};
+}
+
+template <bool kPadded>
 inline WordCounts::Probe WordCounts::ProbeOf(std::string_view s) {
   constexpr std::uint64_t k = 0x9E3779B97F4A7C15ull;
   Probe probe{};
   std::uint64_t h = s.size() * k;
   if (s.size() <= kShortForm) {
     // Most forms: one key for the hash and for the comparison with the stored form.
-    probe.key = KeyOf(s);
+    probe.key = kPadded ? PaddedKeyOf(s) : KeyOf(s);
     h = (h ^ probe.key.lo) * k;
     h ^= h >> 31;
     h = (h ^ probe.key.hi) * k;
@@ -95,7 +116,7 @@ void WordCounts::Grow() {
   slots_.assign(slots_.empty() ? 1024 : slots_.size() * 2, Slot{});
   const std::size_t mask = slots_.size() - 1;
   for (const std::uint32_t unit : offsets_) {
-    const std::uint64_t h = ProbeOf(TextOf(unit)).hash;
+    const std::uint64_t h = ProbeOf<false>(TextOf(unit)).hash;
     std::size_t i = h & mask;
     while (slots_[i].entry != 0) i = (i + 1) & mask;
     slots_[i] = Slot{static_cast<std::uint32_t>(h >> 32), unit + 1};
@@ -123,7 +144,7 @@ inline WordCounts::Entry& WordCounts::Find(std::string_view form, const Probe& p
 
 WordCounts::Entry& WordCounts::Find(std::string_view form) {
   if (slots_.empty()) Grow();
-  return Find(form, ProbeOf(form));
+  return Find(form, ProbeOf<false>(form));
 }
 
 WordCounts::Entry& WordCounts::Insert(std::string_view form, std::uint64_t h) {
@@ -174,6 +195,15 @@ void WordCounts::Add(std::string_view form, int author, int work, std::int64_t c
 }
 
 void WordCounts::AddAll(const std::string_view* forms, std::size_t n, int author, int work) {
+  AddForms<false>(forms, n, author, work);
+}
+
+void WordCounts::AddPadded(const std::string_view* forms, std::size_t n, int author, int work) {
+  AddForms<true>(forms, n, author, work);
+}
+
+template <bool kPadded>
+void WordCounts::AddForms(const std::string_view* forms, std::size_t n, int author, int work) {
   const std::uint32_t value = AuthorWork(author, work);
   // A pipeline of three steps, each kAhead forms behind the next: hash a form and fetch
   // its table slot; fetch the entry that the slot names; count the form. The cache misses
@@ -193,7 +223,7 @@ void WordCounts::AddAll(const std::string_view* forms, std::size_t n, int author
       if (entry != 0) __builtin_prefetch(&arena_[entry - 1]);
     }
     if (k < n) {
-      probes[k % kRing] = ProbeOf(forms[k]);
+      probes[k % kRing] = ProbeOf<kPadded>(forms[k]);
       __builtin_prefetch(&slots_[probes[k % kRing].hash & (slots_.size() - 1)]);
     }
   }

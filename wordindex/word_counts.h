@@ -48,6 +48,11 @@ class WordCounts {
   // table slots and entries of the forms are fetched ahead rather than one miss after
   // another.
   void AddAll(const std::string_view* forms, std::size_t n, int author, int work);
+  // The same for forms that may each be read kFormSlack bytes from their start (their
+  // buffer goes on, or is padded, past each): a short form is then loaded whole and cut to
+  // its length, with no branch on the length, the likeliest to be mispredicted.
+  static constexpr std::size_t kFormSlack = 16;
+  void AddPadded(const std::string_view* forms, std::size_t n, int author, int work);
   // A form that occurs in no work (its work list stays empty).
   void AddForm(std::string_view form);
 
@@ -90,7 +95,11 @@ class WordCounts {
     ShortKey key;  // of a short form only
   };
   static ShortKey KeyOf(std::string_view s);
+  static ShortKey PaddedKeyOf(std::string_view s);
+  template <bool kPadded>
   static Probe ProbeOf(std::string_view s);
+  template <bool kPadded>
+  void AddForms(const std::string_view* forms, std::size_t n, int author, int work);
   std::string_view TextOf(std::uint32_t unit) const;
   Entry& Find(std::string_view form);
   Entry& Find(std::string_view form, const Probe& probe);

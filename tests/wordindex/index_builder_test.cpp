@@ -110,8 +110,10 @@ TEST(WordCounts, RunsOfOneWorkThatCameApartAreMerged) {
 
 TEST(WordCounts, FormsThatDifferInAnyOneByteStayApart) {
   // Forms of every length up to past two words, each with a twin differing in one byte at
-  // every place, counted one by one and by batch: each keeps its own count, the empty
-  // form included, however the bytes fall into the words a form is hashed and compared by.
+  // every place, counted one by one, by batch, and by padded batch (end to end in one
+  // buffer, so that the bytes read past a form are the next one's): each keeps its own
+  // count, the empty form included, however the bytes fall into the words a form is
+  // hashed and compared by.
   WordCounts c;
   std::vector<std::string> forms;
   for (std::size_t length = 0; length <= 40; ++length) {
@@ -125,12 +127,21 @@ TEST(WordCounts, FormsThatDifferInAnyOneByteStayApart) {
     }
   }
   std::vector<std::string_view> views(forms.begin(), forms.end());
+  std::string end_to_end;
+  for (const std::string& form : forms) end_to_end += form;
+  end_to_end.append(WordCounts::kFormSlack, '\0');
+  std::vector<std::string_view> padded;
+  for (std::size_t at = 0; const std::string& form : forms) {
+    padded.emplace_back(end_to_end.data() + at, form.size());
+    at += form.size();
+  }
   for (const std::string& form : forms) c.Add(form, 1, 1);
   c.AddAll(views.data(), views.size(), 1, 1);
   c.AddAll(views.data(), views.size(), 1, 1);
+  c.AddPadded(padded.data(), padded.size(), 1, 1);
   const WordCounts::SortedForms sorted = c.Sorted(text::IndexOrder::kGreek);
   ASSERT_EQ(sorted.forms.size(), forms.size());
-  for (const WordCounts::Form& form : sorted.forms) EXPECT_EQ(form.total, 3) << form.text;
+  for (const WordCounts::Form& form : sorted.forms) EXPECT_EQ(form.total, 4) << form.text;
 }
 
 TEST(WordIndexWriter, WritesAllFiveOrLeavesTheEarlierIndex) {
