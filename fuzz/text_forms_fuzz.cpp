@@ -1,6 +1,8 @@
 // An author's text as the word index builder and the frequency list read it: its lines'
 // word forms with their work numbers (TextForms), and the word finder on the raw bytes,
 // whose run scan must find the same forms at the same places as reading byte by byte.
+// The forms are counted twice, loaded whole from their padded block (as the index builder
+// counts them) and loaded by their length: the two counts must agree.
 //
 // Input: one byte of options (bit 0: Latin forms, else Greek), then the text.
 
@@ -11,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "corpus/corpus_kind.h"
@@ -45,13 +48,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::WriteFile("TLG0001.TXT", text);
 
   wordindex::TextForms forms(order);
+  wordindex::WordCounts padded, unpadded;
   (void)forms.Read(profile, corpus::kTlg, "TLG0001",
-                   [](std::span<const std::string_view> batch, int work) {
+                   [&](std::span<const std::string_view> batch, int work) {
                      if (work < 0 || work > wordindex::kMaxWorkNumber) Fail("work out of range");
                      for (const std::string_view form : batch)
                        if (form.empty() || form.size() > wordindex::kMaxFormLength)
                          Fail("a form of no bytes or too many");
+                     padded.AddPadded(batch.data(), batch.size(), 1, work);
+                     unpadded.AddAll(batch.data(), batch.size(), 1, work);
                    });
+  const auto counted = [&](const wordindex::WordCounts& counts) {
+    std::vector<std::pair<std::string, std::int64_t>> totals;
+    for (const auto& form : counts.Sorted(order).forms)
+      totals.emplace_back(std::string(form.text), form.total);
+    return totals;
+  };
+  if (counted(padded) != counted(unpadded)) Fail("padded forms were counted apart");
 
   wordindex::FormTokenizer tokenizer(order);
   std::vector<Found> scanned, read;
