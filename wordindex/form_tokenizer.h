@@ -137,15 +137,7 @@ class FormTokenizer {
  public:
   explicit FormTokenizer(text::IndexOrder order)
       : classes_(order == text::IndexOrder::kLatin ? &form_chars::kLatin : &form_chars::kGreek),
-        flags_(order == text::IndexOrder::kLatin ? &form_runs::kLatin : &form_runs::kGreek),
-        marks_(order == text::IndexOrder::kLatin ? &form_runs::kLatinMarks
-                                                 : &form_runs::kGreekMarks),
-        upper_as_it_stands_(((*flags_)['A'] & form_runs::kLetter) != 0) {
-#if defined(__SSE2__)
-    for (int m = 0; m < marks_->count; ++m)
-      mark_vectors_[m] = _mm_set1_epi8(marks_->bytes[static_cast<std::size_t>(m)]);
-#endif
-  }
+        latin_(order == text::IndexOrder::kLatin) {}
 
   // Calls found(form, start, end) for every word of the text, with [start, end) the
   // word's bytes in the text (a capital's "*" included). The form's view lasts until the
@@ -161,7 +153,10 @@ class FormTokenizer {
   // the calls of ForEachFormIn.
   void Mark(std::string_view text) {
     marked_ = text;
-    MakeMasks(text);
+    if (latin_)
+      MakeMasks<form_runs::kLatin, form_runs::kLatinMarks>(text);
+    else
+      MakeMasks<form_runs::kGreek, form_runs::kGreekMarks>(text);
   }
 
   // The forms of bytes [from, to) of the marked text, as ForEachForm finds those of a text
@@ -336,10 +331,11 @@ class FormTokenizer {
   }
 
   // Three masks of the text, one bit a byte: in a word, special, a letter as it stands.
+  // The order's marks are constants, so that their comparisons unroll.
+  template <const form_runs::Flags& flags, const form_runs::Marks& marks_of>
   void MakeMasks(std::string_view text) {
     words_ = (text.size() + 63) / 64;
     if (masks_.size() < 3 * words_) masks_.resize(3 * words_);
-    const form_runs::Flags& flags = *flags_;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t w = 0; w < words_; ++w) {
       const std::size_t base = w * 64, count = std::min<std::size_t>(64, text.size() - base);
@@ -366,12 +362,15 @@ class FormTokenizer {
             letters, _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(0x20)), _mm_setzero_si128()));
         const __m128i lower = _mm_andnot_si128(upper, letters);
         __m128i plain = _mm_setzero_si128(), marks = _mm_setzero_si128();
-        for (int m = 0; m < marks_->plain; ++m)
-          plain = _mm_or_si128(plain, _mm_cmpeq_epi8(v, mark_vectors_[m]));
-        for (int m = marks_->plain; m < marks_->count; ++m)
-          marks = _mm_or_si128(marks, _mm_cmpeq_epi8(v, mark_vectors_[m]));
-        const __m128i stands = upper_as_it_stands_ ? upper : lower;
-        const __m128i other = upper_as_it_stands_ ? lower : upper;
+        for (int m = 0; m < marks_of.plain; ++m)
+          plain = _mm_or_si128(
+              plain, _mm_cmpeq_epi8(v, _mm_set1_epi8(marks_of.bytes[static_cast<std::size_t>(m)])));
+        for (int m = marks_of.plain; m < marks_of.count; ++m)
+          marks = _mm_or_si128(
+              marks, _mm_cmpeq_epi8(v, _mm_set1_epi8(marks_of.bytes[static_cast<std::size_t>(m)])));
+        constexpr bool kUpperStands = (flags['A'] & form_runs::kLetter) != 0;
+        const __m128i stands = kUpperStands ? upper : lower;
+        const __m128i other = kUpperStands ? lower : upper;
         const auto bits = [&](__m128i m) {
           return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))) << j;
         };
@@ -393,12 +392,7 @@ class FormTokenizer {
   }
 
   const form_chars::Classes* classes_;
-  const form_runs::Flags* flags_;
-  const form_runs::Marks* marks_;
-  bool upper_as_it_stands_;
-#if defined(__SSE2__)
-  __m128i mark_vectors_[form_runs::kMostMarks];
-#endif
+  bool latin_;
   std::string_view marked_;
   std::vector<std::uint64_t> masks_;  // of marked_
   std::size_t words_ = 0;
