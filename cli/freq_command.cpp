@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/cli.h"
@@ -153,8 +154,8 @@ int RunFreq(Context& context, Arguments& args) {
 
   FormFrequencies greek(IndexOrder::kGreek, key), latin(IndexOrder::kLatin, key);
   for (const auto& w : workers) {
-    greek.Merge(w->greek);
-    latin.Merge(w->latin);
+    greek.Merge(std::move(w->greek));
+    latin.Merge(std::move(w->latin));
   }
   workers.clear();
   const std::size_t top = top_option ? static_cast<std::size_t>(*top_option) : 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <utility>
 
 namespace kelidon::wordindex {
 
@@ -74,24 +76,37 @@ void FormFrequencies::Add(std::span<const std::string_view> forms) {
   counts_.AddPadded(keys_.data(), keys_.size(), 0, 0);
 }
 
-void FormFrequencies::Merge(const FormFrequencies& other) {
-  const WordCounts::SortedForms sorted = other.counts_.Sorted(other.order_);
-  for (const WordCounts::Form& form : sorted.forms) counts_.Add(form.text, 0, 0, form.total);
+void FormFrequencies::Merge(FormFrequencies&& other) {
+  if (counts_.form_count() == 0 && counts_.occurrences() == 0) {
+    counts_ = std::move(other.counts_);
+    return;
+  }
+  for (const WordCounts::Total& form : other.counts_.Totals())
+    counts_.Add(form.text, 0, 0, form.total);
 }
 
 std::vector<FormFrequencies::Entry> FormFrequencies::Ranked(std::size_t top) const {
-  const WordCounts::SortedForms sorted = counts_.Sorted(order_);
-  std::vector<const WordCounts::Form*> ranked;
-  ranked.reserve(sorted.forms.size());
-  for (const WordCounts::Form& form : sorted.forms) ranked.push_back(&form);
-  // Stable: equal counts keep the index's order.
-  std::stable_sort(ranked.begin(), ranked.end(),
-                   [](const auto* a, const auto* b) { return a->total > b->total; });
-  if (top != 0 && ranked.size() > top) ranked.resize(top);
+  const std::vector<WordCounts::Total> forms = counts_.Totals();
+  std::vector<int> buckets(forms.size());
+  for (std::size_t i = 0; i < forms.size(); ++i) buckets[i] = text::BucketOf(forms[i].text, order_);
+  // By descending count; equal counts in the index's order, ties of that order by bytes.
+  const auto before = [&](std::uint32_t a, std::uint32_t b) {
+    if (forms[a].total != forms[b].total) return forms[a].total > forms[b].total;
+    if (buckets[a] != buckets[b]) return buckets[a] < buckets[b];
+    if (const int c = text::CompareForms(forms[a].text, forms[b].text, order_); c != 0)
+      return c < 0;
+    return forms[a].text < forms[b].text;
+  };
+  std::vector<std::uint32_t> ranked(forms.size());
+  for (std::size_t i = 0; i < ranked.size(); ++i) ranked[i] = static_cast<std::uint32_t>(i);
+  const std::size_t kept = top != 0 ? std::min(top, ranked.size()) : ranked.size();
+  // Only the first `kept` need their places.
+  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
+                    ranked.end(), before);
   std::vector<Entry> entries;
-  entries.reserve(ranked.size());
-  for (const WordCounts::Form* form : ranked)
-    entries.push_back({std::string(form->text), form->total});
+  entries.reserve(kept);
+  for (std::size_t k = 0; k < kept; ++k)
+    entries.push_back({std::string(forms[ranked[k]].text), forms[ranked[k]].total});
   return entries;
 }
 

@@ -43,8 +43,8 @@ class FormFrequencies {
   // One occurrence of each form, cut by TextForms for this order (each form may be read
   // WordCounts::kFormSlack bytes from its start).
   void Add(std::span<const std::string_view> forms);
-  // The counts of another table of the same order and key.
-  void Merge(const FormFrequencies& other);
+  // The counts of another table of the same order and key (taken whole into an empty one).
+  void Merge(FormFrequencies&& other);
 
   std::size_t size() const { return counts_.form_count(); }
   std::int64_t occurrences() const { return counts_.occurrences(); }

@@ -233,6 +233,16 @@ void WordCounts::AddForm(std::string_view form) {
   Find(form);
 }
 
+std::vector<WordCounts::Total> WordCounts::Totals() const {
+  std::vector<Total> totals(offsets_.size());
+  for (std::size_t i = 0; i < offsets_.size(); ++i) {
+    const Entry& e = arena_[offsets_[i]];
+    totals[i] = {TextOf(offsets_[i]), e.has_run != 0 ? e.count : 0};
+  }
+  for (const Run& r : runs_) totals[r.index].total += r.count;
+  return totals;
+}
+
 WordCounts::SortedForms WordCounts::Sorted(text::IndexOrder order) const {
   const std::size_t n = offsets_.size();
   // The index order, buckets worked out once a form.

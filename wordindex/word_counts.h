@@ -60,6 +60,13 @@ class WordCounts {
   std::int64_t occurrences() const { return occurrences_; }
   // The forms in the index order (ties by their bytes), with their work lists merged.
   SortedForms Sorted(text::IndexOrder order) const;
+  // Each form with its occurrences in all works, in the order the forms were first seen:
+  // for what needs neither the index order nor the works.
+  struct Total {
+    std::string_view text;  // as in Form
+    std::int64_t total = 0;
+  };
+  std::vector<Total> Totals() const;
 
  private:
   // One look-up per word of the corpus is the builder's hottest path, so a form's running

@@ -114,14 +114,23 @@ TEST(FormFrequencies, LettersLeaveOutDiacriticsAndCase) {
 }
 
 TEST(FormFrequencies, MergedTablesCountAsOne) {
+  // Into a table that has counts, and into an empty one, which takes the other whole.
   TempDir dir;
   ASSERT_TRUE(testing::WriteCorpus(dir.path(), testing::kSmallTlgSource));
-  FormFrequencies both = CountCorpus(dir.path(), {"TLG0012"}, FrequencyKey::kForm);
-  both.Merge(CountCorpus(dir.path(), {"TLG0059", "TLG0012"}, FrequencyKey::kForm));
   const auto whole =
       CountCorpus(dir.path(), {"TLG0012", "TLG0059", "TLG0012"}, FrequencyKey::kForm);
-  EXPECT_EQ(Lines(both.Ranked()), Lines(whole.Ranked()));
-  EXPECT_EQ(both.occurrences(), 17 * 2 + 7);
+  const std::vector<std::string> splits[][2] = {
+      {{"TLG0012"}, {"TLG0059", "TLG0012"}},
+      {{}, {"TLG0012", "TLG0059", "TLG0012"}},
+  };
+  for (const auto& split : splits) {
+    FormFrequencies both = CountCorpus(dir.path(), split[0], FrequencyKey::kForm);
+    both.Merge(CountCorpus(dir.path(), split[1], FrequencyKey::kForm));
+    EXPECT_EQ(Lines(both.Ranked()), Lines(whole.Ranked())) << split[0].size();
+    EXPECT_EQ(both.occurrences(), 17 * 2 + 7) << split[0].size();
+    both.Merge(CountCorpus(dir.path(), {"TLG0059"}, FrequencyKey::kForm));
+    EXPECT_EQ(both.occurrences(), 17 * 2 + 7 * 2) << split[0].size();
+  }
 }
 
 TEST(FormFrequencies, ADamagedTextIsToldAndWhatCouldBeReadIsCounted) {

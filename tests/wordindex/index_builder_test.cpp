@@ -87,7 +87,8 @@ TEST(IndexBuilder, StopsBetweenAuthorsAndWithinATextKeepingWhatWasCounted) {
 }
 
 TEST(WordCounts, RunsOfOneWorkThatCameApartAreMerged) {
-  // A run longer than a work count holds keeps its exact total.
+  // A run longer than a work count holds keeps its exact total, in the sorted forms and in
+  // the totals in order of first sight.
   WordCounts c;
   c.Add("LO/GOS", 1, 1, 5'000'000'000);
   c.Add("LO/GOS", 1, 2);
@@ -106,6 +107,12 @@ TEST(WordCounts, RunsOfOneWorkThatCameApartAreMerged) {
   EXPECT_EQ(works,
             (std::vector<WordCounts::WorkCount>{
                 {AuthorWork(1, 1), UINT32_MAX}, {AuthorWork(1, 2), 1}, {AuthorWork(2, 7), 1}}));
+  const std::vector<WordCounts::Total> totals = c.Totals();
+  ASSERT_EQ(totals.size(), 2u);
+  EXPECT_EQ(totals[0].text, "LO/GOS");
+  EXPECT_EQ(totals[0].total, 5'000'000'005);
+  EXPECT_EQ(totals[1].text, "QEO/S");
+  EXPECT_EQ(totals[1].total, 0);
 }
 
 TEST(WordCounts, FormsThatDifferInAnyOneByteStayApart) {
