@@ -33,17 +33,15 @@ constexpr RankTable kGreekRanks = MakeGreekRanks();
 constexpr RankTable kLatinRanks = MakeLatinRanks();
 
 // A text ends at its view's end or at a zero byte, as stored words do.
-std::size_t Length(std::string_view s) {
-  const auto nul = s.find('\0');
-  return nul == std::string_view::npos ? s.size() : nul;
+bool EndsAt(std::string_view s, std::size_t i) {
+  return i == s.size() || s[i] == '\0';
 }
 
 int Compare(std::string_view a, std::string_view b, const RankTable& ranks) {
-  const std::size_t na = Length(a), nb = Length(b);
   std::size_t i = 0, j = 0;
   for (;;) {
-    if (i == na) return j < nb ? -1 : 0;
-    if (j == nb) return 1;
+    if (EndsAt(a, i)) return EndsAt(b, j) ? 0 : -1;
+    if (EndsAt(b, j)) return 1;
     const unsigned ra = ranks[static_cast<unsigned char>(a[i])];
     const unsigned rb = ranks[static_cast<unsigned char>(b[j])];
     if (ra == rb) {
@@ -66,6 +64,13 @@ int CompareGreek(std::string_view a, std::string_view b) {
 }
 int CompareLatin(std::string_view a, std::string_view b) {
   return Compare(a, b, kLatinRanks);
+}
+
+int GreekRank(char c) {
+  return kGreekRanks[static_cast<unsigned char>(c)];
+}
+int LatinRank(char c) {
+  return kLatinRanks[static_cast<unsigned char>(c)];
 }
 
 }  // namespace kelidon::betacode

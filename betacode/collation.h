@@ -17,4 +17,8 @@ namespace kelidon::betacode {
 int CompareGreek(std::string_view a, std::string_view b);
 int CompareLatin(std::string_view a, std::string_view b);
 
+// A character's rank in the order: 0 for one it passes over.
+int GreekRank(char c);
+int LatinRank(char c);
+
 }  // namespace kelidon::betacode

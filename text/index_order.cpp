@@ -8,28 +8,13 @@
 
 namespace kelidon::text {
 
-namespace {
-constexpr std::string_view kGreekOrder = "'ABGDEVZHQIKLMNCOPRS";
-constexpr std::string_view kGreekAfterSigma = "TUFXYW";
-}  // namespace
-
 IndexOrder OrderOfKind(int kind) {
   return kind == corpus::kLatinIndex || kind == corpus::kLatinSampleIndex ? IndexOrder::kLatin
                                                                           : IndexOrder::kGreek;
 }
 
 int CollationValue(char c, IndexOrder order) {
-  if (order == IndexOrder::kLatin) {
-    if (c >= 'a' && c <= 'z') return c - 'a' + 1;
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 1;
-    return 0;
-  }
-  if (c == 'J') return static_cast<int>(kGreekOrder.size());  // final sigma ranks as sigma
-  if (const auto at = kGreekOrder.find(c); at != std::string_view::npos)
-    return static_cast<int>(at) + 1;
-  if (const auto at = kGreekAfterSigma.find(c); at != std::string_view::npos)
-    return static_cast<int>(kGreekOrder.size() + at) + 1;
-  return 0;
+  return order == IndexOrder::kLatin ? betacode::LatinRank(c) : betacode::GreekRank(c);
 }
 
 int CompareForms(std::string_view key, std::string_view form, IndexOrder order) {

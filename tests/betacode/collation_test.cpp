@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace kelidon::betacode {
 namespace {
 
+using namespace std::literals;
+
 struct OrderCase {
-  const char* a;
-  const char* b;
+  std::string_view a;
+  std::string_view b;
   int greek;
   int latin;
 };
@@ -28,7 +32,11 @@ TEST(CollationTest, ComparesByRankPassingOverOtherCharacters) {
       {"W", "Y", 1, -1},
       {"A)/NQR", "A(NQR", 0, 0},
       {"caesar", "CAESAR", -1, 0},
-      {"AB\0C", "AB", 0, 0},
+      // A word ends at a zero byte, as stored words do.
+      {"AB\0C"sv, "AB", 0, 0},
+      {"AB\0"sv, "AB)", -1, -1},
+      {"AB)\0D"sv, "AB)", 0, 0},
+      {"AB", "AB\0\0"sv, 0, 0},
   };
   for (const OrderCase& c : cases) {
     EXPECT_EQ(CompareGreek(c.a, c.b), c.greek) << c.a << " / " << c.b;
