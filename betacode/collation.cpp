@@ -57,6 +57,21 @@ int Compare(std::string_view a, std::string_view b, const RankTable& ranks) {
   }
 }
 
+void AppendKey(std::string_view word, const RankTable& ranks, std::string& key) {
+  std::uint32_t after_last = 0;
+  for (std::size_t i = 0; !EndsAt(word, i); ++i) {
+    const std::uint8_t rank = ranks[static_cast<unsigned char>(word[i])];
+    if (rank == 0) {
+      ++after_last;
+    } else {
+      key += static_cast<char>(rank);
+      after_last = 0;
+    }
+  }
+  key += '\0';
+  for (int shift = 24; shift >= 0; shift -= 8) key += static_cast<char>(after_last >> shift & 0xFF);
+}
+
 }  // namespace
 
 int CompareGreek(std::string_view a, std::string_view b) {
@@ -71,6 +86,13 @@ int GreekRank(char c) {
 }
 int LatinRank(char c) {
   return kLatinRanks[static_cast<unsigned char>(c)];
+}
+
+void AppendGreekKey(std::string_view word, std::string& key) {
+  AppendKey(word, kGreekRanks, key);
+}
+void AppendLatinKey(std::string_view word, std::string& key) {
+  AppendKey(word, kLatinRanks, key);
 }
 
 }  // namespace kelidon::betacode

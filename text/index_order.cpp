@@ -33,6 +33,17 @@ int BucketOf(std::string_view word, IndexOrder order) {
   return 27 * (std::max(ranks[0], 1) - 1) + 1 + ranks[1];
 }
 
+void IndexKeys::Add(std::string_view word) {
+  const int bucket = BucketOf(word, order_);
+  bytes_ += static_cast<char>(bucket >> 8);
+  bytes_ += static_cast<char>(bucket & 0xFF);
+  if (order_ == IndexOrder::kLatin)
+    betacode::AppendLatinKey(word, bytes_);
+  else
+    betacode::AppendGreekKey(word, bytes_);
+  ends_.push_back(bytes_.size());
+}
+
 int LastBucket(IndexOrder order) {
   return order == IndexOrder::kLatin ? kLastLatinBucket : kLastGreekBucket;
 }

@@ -12,8 +12,10 @@
 // g and l are the ranks of the collations (apostrophe 1, A 2 ... W 26 in Greek; a..z
 // 1..26 in Latin); a missing letter counts 0.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelidon::text {
 
@@ -36,6 +38,25 @@ int CompareForms(std::string_view key, std::string_view form, IndexOrder order);
 // diacritics (A)NHR) lies where its letters (ANHR) put it; for keys of letters only this
 // is the bucket of the first two characters.
 int BucketOf(std::string_view word, IndexOrder order);
+
+// Many words' keys in the index order, end to end: keys compare byte by byte (then by
+// length) as the words compare by bucket and then by CompareForms, so that sorting many
+// words compares no characters' ranks. A key is the word's bucket (two bytes, highest
+// first), then its collation key (betacode::AppendGreekKey, AppendLatinKey).
+class IndexKeys {
+ public:
+  explicit IndexKeys(IndexOrder order) : order_(order) {}
+  void Add(std::string_view word);
+  std::string_view operator[](std::size_t i) const {
+    return std::string_view(bytes_).substr(ends_[i], ends_[i + 1] - ends_[i]);
+  }
+  std::size_t size() const { return ends_.size() - 1; }
+
+ private:
+  IndexOrder order_;
+  std::string bytes_;
+  std::vector<std::size_t> ends_{0};
+};
 
 // The last bucket of the order: the bucket of "WW" or "zz".
 int LastBucket(IndexOrder order);

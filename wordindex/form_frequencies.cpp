@@ -87,22 +87,23 @@ void FormFrequencies::Merge(FormFrequencies&& other) {
 
 std::vector<FormFrequencies::Entry> FormFrequencies::Ranked(std::size_t top) const {
   const std::vector<WordCounts::Total> forms = counts_.Totals();
-  std::vector<int> buckets(forms.size());
-  for (std::size_t i = 0; i < forms.size(); ++i) buckets[i] = text::BucketOf(forms[i].text, order_);
+  text::IndexKeys keys(order_);
+  for (const WordCounts::Total& form : forms) keys.Add(form.text);
   // By descending count; equal counts in the index's order, ties of that order by bytes.
   const auto before = [&](std::uint32_t a, std::uint32_t b) {
     if (forms[a].total != forms[b].total) return forms[a].total > forms[b].total;
-    if (buckets[a] != buckets[b]) return buckets[a] < buckets[b];
-    if (const int c = text::CompareForms(forms[a].text, forms[b].text, order_); c != 0)
-      return c < 0;
+    if (const int c = keys[a].compare(keys[b]); c != 0) return c < 0;
     return forms[a].text < forms[b].text;
   };
   std::vector<std::uint32_t> ranked(forms.size());
   for (std::size_t i = 0; i < ranked.size(); ++i) ranked[i] = static_cast<std::uint32_t>(i);
   const std::size_t kept = top != 0 ? std::min(top, ranked.size()) : ranked.size();
-  // Only the first `kept` need their places.
-  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
-                    ranked.end(), before);
+  // Only the first `kept` need their places (a partial sort of all would be a heap sort).
+  if (kept == ranked.size())
+    std::sort(ranked.begin(), ranked.end(), before);
+  else
+    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
+                      ranked.end(), before);
   std::vector<Entry> entries;
   entries.reserve(kept);
   for (std::size_t k = 0; k < kept; ++k)

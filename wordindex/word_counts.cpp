@@ -245,16 +245,14 @@ std::vector<WordCounts::Total> WordCounts::Totals() const {
 
 WordCounts::SortedForms WordCounts::Sorted(text::IndexOrder order) const {
   const std::size_t n = offsets_.size();
-  // The index order, buckets worked out once a form.
-  std::vector<int> buckets(n);
-  for (std::size_t i = 0; i < n; ++i) buckets[i] = text::BucketOf(TextOf(offsets_[i]), order);
+  // The index order, from keys made once a form.
+  text::IndexKeys keys(order);
+  for (std::size_t i = 0; i < n; ++i) keys.Add(TextOf(offsets_[i]));
   std::vector<std::uint32_t> ranked(n);
   for (std::size_t i = 0; i < n; ++i) ranked[i] = static_cast<std::uint32_t>(i);
   std::sort(ranked.begin(), ranked.end(), [&](std::uint32_t a, std::uint32_t b) {
-    if (buckets[a] != buckets[b]) return buckets[a] < buckets[b];
-    const std::string_view ta = TextOf(offsets_[a]), tb = TextOf(offsets_[b]);
-    if (const int c = text::CompareForms(ta, tb, order); c != 0) return c < 0;
-    return ta < tb;
+    if (const int c = keys[a].compare(keys[b]); c != 0) return c < 0;
+    return TextOf(offsets_[a]) < TextOf(offsets_[b]);
   });
 
   // Each form's runs (the finished ones and its current one) get a place in the shared

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kelidon::betacode {
 namespace {
@@ -41,6 +45,34 @@ TEST(CollationTest, ComparesByRankPassingOverOtherCharacters) {
   for (const OrderCase& c : cases) {
     EXPECT_EQ(CompareGreek(c.a, c.b), c.greek) << c.a << " / " << c.b;
     EXPECT_EQ(CompareLatin(c.a, c.b), c.latin) << c.a << " / " << c.b;
+  }
+}
+
+// -1, 0 or 1 as a is before, with or after b.
+int Sign(int c) {
+  return (c > 0) - (c < 0);
+}
+
+TEST(CollationTest, KeysCompareAsTheirWords) {
+  // Random words of letters of both cases, diacritics, the apostrophe and zero bytes, many
+  // alike but for what a word's running out decides: every pair's keys compare as the
+  // words do, in either order.
+  std::mt19937 random(7);
+  const std::string_view alphabet("ABSJWabz')/=\0", 14);
+  std::vector<std::string> words;
+  for (int i = 0; i < 400; ++i) {
+    std::string word;
+    for (std::size_t n = random() % 7; n > 0; --n) word += alphabet[random() % alphabet.size()];
+    words.push_back(word);
+  }
+  for (const auto& [compare, append] :
+       {std::pair{&CompareGreek, &AppendGreekKey}, std::pair{&CompareLatin, &AppendLatinKey}}) {
+    std::vector<std::string> keys(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) append(words[i], keys[i]);
+    for (std::size_t i = 0; i < words.size(); ++i)
+      for (std::size_t j = 0; j < words.size(); ++j)
+        ASSERT_EQ(Sign(keys[i].compare(keys[j])), compare(words[i], words[j]))
+            << testing::PrintToString(words[i]) << " / " << testing::PrintToString(words[j]);
   }
 }
 

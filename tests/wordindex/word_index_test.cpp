@@ -9,6 +9,7 @@
 
 #include "config/user_profile.h"
 #include "corpus/corpus_kind.h"
+#include "text/index_order.h"
 #include "wordindex/word_index_fixture.h"
 #include "wordindex/word_index_writer.h"
 
@@ -66,6 +67,28 @@ TEST(WordIndexOrder, BucketsComeFromTheFirstTwoLetters) {
   EXPECT_EQ(text::CompareForms("S", "J", text::IndexOrder::kGreek), 0);
   EXPECT_EQ(text::CompareForms("A)NHR", "ANHR", text::IndexOrder::kGreek), 0);
   EXPECT_EQ(text::CompareForms("AN", "ANHR", text::IndexOrder::kGreek), -1);
+}
+
+TEST(WordIndexOrder, KeysCompareAsBucketThenCollation) {
+  // Words with and without letters, the apostrophe first or not, diacritics before and
+  // after: keys compare as the words' buckets and then their collation do.
+  const std::vector<std::string> words = {"",    ")",   "'",    "'A",    "A",  "A)", "A)/",   "AB",
+                                          "A)B", "AB)", "ANHR", "A)NHR", "S",  "J",  "SA",    "W",
+                                          "WW",  "WW)", "a",    "ab",    "Ab", "zz", "caesar"};
+  for (const text::IndexOrder order : {text::IndexOrder::kGreek, text::IndexOrder::kLatin}) {
+    text::IndexKeys keys(order);
+    for (const std::string& word : words) keys.Add(word);
+    ASSERT_EQ(keys.size(), words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      for (std::size_t j = 0; j < words.size(); ++j) {
+        const int bi = text::BucketOf(words[i], order), bj = text::BucketOf(words[j], order);
+        const int want =
+            bi != bj ? (bi < bj ? -1 : 1) : text::CompareForms(words[i], words[j], order);
+        const int got = keys[i].compare(keys[j]);
+        EXPECT_EQ((got > 0) - (got < 0), want) << words[i] << " / " << words[j];
+      }
+    }
+  }
 }
 
 TEST(WordIndexRoundTrip, StepsThroughEveryFormInOrderAndBack) {
