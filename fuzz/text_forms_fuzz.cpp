@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        if (form.empty() || form.size() > wordindex::kMaxFormLength)
                          Fail("a form of no bytes or too many");
                      padded.AddPadded(batch.data(), batch.size(), 1, work);
-                     unpadded.AddAll(batch.data(), batch.size(), 1, work);
+                     for (const std::string_view form : batch) unpadded.Add(form, 1, work);
                    });
   const auto counted = [&](const wordindex::WordCounts& counts) {
     std::vector<std::pair<std::string, std::int64_t>> totals;

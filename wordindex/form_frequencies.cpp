@@ -77,7 +77,7 @@ void FormFrequencies::Add(std::span<const std::string_view> forms) {
 }
 
 void FormFrequencies::Merge(FormFrequencies&& other) {
-  if (counts_.form_count() == 0 && counts_.occurrences() == 0) {
+  if (counts_.form_count() == 0) {
     counts_ = std::move(other.counts_);
     return;
   }

@@ -87,9 +87,9 @@ bool TextForms::Read(const config::UserProfile& profile, int kind, std::string_v
 }
 
 void TextForms::ReadBlock(std::span<const unsigned char> block, const Batch& batch) {
-  std::memcpy(block_.data(), block.data(), std::min(block.size(), corpus::kBlockSize));
-  const std::span bytes(reinterpret_cast<const unsigned char*>(block_.data()),
-                        std::min(block.size(), corpus::kBlockSize));
+  const std::size_t size = std::min(block.size(), corpus::kBlockSize);
+  std::memcpy(block_.data(), block.data(), size);
+  const std::span bytes(reinterpret_cast<const unsigned char*>(block_.data()), size);
   // The lines as TextFile reads them (see text_file.h), but the citation state hears only
   // the runs that may change the work: the index needs nothing else of a citation.
   state_.Clear();

@@ -194,16 +194,7 @@ void WordCounts::Add(std::string_view form, int author, int work, std::int64_t c
   Count(Find(form), AuthorWork(author, work), std::max<std::int64_t>(count, 0));
 }
 
-void WordCounts::AddAll(const std::string_view* forms, std::size_t n, int author, int work) {
-  AddForms<false>(forms, n, author, work);
-}
-
 void WordCounts::AddPadded(const std::string_view* forms, std::size_t n, int author, int work) {
-  AddForms<true>(forms, n, author, work);
-}
-
-template <bool kPadded>
-void WordCounts::AddForms(const std::string_view* forms, std::size_t n, int author, int work) {
   const std::uint32_t value = AuthorWork(author, work);
   // A pipeline of three steps, each kAhead forms behind the next: hash a form and fetch
   // its table slot; fetch the entry that the slot names; count the form. The cache misses
@@ -223,7 +214,7 @@ void WordCounts::AddForms(const std::string_view* forms, std::size_t n, int auth
       if (entry != 0) __builtin_prefetch(&arena_[entry - 1]);
     }
     if (k < n) {
-      probes[k % kRing] = ProbeOf<kPadded>(forms[k]);
+      probes[k % kRing] = ProbeOf<true>(forms[k]);
       __builtin_prefetch(&slots_[probes[k % kRing].hash & (slots_.size() - 1)]);
     }
   }

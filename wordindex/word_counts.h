@@ -46,11 +46,9 @@ class WordCounts {
   void Add(std::string_view form, int author, int work, std::int64_t count = 1);
   // One occurrence each of several forms in the work (the words of a text's lines): the
   // table slots and entries of the forms are fetched ahead rather than one miss after
-  // another.
-  void AddAll(const std::string_view* forms, std::size_t n, int author, int work);
-  // The same for forms that may each be read kFormSlack bytes from their start (their
-  // buffer goes on, or is padded, past each): a short form is then loaded whole and cut to
-  // its length, with no branch on the length, the likeliest to be mispredicted.
+  // another. Each form may be read kFormSlack bytes from its start (its buffer goes on,
+  // or is padded, past it): a short form is then loaded whole and cut to its length, with
+  // no branch on the length, the likeliest to be mispredicted.
   static constexpr std::size_t kFormSlack = 16;
   void AddPadded(const std::string_view* forms, std::size_t n, int author, int work);
   // A form that occurs in no work (its work list stays empty).
@@ -105,8 +103,6 @@ class WordCounts {
   static ShortKey PaddedKeyOf(std::string_view s);
   template <bool kPadded>
   static Probe ProbeOf(std::string_view s);
-  template <bool kPadded>
-  void AddForms(const std::string_view* forms, std::size_t n, int author, int work);
   std::string_view TextOf(std::uint32_t unit) const;
   Entry& Find(std::string_view form);
   Entry& Find(std::string_view form, const Probe& probe);

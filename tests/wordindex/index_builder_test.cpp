@@ -117,7 +117,7 @@ TEST(WordCounts, RunsOfOneWorkThatCameApartAreMerged) {
 
 TEST(WordCounts, FormsThatDifferInAnyOneByteStayApart) {
   // Forms of every length up to past two words, each with a twin differing in one byte at
-  // every place, counted one by one, by batch, and by padded batch (end to end in one
+  // every place, counted one by one three times and by padded batch (end to end in one
   // buffer, so that the bytes read past a form are the next one's): each keeps its own
   // count, the empty form included, however the bytes fall into the words a form is
   // hashed and compared by.
@@ -133,7 +133,6 @@ TEST(WordCounts, FormsThatDifferInAnyOneByteStayApart) {
       forms.push_back(twin);
     }
   }
-  std::vector<std::string_view> views(forms.begin(), forms.end());
   std::string end_to_end;
   for (const std::string& form : forms) end_to_end += form;
   end_to_end.append(WordCounts::kFormSlack, '\0');
@@ -142,9 +141,8 @@ TEST(WordCounts, FormsThatDifferInAnyOneByteStayApart) {
     padded.emplace_back(end_to_end.data() + at, form.size());
     at += form.size();
   }
-  for (const std::string& form : forms) c.Add(form, 1, 1);
-  c.AddAll(views.data(), views.size(), 1, 1);
-  c.AddAll(views.data(), views.size(), 1, 1);
+  for (int round = 0; round < 3; ++round)
+    for (const std::string& form : forms) c.Add(form, 1, 1);
   c.AddPadded(padded.data(), padded.size(), 1, 1);
   const WordCounts::SortedForms sorted = c.Sorted(text::IndexOrder::kGreek);
   ASSERT_EQ(sorted.forms.size(), forms.size());
