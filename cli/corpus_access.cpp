@@ -19,6 +19,14 @@ std::string DescribeLocations(const config::UserProfile& profile, int kind) {
   return where.empty() ? std::string("no location") : where;
 }
 
+void WarnTextCountedInPart(Context& context, const std::string& file, std::int64_t short_tail,
+                           const config::Damage& damaged_blocks) {
+  if (short_tail != 0)
+    context.Warn(file, "its last block is cut short (" + std::to_string(short_tail) +
+                           " of 8192 bytes), its lines are not counted");
+  context.Warn(file, damaged_blocks);
+}
+
 std::string DescribeStatus(int status, const config::FileProblem& problem) {
   const bool not_opened =
       status == corpus::kNotFound || status == corpus::kNotRegular || status == corpus::kUnreadable;
@@ -42,6 +50,8 @@ std::string DescribeStatus(int status, const config::FileProblem& problem) {
       return "holds another corpus than the one chosen";
     case corpus::kChanged:
       return "changed while reading (another disk was put in)";
+    case corpus::kDamagedRun:
+      return "past a damaged citation run: the line is unknown";
     default:
       return "unusable";
   }

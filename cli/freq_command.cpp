@@ -56,6 +56,7 @@ struct Target {
 struct AuthorOutcome {
   std::string error;            // the text could not be read (from the block named)
   std::int64_t short_tail = 0;  // bytes past the last whole block
+  config::Damage damaged_blocks;  // blocks whose lines end at a damaged run
 };
 
 // One worker's tables, one per order, and its readers: the forms of every author the
@@ -121,6 +122,7 @@ int RunFreq(Context& context, Arguments& args) {
         &freq_interrupted);
     if (!read) outcomes[i].error = reader.error();
     outcomes[i].short_tail = reader.short_tail();
+    outcomes[i].damaged_blocks = reader.damaged_blocks();
   };
   const auto deliver = [&](std::size_t i) {
     if (progress)
@@ -128,7 +130,7 @@ int RunFreq(Context& context, Arguments& args) {
                   << ")  " << std::flush;
     const AuthorOutcome& outcome = outcomes[i];
     // The rest of the corpus is still counted; the counts are those of what could be read.
-    if (!outcome.error.empty() || outcome.short_tail != 0) {
+    if (!outcome.error.empty() || outcome.short_tail != 0 || outcome.damaged_blocks.any()) {
       if (progress) context.err << "\r\033[K";
       const std::string file = targets[i].key + ".TXT";
       if (!outcome.error.empty()) {
@@ -136,9 +138,7 @@ int RunFreq(Context& context, Arguments& args) {
         if (why.starts_with(file + ": ")) why.erase(0, file.size() + 2);
         context.WarnUnread(file, why);
       }
-      if (outcome.short_tail != 0)
-        context.Warn(file, "its last block is cut short (" + std::to_string(outcome.short_tail) +
-                               " of 8192 bytes), its lines are not counted");
+      WarnTextCountedInPart(context, file, outcome.short_tail, outcome.damaged_blocks);
     }
     return true;
   };

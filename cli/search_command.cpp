@@ -105,6 +105,7 @@ class HitLines {
     key_ = key;
     greek_ = greek;
     selected_number_ = -1;
+    told_block_ = -1;
     file_ = std::make_unique<text::TextFile>(profile_, key + ".TXT", kind_);
     table_ = std::make_unique<text::IdTable>(profile_, key + ".IDT", kind_);
     contexts_ = std::make_unique<text::KeywordContexts>(*file_);
@@ -121,8 +122,10 @@ class HitLines {
     // A text's first block begins with a line, and the text reaches the last work's last
     // block; a search of what breaks either finds nothing and must not pass for a clean run.
     text::CitationState state;
-    if (file_->StateAt(0, state) == corpus::kUsable && state == text::CitationState{})
+    if (file_->StateAt(0, state) == corpus::kUsable && state == text::CitationState{}) {
       context_.Warn(file_->FileName(), "block 0 holds no line: it is not a text block");
+      told_block_ = 0;  // its hits need no word more
+    }
     if (table_->WorkCount() > 0 && table_->SelectWork(table_->WorkCount() - 1) == 0) {
       const std::int64_t needed = (static_cast<std::int64_t>(table_->LastBlock()) + 1) *
                                   static_cast<std::int64_t>(corpus::kBlockSize);
@@ -141,9 +144,16 @@ class HitLines {
     if (const int status = file_->StateAt(offset, state); status != corpus::kUsable) {
       if (status == corpus::kUnreadable)
         context_.WarnUnread(file_->FileName(), DescribeStatus(status, file_->Problem()));
+      if (status == corpus::kDamagedRun)
+        TellBlock(offset,
+                  " holds a broken citation run; its hits after the run lie on no known "
+                  "line and are left out");
       return {-1, -1};
     }
-    if (state == text::CitationState{}) return {-1, -1};  // a block that is no text
+    if (state == text::CitationState{}) {
+      TellBlock(offset, " holds no line: it is not a text block; its hits are left out");
+      return {-1, -1};
+    }
     const int number = state.NumberOf('b');
     if (number != selected_number_) {
       selected_index_ = table_->WorkIndexOf(number);
@@ -181,11 +191,20 @@ class HitLines {
   }
 
  private:
+  // A hit on no known line of its block is left out, and why is said once for the block.
+  void TellBlock(std::int64_t offset, std::string_view why) {
+    const std::int64_t block = offset / static_cast<std::int64_t>(corpus::kBlockSize);
+    if (block == told_block_) return;
+    told_block_ = block;
+    context_.Warn(file_->FileName(), "block " + std::to_string(block) + std::string(why));
+  }
+
   Context& context_;
   const config::UserProfile& profile_;
   int kind_;
   std::string key_;
   bool greek_ = false;
+  std::int64_t told_block_ = -1;  // the block whose hits' loss was said last
   int selected_number_ = -1;
   int selected_index_ = -1;
   int context_words_ = -1;  // -1: the hit's line

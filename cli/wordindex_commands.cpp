@@ -264,6 +264,9 @@ int RunBuildIndex(Context& context, Arguments& args) {
                 << " authors; no index written\n";
     return kExitInterrupted;
   }
+  // The index of what could be read is written; its texts read in part are said.
+  for (const auto& text : builder.partial_texts())
+    WarnTextCountedInPart(context, text.stem + ".TXT", text.short_tail, text.damaged_blocks);
   wordindex::WordIndexWriter writer(order);
   writer.set_form_limit(limit);
   if (!writer.Write(builder.counts(), positionals[1], prefix)) {

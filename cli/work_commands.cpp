@@ -189,20 +189,30 @@ int RunShow(Context& context, Arguments& args) {
   for (std::int64_t block = from / static_cast<std::int64_t>(corpus::kBlockSize);
        shown < count && block <= file.LastBlock(); ++block) {
     bool done = false;
-    const int status = file.ForEachLine(block, state, [&](const text::TextLine& line) {
-      if (line.start > file.WorkEnd()) {
-        done = true;
-        return false;
-      }
-      if (line.end <= from) return true;
-      const std::string text = file.Records().text(line.text);
-      context.out << line.start << '\t' << Field(text::TextFile::LevelPart(state, table)) << '\t'
-                  << context.Text(text, author->greek) << '\n';
-      return ++shown < count;
-    });
+    text::BlockLinesEnd how = text::BlockLinesEnd::kBlockEnd;
+    const int status = file.ForEachLine(
+        block, state,
+        [&](const text::TextLine& line) {
+          if (line.start > file.WorkEnd()) {
+            done = true;
+            return false;
+          }
+          if (line.end <= from) return true;
+          const std::string text = file.Records().text(line.text);
+          context.out << line.start << '\t' << Field(text::TextFile::LevelPart(state, table))
+                      << '\t' << context.Text(text, author->greek) << '\n';
+          return ++shown < count;
+        },
+        &how);
     if (status != corpus::kUsable) {
       context.err << "kelidon-cli show: " << file.FileName() << ": block " << block << " "
                   << DescribeStatus(status) << " (status " << status << ")\n";
+      return kExitFileProblem;
+    }
+    if (how == text::BlockLinesEnd::kError) {
+      // The lines shown are whole; what the run hides would be passed over unseen.
+      context.err << "kelidon-cli show: " << file.FileName() << ": block " << block
+                  << " holds a damaged citation run; the lines after it cannot be shown\n";
       return kExitFileProblem;
     }
     if (done) break;
@@ -226,6 +236,12 @@ int RunCite(Context& context, Arguments& args) {
   if (const int status = author->text->StateAt(offset, state); status == corpus::kUnreadable) {
     context.err << "kelidon-cli cite: " << author->text->FileName() << ": "
                 << DescribeStatus(status, author->text->Problem()) << " (status " << status << ")\n";
+    return kExitFileProblem;
+  } else if (status == corpus::kDamagedRun) {
+    context.err << "kelidon-cli cite: " << author->text->FileName() << ": offset " << offset
+                << " lies past a damaged citation run in block "
+                << offset / static_cast<std::int64_t>(corpus::kBlockSize)
+                << ": its line is unknown\n";
     return kExitFileProblem;
   } else if (status != corpus::kUsable) {
     context.err << "kelidon-cli cite: " << author->text->FileName() << ": no line at offset "

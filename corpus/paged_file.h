@@ -35,6 +35,10 @@ enum FileStatus : int {
   // link that loops).
   kNotRegular = 16,
   kUnreadable = 17,
+  // A text position past a citation run that breaks the format (the error flag) in its
+  // block: the lines there, and so the position's line and citation, are unknown. Said of
+  // the position asked for, not of the file, which stays usable.
+  kDamagedRun = 18,
 };
 
 // The status of a file that could not be opened: kNotRegular, kUnreadable or kNotFound.

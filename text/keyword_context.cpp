@@ -52,8 +52,11 @@ const KeywordContexts::DecodedBlock& KeywordContexts::Decoded(std::int64_t block
     if (distance(d) > distance(*farthest)) farthest = &d;
   }
   farthest->block = block;
-  if (block < 0 || file_.ReadBlock(block, farthest->bytes, farthest->lines, &farthest->works) != 0)
+  BlockLinesEnd how = BlockLinesEnd::kBlockEnd;
+  if (block < 0 ||
+      file_.ReadBlock(block, farthest->bytes, farthest->lines, &farthest->works, &how) != 0)
     farthest->lines.clear();
+  farthest->damaged = how == BlockLinesEnd::kError;
   return *farthest;
 }
 
@@ -63,9 +66,13 @@ bool KeywordContexts::Step(std::int64_t* block, std::size_t* index, bool forward
   } else if (!forward && *index > 0) {
     --*index;
   } else {
+    // Leaving a damaged block forward, or entering one backward, would pass over the
+    // unknown text after its run.
+    if (forward && Decoded(*block).damaged) return false;
     const std::int64_t next = *block + (forward ? 1 : -1);
-    const std::vector<TextLine>& lines = Decoded(next).lines;
-    if (lines.empty()) return false;
+    const DecodedBlock& neighbour = Decoded(next);
+    if (neighbour.lines.empty() || (!forward && neighbour.damaged)) return false;
+    const std::vector<TextLine>& lines = neighbour.lines;
     *block = next;
     *index = forward ? 0 : lines.size() - 1;
   }

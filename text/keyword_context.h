@@ -10,7 +10,9 @@
 //   right "W)=RSE KAKH/N, O)LE/KONTO"
 //
 // Context stops at the work's ends: the lines of another work (another number at level b)
-// are not read into it.
+// are not read into it. It stops too where a block's lines end at a damaged citation run:
+// the text between the run and the next block is unknown, so the lines on either side of
+// it are not each other's neighbours.
 
 #include <cstdint>
 #include <string>
@@ -43,6 +45,7 @@ class KeywordContexts {
     std::vector<unsigned char> bytes;
     std::vector<TextLine> lines;
     std::vector<int> works;  // each line's work number
+    bool damaged = false;    // its lines end at a damaged run: what follows them is unknown
     std::string_view Text(std::size_t line) const;
   };
 

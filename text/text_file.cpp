@@ -161,25 +161,27 @@ int TextFile::ForEachLine(std::int64_t block, CitationState& state,
 }
 
 int TextFile::ReadBlock(std::int64_t block, std::vector<unsigned char>& bytes,
-                        std::vector<TextLine>& lines, std::vector<int>* works) {
+                        std::vector<TextLine>& lines, std::vector<int>* works, BlockLinesEnd* how) {
   lines.clear();
   if (works) works->clear();
   if (const int status = CopyBlock(block, bytes); status != corpus::kUsable) return status;
   CitationState state;
   CitationLevel work_level;
   int work = -1;
-  DecodeBlockLines(bytes, block * kBlock, state, [&](const TextLine& line) {
-    lines.push_back(line);
-    if (works) {
-      // Read again only where level b changed: most lines keep their work.
-      if (works->empty() || !(state.Level(kLevelB) == work_level)) {
-        work_level = state.Level(kLevelB);
-        work = state.NumberOf('b');
-      }
-      works->push_back(work);
-    }
-    return true;
-  });
+  const BlockLinesEnd ended =
+      DecodeBlockLines(bytes, block * kBlock, state, [&](const TextLine& line) {
+        lines.push_back(line);
+        if (works) {
+          // Read again only where level b changed: most lines keep their work.
+          if (works->empty() || !(state.Level(kLevelB) == work_level)) {
+            work_level = state.Level(kLevelB);
+            work = state.NumberOf('b');
+          }
+          works->push_back(work);
+        }
+        return true;
+      });
+  if (how) *how = ended;
   return corpus::kUsable;
 }
 
@@ -249,7 +251,7 @@ int TextFile::StateAt(std::int64_t position, CitationState& state) {
     if (const int status = CopyBlock(block, memo.bytes); status != corpus::kUsable) return status;
     memo.block = block;
     memo.state.Clear();
-    memo.any_line = memo.ended = false;
+    memo.any_line = memo.ended = memo.damaged = false;
     memo.resume = 0;
   }
   memo.position = position;
@@ -265,9 +267,14 @@ int TextFile::StateAt(std::int64_t position, CitationState& state) {
         },
         position);
     memo.ended = how != BlockLinesEnd::kStopped;
+    memo.damaged = how == BlockLinesEnd::kError;
   }
-  // What a broken run did before any line is no citation.
-  if (memo.any_line) state = memo.state;
+  // What a broken run did before any line is no citation: the block is no text. Past a
+  // damaged run after a line, the lines are unknown: the state of the line before the run
+  // is not this position's citation.
+  if (!memo.any_line) return corpus::kUsable;
+  if (memo.damaged) return corpus::kDamagedRun;
+  state = memo.state;
   return corpus::kUsable;
 }
 

@@ -107,6 +107,8 @@ class TextFile {
   // the lines of the position's block up to that line. Reads the block only when it
   // is not in the buffer. Returns 0 or the reader's status; the state stays cleared when
   // no line of the block begins at or before the position (a block that is no text).
+  // kDamagedRun, the state cleared, when a damaged citation run lies between a line of the
+  // block and the position: the last line before the run is not the position's.
   int StateAt(std::int64_t position, CitationState& state);
 
   // Decodes the lines of block `block` in order with `state` (cleared first) and calls
@@ -121,9 +123,10 @@ class TextFile {
   // Block `block` as it lies in the file (8192 bytes, fewer at the text's end), which
   // offset - block * 8192 indexes, its lines as ForEachLine decodes them and, when `works`
   // is given, the work number (level b) of each line. Returns 0 or the reader's status (all
-  // then empty).
+  // then empty); `how`, when given, receives why the lines ended (kError: the rest of the
+  // block is damaged, its lines unknown).
   int ReadBlock(std::int64_t block, std::vector<unsigned char>& bytes, std::vector<TextLine>& lines,
-                std::vector<int>* works = nullptr);
+                std::vector<int>* works = nullptr, BlockLinesEnd* how = nullptr);
 
   // The line search for a target in block `block`, among the lines of work
   // `work_number`: the first text byte of the line equal to the target, else of the
@@ -174,6 +177,7 @@ class TextFile {
     CitationState state;         // the state its lines left
     bool any_line = false;       // a line began at or before it
     bool ended = false;          // the block's lines ended at or before it
+    bool damaged = false;        // they ended at a damaged run
     std::size_t resume = 0;      // else: where the lines after it are decoded from
   };
 

@@ -30,6 +30,8 @@ bool IndexBuilder::CountText(const config::UserProfile& profile, int kind, std::
     error_ = reader_.error();
     return false;
   }
+  if (reader_.short_tail() != 0 || reader_.damaged_blocks().any())
+    partial_texts_.push_back({std::string(stem), reader_.short_tail(), reader_.damaged_blocks()});
   if (!(stop && stop->load())) ++authors_;  // a text stopped in mid-read is not complete
   return true;
 }

@@ -39,6 +39,16 @@ class IndexBuilder {
   bool CountText(const config::UserProfile& profile, int kind, std::string_view stem,
                  int author_number, const std::atomic<bool>* stop = nullptr);
 
+  // A text counted only in part: the bytes of a last block cut short, and the blocks whose
+  // lines end at a damaged citation run (see TextForms).
+  struct PartialText {
+    std::string stem;
+    std::int64_t short_tail = 0;
+    config::Damage damaged_blocks;
+  };
+  // The texts counted so far that were counted only in part, in the order read.
+  const std::vector<PartialText>& partial_texts() const { return partial_texts_; }
+
   WordCounts& counts() { return counts_; }
   std::uint64_t text_bytes() const { return reader_.text_bytes(); }
   int authors_counted() const { return authors_; }
@@ -48,6 +58,7 @@ class IndexBuilder {
   TextForms reader_;
   WordCounts counts_;
   int authors_ = 0;
+  std::vector<PartialText> partial_texts_;
   std::string error_;
 };
 

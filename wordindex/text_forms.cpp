@@ -47,6 +47,7 @@ class OpenWhileCounting {
 bool TextForms::Read(const config::UserProfile& profile, int kind, std::string_view stem,
                      const Batch& batch, const std::atomic<bool>* stop) {
   short_tail_ = 0;
+  damaged_blocks_ = {};
   text::TextFile file(profile, std::string(stem) + ".TXT", kind);
   corpus::RecordFile& records = file.Records();
   if (file.Status() != corpus::kUsable) {
@@ -81,12 +82,14 @@ bool TextForms::Read(const config::UserProfile& profile, int kind, std::string_v
       return false;
     }
     const std::size_t from = static_cast<std::size_t>(start - records.page_start());
-    ReadBlock(std::span(records.data() + from, corpus::kBlockSize), batch);
+    if (!ReadBlock(std::span(records.data() + from, corpus::kBlockSize), batch))
+      damaged_blocks_.Note("block " + std::to_string(block) +
+                           " holds a broken citation run; its lines after it are not counted");
   }
   return true;
 }
 
-void TextForms::ReadBlock(std::span<const unsigned char> block, const Batch& batch) {
+bool TextForms::ReadBlock(std::span<const unsigned char> block, const Batch& batch) {
   const std::size_t size = std::min(block.size(), corpus::kBlockSize);
   std::memcpy(block_.data(), block.data(), size);
   const std::span bytes(reinterpret_cast<const unsigned char*>(block_.data()), size);
@@ -96,6 +99,7 @@ void TextForms::ReadBlock(std::span<const unsigned char> block, const Batch& bat
   int work = state_.NumberOf('b');
   // The block's bytes are classed once for all its lines.
   tokenizer_.Mark({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  bool damaged = false;
   std::size_t p = 0;
   while (p < bytes.size() && bytes[p] != 0) {
     if (!(bytes[p] & 0x80)) {
@@ -106,6 +110,7 @@ void TextForms::ReadBlock(std::span<const unsigned char> block, const Batch& bat
     std::size_t text_start = EndOfBareSteps(bytes, p);
     if (text_start == p) {
       const text::IdRun run = state_.Apply(bytes, p);
+      damaged = run.error;
       if (run.AnyFlag()) break;
       text_start = run.end;
       const int next = state_.NumberOf('b');
@@ -136,6 +141,7 @@ void TextForms::ReadBlock(std::span<const unsigned char> block, const Batch& bat
     p = end;
   }
   Deliver(batch, work);
+  return !damaged;
 }
 
 void TextForms::Deliver(const Batch& batch, int work) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/damage.h"
 #include "corpus/paged_file.h"
 #include "text/citation_state.h"
 #include "wordindex/form_tokenizer.h"
@@ -45,10 +46,14 @@ class TextForms {
   // The bytes past the last whole block of the text read last: a block cut short holds
   // no whole line and is not read.
   std::int64_t short_tail() const { return short_tail_; }
+  // The blocks of the text read last whose lines end at a damaged citation run: the lines
+  // after the run are unknown and not counted (the first such block named).
+  const config::Damage& damaged_blocks() const { return damaged_blocks_; }
   const std::string& error() const { return error_; }
 
  private:
-  void ReadBlock(std::span<const unsigned char> bytes, const Batch& batch);
+  // False when the block's lines end at a damaged run.
+  bool ReadBlock(std::span<const unsigned char> bytes, const Batch& batch);
   void Deliver(const Batch& batch, int work);
 
   static constexpr std::size_t kSlack = WordCounts::kFormSlack;
@@ -66,6 +71,7 @@ class TextForms {
   std::vector<std::string_view> views_;
   std::uint64_t text_bytes_ = 0;
   std::int64_t short_tail_ = 0;
+  config::Damage damaged_blocks_;
   std::string error_;
 };
 

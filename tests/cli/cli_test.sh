@@ -172,6 +172,44 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
   contains "kwic names the short text" "$err" "TLG0012.TXT: damaged: the text is shorter than the ID table says"
   grep -q '^TLG0059	' "$work/out" || fail "kwic left out the sound authors"
   [ -z "$(tail -c 1 "$work/out")" ] || fail "kwic's last record is not whole"
+  # A broken citation run (an error byte) inside a line of Iliad 1.163, in block 1: the hits
+  # and lines after it in that block lie on no known line. They are left out and said, never
+  # given the citation of the line before the run; the other blocks are read in full.
+  expect 0 "the line to break" -- "$cli" --settings-dir "$s" --corpus "$sample/tlg" show TLG0012 1 --cite 1/163 --lines 1
+  broken=$(( $(cut -f1 <<<"$out") + 8 ))
+  # KEY WORK CITATION of each hit, as search and kwic print them.
+  cited() { if [ "$1" = search ]; then cut -f1,2,4 "$work/out"; else cut -f1-3 "$work/out"; fi | sort; }
+  for c in search kwic; do
+    expect_file 0 "$c of the sound text" -- "$cli" --settings-dir "$s" --corpus "$sample/tlg" $c KAI --mode exact --jobs 1
+    cited $c > "$work/sound-$c"
+  done
+  damaged; printf '\365' | dd of="$work/dmg/TLG0012.TXT" bs=1 seek="$broken" conv=notrunc status=none
+  for c in search kwic; do
+    expect_file 3 "$c past a broken citation run" -- "$cli" "${d[@]}" $c KAI --mode exact --jobs 1
+    contains "$c names the broken block" "$err" "TLG0012.TXT: damaged: block 1 holds a broken citation run"
+    cited $c > "$work/broken-$c"
+    wrong=$(comm -13 "$work/sound-$c" "$work/broken-$c")
+    [ -z "$wrong" ] || fail "$c cites hits past the broken run wrongly: $(head -2 <<<"$wrong")"
+    [ "$(wc -l < "$work/broken-$c")" -lt "$(wc -l < "$work/sound-$c")" ] || fail "$c kept hits of no known line"
+    grep -q '^TLG0012	1	 book 1 line 161$' "$work/broken-$c" || fail "$c lost the hits before the run"
+    [ "$(grep -vc '^TLG0012' "$work/broken-$c")" = "$(grep -vc '^TLG0012' "$work/sound-$c")" ] ||
+      fail "$c lost hits of the sound authors"
+    [ -z "$(tail -c 1 "$work/out")" ] || fail "$c's last record is not whole"
+  done
+  expect_file 3 "show past a broken citation run" -- "$cli" "${d[@]}" show TLG0012 1 --cite 1/160 --lines 20
+  contains "show names the broken block" "$err" "TLG0012.TXT: block 1 holds a damaged citation run; the lines after it cannot be shown"
+  grep -q '	 book 1 line 163	' "$work/out" || fail "show left out the lines before the run: $(cat "$work/out")"
+  expect 3 "cite past a broken citation run" -- "$cli" "${d[@]}" cite TLG0012 $((broken + 20))
+  contains "cite names the broken block" "$err" "lies past a damaged citation run in block 1: its line is unknown"
+  [ -z "$out" ] || fail "a citation given past the broken run: '$out'"
+  expect 0 "cite before a broken citation run" -- "$cli" "${d[@]}" cite TLG0012 $((broken - 1)) --form 0
+  [ "$out" = " book 1 line 163" ] || fail "the line before the run: '$out'"
+  expect_file 3 "freq past a broken citation run" -- "$cli" "${d[@]}" freq --authors TLG0012
+  contains "freq names the broken block" "$err" "TLG0012.TXT: damaged: 1 passed over (first: block 1 holds a broken citation run; its lines after it are not counted)"
+  [ -s "$work/out" ] || fail "freq printed nothing past a broken run"
+  expect 3 "build-index past a broken citation run" -- "$cli" --settings-dir "$s" build-index "$work/dmg" "$work/dmg-index" --order greek
+  contains "build-index names the broken block" "$err" "TLG0012.TXT: damaged: 1 passed over (first: block 1 holds a broken citation run"
+  [ -s "$work/dmg-index/TLGWLIST.INX" ] || fail "build-index wrote no index of what it could read"
 else
   echo "note: no sample library at '$sample'; its checks were skipped"
 fi

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -64,25 +66,33 @@ TEST(KeywordContext, WordsAcrossLineEndsAndHyphensWithinTheWork) {
   }
 }
 
-// A work of many blocks: the context of each line's hit reaches into the lines around it
-// across the blocks' ends, whatever the order of the hits.
-TEST(KeywordContext, ContextCrossesBlocksInEitherOrder) {
-  constexpr int kLines = 2500;  // four blocks
-  const auto word = [](int k, char last) {
-    std::string w;
-    for (; k > 0; k /= 20) w += static_cast<char>('A' + k % 20);
-    return w + last;
-  };
+// A work of many blocks: line k is "1.k" followed by the words Word(k, 'X') and
+// Word(k, 'Y'), each word of the work its own.
+constexpr int kManyLines = 2500;  // four blocks
+std::string Word(int k, char last) {
+  std::string w;
+  for (; k > 0; k /= 20) w += static_cast<char>('A' + k % 20);
+  return w + last;
+}
+std::string ManyLines(std::vector<std::string>* all) {
   std::string source =
       "@group *TLG g Thesaurus Linguae Graecae\n@author TLG0001 g &1Testis\n@work 1 Prima\n"
       "@levels book/line\n";
-  std::vector<std::string> all;  // every word of the work in order
-  for (int k = 1; k <= kLines; ++k) {
-    source += "1." + std::to_string(k) + " " + word(k, 'X') + " " + word(k, 'Y') + "\n";
-    all.push_back(word(k, 'X'));
-    all.push_back(word(k, 'Y'));
+  for (int k = 1; k <= kManyLines; ++k) {
+    source += "1." + std::to_string(k) + " " + Word(k, 'X') + " " + Word(k, 'Y') + "\n";
+    all->push_back(Word(k, 'X'));
+    all->push_back(Word(k, 'Y'));
   }
-  WrittenCorpus corpus(source);
+  return source;
+}
+
+// The context of each line's hit reaches into the lines around it across the blocks' ends,
+// whatever the order of the hits.
+TEST(KeywordContext, ContextCrossesBlocksInEitherOrder) {
+  constexpr int kLines = kManyLines;
+  const auto word = Word;
+  std::vector<std::string> all;  // every word of the work in order
+  WrittenCorpus corpus(ManyLines(&all));
   const std::string bytes = kelidon::testing::ReadFile(corpus.dir.path() / "TLG0001.TXT");
   ASSERT_GT(bytes.size(), 2 * corpus::kBlockSize);
   TextFile file(corpus.profile, "TLG0001.TXT", WrittenCorpus::kKind);
@@ -107,6 +117,61 @@ TEST(KeywordContext, ContextCrossesBlocksInEitherOrder) {
       EXPECT_EQ(in_context.right, joined(hit + 1, hit + 4)) << k;
     }
     std::reverse(order.begin(), order.end());
+  }
+}
+
+// A block whose lines end at a broken citation run: the text from the run to the next
+// block is unknown, so a context stops at the run, on either side of it.
+TEST(KeywordContext, ContextStopsAtABrokenCitationRun) {
+  std::vector<std::string> all;
+  WrittenCorpus corpus(ManyLines(&all));
+  const auto path = corpus.dir.path() / "TLG0001.TXT";
+  std::string bytes = kelidon::testing::ReadFile(path);
+  const auto line_at = [&](int k) { return bytes.find(Word(k, 'X') + " " + Word(k, 'Y')); };
+  constexpr auto kBlock = corpus::kBlockSize;
+  int broken = 1;  // the first line in the second half of block 1
+  while (line_at(broken) < kBlock + kBlock / 2) ++broken;
+  int next = broken;  // the first line of block 2
+  while (line_at(next) < 2 * kBlock) ++next;
+  const std::size_t broken_at = line_at(broken);
+  // An error byte in place of the blank between the broken line's words.
+  bytes[broken_at + Word(broken, 'X').size()] = '\xF5';
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+  }
+  TextFile file(corpus.profile, "TLG0001.TXT", WrittenCorpus::kKind);
+  KeywordContexts contexts(file);
+  const auto words = [](std::initializer_list<std::string> list) {
+    std::string out;
+    for (const std::string& w : list) out += (out.empty() ? "" : " ") + w;
+    return out;
+  };
+  const int b = broken, n = next;
+  const struct {
+    const char* what;
+    std::size_t at;
+    std::string left, match, right;
+  } cases[] = {
+      {"the line before the run: the run's line, cut there, is its last context",
+       line_at(b - 1) + Word(b - 1, 'X').size() + 1,
+       words({Word(b - 2, 'X'), Word(b - 2, 'Y'), Word(b - 1, 'X')}), Word(b - 1, 'Y'),
+       Word(b, 'X')},
+      {"the run's own line: nothing after the run", broken_at,
+       words({Word(b - 2, 'Y'), Word(b - 1, 'X'), Word(b - 1, 'Y')}), Word(b, 'X'), ""},
+      {"the next block's first line: nothing before the run", line_at(n), "", Word(n, 'X'),
+       words({Word(n, 'Y'), Word(n + 1, 'X'), Word(n + 1, 'Y')})},
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t step = 0; step < std::size(cases); ++step) {
+      const std::size_t i = pass == 0 ? step : std::size(cases) - 1 - step;
+      SCOPED_TRACE(cases[i].what);
+      KeywordInContext in_context;
+      ASSERT_TRUE(contexts.At(static_cast<std::int64_t>(cases[i].at), 3, &in_context));
+      EXPECT_EQ(in_context.left, cases[i].left);
+      EXPECT_EQ(in_context.match, cases[i].match);
+      EXPECT_EQ(in_context.right, cases[i].right);
+    }
   }
 }
 

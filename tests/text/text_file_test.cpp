@@ -6,6 +6,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "corpus/paged_file.h"
@@ -235,7 +236,8 @@ TEST(TextFile, StateAtKeepsALoadedChunk) {
 }
 
 // Positions asked for one after another (a search's hits, in text order or not) get the
-// citation a decode of their block from its start gives, damaged blocks included.
+// citation a decode of their block from its start gives, damaged blocks included: past a
+// damaged run, no citation but the status that says so.
 TEST(TextFile, StateAtAnswersAsItsBlocksDecodingInAnyOrder) {
   std::mt19937 random(11);
   std::vector<std::pair<const char*, std::string>> texts = {
@@ -256,9 +258,11 @@ TEST(TextFile, StateAtAnswersAsItsBlocksDecodingInAnyOrder) {
                             static_cast<std::size_t>(kBlock));
       CitationState state;
       bool any_line = false;
-      DecodeBlockLines(
+      const BlockLinesEnd how = DecodeBlockLines(
           block, start, state, [&any_line](const TextLine&) { return any_line = true; }, position);
-      return any_line ? state : CitationState{};
+      if (how == BlockLinesEnd::kError && any_line)
+        return std::pair(int{corpus::kDamagedRun}, CitationState{});
+      return std::pair(int{corpus::kUsable}, any_line ? state : CitationState{});
     };
     std::vector<std::int64_t> ascending;
     for (std::int64_t p = 0; p < static_cast<std::int64_t>(text.size()); p += 5)
@@ -271,8 +275,9 @@ TEST(TextFile, StateAtAnswersAsItsBlocksDecodingInAnyOrder) {
       Homer h(text);
       for (const std::int64_t p : order) {
         CitationState s;
-        ASSERT_EQ(h.text.StateAt(p, s), 0) << what << " at " << p;
-        ASSERT_EQ(s, fresh(p)) << what << " at " << p;
+        const auto [status, state] = fresh(p);
+        ASSERT_EQ(h.text.StateAt(p, s), status) << what << " at " << p;
+        ASSERT_EQ(s, state) << what << " at " << p;
       }
     }
   }
@@ -385,7 +390,9 @@ TEST(TextFile, DamagedBlocks) {
     std::string block;
     std::int64_t position;
     const char* citation;
+    int status = corpus::kUsable;
   };
+  const std::string broken = Block(kLines[0] + B({0xF5}) + "junk" + kLines[1]);
   std::string full = Head("1") + B({0xC1}) + "a";
   while (full.size() < corpus::kBlockSize) full += B({0x80}) + "abcdefg";
   full.resize(corpus::kBlockSize);
@@ -394,19 +401,28 @@ TEST(TextFile, DamagedBlocks) {
   cut_run += B({0x8B, 0x81});  // a 14-bit number whose second byte is past the block
   const Case cases[] = {
       {"no end byte, lines to the block's end", full, kBlock - 1, "1:1.1024"},
-      {"a run cut by the block's end", cut_run, kBlock - 1, "1:1.1"},
+      {"the line before a run cut by the block's end", cut_run, kBlock - 3, "1:1.1"},
+      {"a run cut by the block's end", cut_run, kBlock - 1, ":.", corpus::kDamagedRun},
       {"text before any ID bytes", Block("orphan" + kLines[0] + kLines[1]), 3, ":."},
       {"text before any ID bytes, then lines", Block("orphan" + kLines[0] + kLines[1]), kBlock - 1,
        "1:1.2"},
-      {"an error byte ends the lines", Block(kLines[0] + B({0xF5}) + "junk" + kLines[1]),
-       kBlock - 1, "1:1.1"},
+      {"the line before an error byte", broken, TextOf(0), "1:1.1"},
+      // Past the run the lines are unknown: its line's citation would be a wrong one.
+      {"an error byte ends the lines", broken, static_cast<std::int64_t>(kLines[0].size()), ":.",
+       corpus::kDamagedRun},
+      {"a line after an error byte", broken, static_cast<std::int64_t>(kLines[0].size()) + 6, ":.",
+       corpus::kDamagedRun},
+      {"the filler after an error byte", broken, kBlock - 1, ":.", corpus::kDamagedRun},
   };
   for (const Case& c : cases) {
     // The damaged block is followed by a sound one, which must not be read into.
     Homer h(c.block + Block(kLines[4]));
     CitationState s;
-    ASSERT_EQ(h.text.StateAt(c.position, s), 0) << c.what;
+    ASSERT_EQ(h.text.StateAt(c.position, s), c.status) << c.what;
     EXPECT_EQ(Cite(s), c.citation) << c.what;
+    // The next block's lines set every level afresh: its citations are sound.
+    ASSERT_EQ(h.text.StateAt(kBlock + 1, s), corpus::kUsable) << c.what;
+    EXPECT_EQ(Cite(s), "1:2.2") << c.what;
     EXPECT_EQ(h.text.LocateWork(0, 0, 1), 0) << c.what;
     EXPECT_EQ(h.text.WorkEnd(), kBlock - 1) << c.what;
   }

@@ -36,7 +36,8 @@ constexpr std::string_view kRepeatedForms =
 // The texts of the corpus in `dir` counted through TextForms, as freq counts them.
 FormFrequencies CountCorpus(const std::filesystem::path& dir, const std::vector<std::string>& keys,
                             FrequencyKey key, std::string* error = nullptr,
-                            std::int64_t* short_tail = nullptr) {
+                            std::int64_t* short_tail = nullptr,
+                            config::Damage* damaged_blocks = nullptr) {
   config::UserProfile profile{config::ProfileFiles(dir)};
   profile.SetAutoselectionLocation(dir.string());
   FormFrequencies counts(IndexOrder::kGreek, key);
@@ -47,6 +48,7 @@ FormFrequencies CountCorpus(const std::filesystem::path& dir, const std::vector<
                     [&](std::span<const std::string_view> forms, int) { counts.Add(forms); });
     if (!read && error) *error = reader.error();
     if (short_tail) *short_tail = reader.short_tail();
+    if (damaged_blocks) *damaged_blocks = reader.damaged_blocks();
   }
   return counts;
 }
@@ -151,6 +153,37 @@ TEST(FormFrequencies, ADamagedTextIsToldAndWhatCouldBeReadIsCounted) {
       0);
   EXPECT_EQ(error, "");
   EXPECT_EQ(short_tail, 100);
+}
+
+TEST(FormFrequencies, LinesPastABrokenCitationRunAreToldNotCounted) {
+  TempDir dir;
+  ASSERT_TRUE(testing::WriteCorpus(dir.path(), testing::kSmallTlgSource));
+  // An error byte in place of the blank before the last word of Iliad 1.2: its lines end
+  // there, after 5 forms of 1.1 and 5 of 1.2.
+  const auto path = dir.path() / "TLG0012.TXT";
+  std::string bytes = testing::ReadFile(path);
+  const std::size_t blank = bytes.find(" E)/QHKE");
+  ASSERT_NE(blank, std::string::npos);
+  bytes[blank] = '\xF5';
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+  }
+  config::Damage damaged;
+  std::string error;
+  EXPECT_EQ(CountCorpus(dir.path(), {"TLG0012"}, FrequencyKey::kForm, &error, nullptr, &damaged)
+                .occurrences(),
+            10);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(damaged.count, 1u);
+  EXPECT_EQ(damaged.first,
+            "block 0 holds a broken citation run; its lines after it are not counted");
+  // The next text read is sound, and says so.
+  EXPECT_EQ(CountCorpus(dir.path(), {"TLG0012", "TLG0059"}, FrequencyKey::kForm, &error, nullptr,
+                        &damaged)
+                .occurrences(),
+            10 + 7);
+  EXPECT_FALSE(damaged.any());
 }
 
 }  // namespace
