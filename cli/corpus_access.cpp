@@ -51,7 +51,7 @@ std::string DescribeStatus(int status, const config::FileProblem& problem) {
     case corpus::kChanged:
       return "changed while reading (another disk was put in)";
     case corpus::kDamagedRun:
-      return "past a damaged citation run: the line is unknown";
+      return "a block holds a broken citation run: the lines after it are unknown";
     default:
       return "unusable";
   }

@@ -40,31 +40,40 @@ int ForEachFormOccurrence(const config::UserProfile& profile, text::IndexOrder o
   FormTokenizer tokenizer(order);
   text::CitationState state;
   corpus::RecordFile& records = file.Records();
+  bool damaged = false;
   for (int block = table.WorkFirstBlock(index); block <= table.LastBlock(); ++block) {
-    file.ForEachLine(block, state, [&](const text::TextLine& line) {
-      if (state.NumberOf('b') != work) return true;
-      const std::int64_t from = line.text - records.page_start();
-      const std::int64_t to = line.end - records.page_start();
-      if (from < 0 || to < from || to > static_cast<std::int64_t>(records.loaded())) return true;
-      FormOccurrence occurrence;
-      occurrence.line.assign(reinterpret_cast<const char*>(records.data()) + from,
-                             static_cast<std::size_t>(to - from));
-      bool cited = false;
-      tokenizer.ForEachForm(occurrence.line,
-                            [&](std::string_view each, std::size_t start, std::size_t) {
-                              if (each != form) return;
-                              if (!cited) {
-                                occurrence.citation = text::TextFile::LevelPart(state, table);
-                                cited = true;
-                              }
-                              occurrence.offset = line.text + static_cast<std::int64_t>(start);
-                              found(occurrence);
-                            });
-      return true;
-    });
+    text::BlockLinesEnd how = text::BlockLinesEnd::kBlockEnd;
+    file.ForEachLine(
+        block, state,
+        [&](const text::TextLine& line) {
+          if (state.NumberOf('b') != work) return true;
+          const std::int64_t from = line.text - records.page_start();
+          const std::int64_t to = line.end - records.page_start();
+          if (from < 0 || to < from || to > static_cast<std::int64_t>(records.loaded()))
+            return true;
+          FormOccurrence occurrence;
+          occurrence.line.assign(reinterpret_cast<const char*>(records.data()) + from,
+                                 static_cast<std::size_t>(to - from));
+          bool cited = false;
+          tokenizer.ForEachForm(occurrence.line,
+                                [&](std::string_view each, std::size_t start, std::size_t) {
+                                  if (each != form) return;
+                                  if (!cited) {
+                                    occurrence.citation = text::TextFile::LevelPart(state, table);
+                                    cited = true;
+                                  }
+                                  occurrence.offset = line.text + static_cast<std::int64_t>(start);
+                                  found(occurrence);
+                                });
+          return true;
+        },
+        &how);
+    damaged = damaged || how == text::BlockLinesEnd::kError;
   }
-  // A block that could not be read leaves occurrences out: no full answer.
-  return records.read_failed() ? corpus::kUnreadable : 0;
+  // A block that could not be read, or whose lines end at a broken run, leaves occurrences
+  // out: no full answer.
+  if (records.read_failed()) return corpus::kUnreadable;
+  return damaged ? corpus::kDamagedRun : 0;
 }
 
 }  // namespace kelidon::wordindex

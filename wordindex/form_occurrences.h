@@ -31,8 +31,8 @@ int IndexTextKind(text::IndexOrder order);
 
 // Calls `found` for each occurrence of `form` in work `work` of the author's text. 0; the
 // reader's status when the ID table or the text cannot be read (kUnreadable when a block
-// failed in mid-file, after the occurrences that could be had); -1 when the author has no
-// such work.
+// failed in mid-file, kDamagedRun when a block's lines end at a broken citation run, both
+// after the occurrences that could be had); -1 when the author has no such work.
 int ForEachFormOccurrence(const config::UserProfile& profile, text::IndexOrder order,
                           const std::string& author_key, int work, std::string_view form,
                           const std::function<void(const FormOccurrence&)>& found);

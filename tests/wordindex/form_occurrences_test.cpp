@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "corpus/corpus_kind.h"
+#include "corpus/paged_file.h"
+#include "support/temp_dir.h"
 #include "text/author_corpus_fixture.h"
 
 namespace kelidon::wordindex {
@@ -65,6 +68,29 @@ TEST(ForEachFormOccurrence, FindsTheFormAsTheIndexCountsItInThatWorkOnly) {
   EXPECT_EQ(Found(corpus, 1, "H(/RH").size(), 1u);
   EXPECT_EQ(Found(corpus, 2, "QEA\\").size(), 1u);
   EXPECT_EQ(Found(corpus, 3, "QEA\\"), std::vector<std::string>{"status -1"});
+}
+
+// The lines after a broken citation run are unknown: what was found before it is given,
+// and the answer says it is not the whole.
+TEST(ForEachFormOccurrence, SaysABrokenCitationRunLeftOccurrencesOut) {
+  const WrittenCorpus corpus(
+      "@group *TLG g Thesaurus Linguae Graecae\n@author TLG0001 g &1Auctor\n"
+      "@work 1 Primum\n@levels book/line\n"
+      "1.1 MH=NIN A)/EIDE QEA\\\n"
+      "1.2 *(/HRH KAI\\ QEA\\\n"
+      "1.3 QEA\\ KAI\n");
+  const auto path = corpus.dir.path() / "TLG0001.TXT";
+  std::string bytes = kelidon::testing::ReadFile(path);
+  const std::size_t blank = bytes.find(" QEA\\", bytes.find("KAI"));
+  ASSERT_NE(blank, std::string::npos);
+  bytes[blank] = '\xF5';
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+  }
+  EXPECT_EQ(Found(corpus, 1, "QEA\\"),
+            (std::vector<std::string>{" book 1 line 1|MH=NIN A)/EIDE QEA\\",
+                                      "status " + std::to_string(corpus::kDamagedRun)}));
 }
 
 }  // namespace
