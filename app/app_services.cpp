@@ -63,6 +63,12 @@ int AppServices::ShowMessageNumber(unsigned type, int caption_id, int text_id,
   return desktop_->MessageBox(text, caption, type, desktop_->HasMainWindow());
 }
 
+int AppServices::ShowMessageText(unsigned type, int caption_id, std::string_view text) {
+  if (!desktop_) return kButtonCancel;
+  const std::string_view caption = caption_id ? ui::LoadString(caption_id) : std::string_view();
+  return desktop_->MessageBox(text, caption, type, desktop_->HasMainWindow());
+}
+
 bool AppServices::LoadStringLimited(int id, std::string* out, std::size_t buffer_size) const {
   const std::string_view s = ui::LoadString(id);
   *out = buffer_size == 0 ? std::string() : std::string(s.substr(0, buffer_size - 1));

@@ -59,6 +59,8 @@ class AppServices : public text::TextServices, public exporting::ExportServices 
                   bool owned = true);
   // Text = string of text_id, two blanks, the number in decimal.
   int ShowMessageNumber(unsigned type, int caption_id, int text_id, std::int64_t number);
+  // A text of its own: what a file's damage leaves unread, in the reader's words.
+  int ShowMessageText(unsigned type, int caption_id, std::string_view text);
   // The string cut to buffer_size - 1 characters into `out`; false (and "") for an
   // unknown id.
   bool LoadStringLimited(int id, std::string* out, std::size_t buffer_size) const;

@@ -121,6 +121,9 @@ class Controller : public AppServices, public browse::BrowseHost, public search:
   int ShowMessageNumber(unsigned type, int caption_id, int text_id, std::int64_t number) override {
     return AppServices::ShowMessageNumber(type, caption_id, text_id, number);
   }
+  int ShowMessageText(unsigned type, int caption_id, std::string_view text) override {
+    return AppServices::ShowMessageText(type, caption_id, text);
+  }
 
   // ---- What the search windows take. ----
   corpus::AuthorTable* CurrentAuthorTable() override { return author_table_.get(); }

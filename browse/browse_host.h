@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "text/pending_position.h"
 
@@ -42,6 +43,8 @@ class BrowseHost {
   // The string of text_id, two blanks, the number.
   virtual int ShowMessageNumber(unsigned type, int caption_id, int text_id,
                                 std::int64_t number) = 0;
+  // A box with a text of its own (a reader's account of a damaged file).
+  virtual int ShowMessageText(unsigned type, int caption_id, std::string_view text) = 0;
 
   virtual void DepositPendingPosition(std::unique_ptr<text::PendingPosition> position) = 0;
   virtual std::unique_ptr<text::PendingPosition> TakePendingPosition() = 0;

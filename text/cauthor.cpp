@@ -87,6 +87,12 @@ std::string Cauthor::DamageNote() {
          " passed over (first: " + table->damage().first + ")";
 }
 
+std::string Cauthor::WorkProblem() const {
+  TextFile* file = text_ ? text_->File() : nullptr;
+  if (!file || file->LocateProblem().empty()) return {};
+  return file->FileName() + ": " + file->LocateProblem();
+}
+
 int Cauthor::OpenText(int line_count, bool build_works) {
   selected_work_ = -1;
   selected_result_ = -1;

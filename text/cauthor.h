@@ -121,6 +121,10 @@ class Cauthor {
   // damaged: 2 passed over (first: the table does not begin with a new-author entry)";
   // "" when nothing was or no text is open.
   std::string DamageNote();
+  // Why the last work selected could not be located in the text, naming the file and the
+  // block: "TLG0012.TXT: block 1 lies past the file's end: the text is shorter than the ID
+  // table says"; "" when it was, or nothing says.
+  std::string WorkProblem() const;
   void CloseText();
   bool IsOpen() const { return open_; }
   AuthorText* Text() { return text_.get(); }

@@ -129,6 +129,8 @@ void Cbrowse_view::ChooseWorkAtStart() {
 
 void Cbrowse_view::ShowWork(int work, std::int64_t position) {
   if (!author_) return;
+  // A work its text cannot give is refused: the lines shown must be the title's.
+  if (author_->SelectWork(work, -1, -1) != 0) return RefuseWork(work);
   current_work_ = work;
   current_result_ = -1;
   author_->SetTopPosition(position);
@@ -140,7 +142,6 @@ void Cbrowse_view::ShowWork(int work, std::int64_t position) {
   last_mouse_line_ = -1;
   StopDragging();
 
-  author_->SelectWork(work, -1, -1);
   ShowWorkTitle();
   MakeJumpDialog();
   painter_->SetHorizontalOffset(0);
@@ -151,12 +152,37 @@ void Cbrowse_view::ShowWork(int work, std::int64_t position) {
   setFocus();
 }
 
-void Cbrowse_view::ShowWorkTitle() {
-  if (!author_ || current_work_ < 0) return;
-  std::string title = author_->AuthorName() + ": " + author_->WorkTitle(current_work_);
+void Cbrowse_view::RefuseWork(int work) {
+  std::string text = WorkTitleText(work) + " cannot be shown.";
+  // The text's account, then the ID table's: damage there may have misplaced the work.
+  for (const std::string& problem : {author_->WorkProblem(), author_->DamageNote()})
+    if (!problem.empty()) text += "\n" + problem;
+  if (current_work_ >= 0) {
+    // The window stays on the work it shows.
+    author_->SelectWork(current_work_, -1, -1);
+  } else {
+    drawing_allowed_ = false;  // nothing under a title yet
+  }
+  // Told once the window's event is over: a first paint may have asked for the work.
+  QTimer::singleShot(0, this, [this, text] {
+    controller_.ShowMessageText(kBoxOk | kIconExclamation, kIdCaption, text);
+    if (current_work_ >= 0 || !author_) return;
+    // No work shown yet: another is asked for, else the window closes.
+    if (work_count_ > 1) return ChooseWorkAtStart();
+    emit closeRequested();
+  });
+}
+
+std::string Cbrowse_view::WorkTitleText(int work) const {
+  std::string title = author_->AuthorName() + ": " + author_->WorkTitle(work);
   if (betacode::FontTable* fonts = controller_.font_table(); fonts && fonts->usable() && !raw())
     title = fonts->PlainLatin(title);
-  emit titleChanged(QString::fromStdString(title));
+  return title;
+}
+
+void Cbrowse_view::ShowWorkTitle() {
+  if (!author_ || current_work_ < 0) return;
+  emit titleChanged(QString::fromStdString(WorkTitleText(current_work_)));
 }
 
 // ---- Drawing. ----

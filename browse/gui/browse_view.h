@@ -123,6 +123,11 @@ class Cbrowse_view : public QAbstractScrollArea, public ui::gui::CommandTarget {
   bool AskSearchString(std::string* pattern, int* mode);
   bool AskOffset(std::int64_t* offset);
   int AskWork();
+  // Says that the work cannot be shown, and why; the window stays on the work it shows,
+  // else asks for another or closes.
+  void RefuseWork(int work);
+  // "Homerus: Ilias", as the window's title names a work.
+  std::string WorkTitleText(int work) const;
   bool AskConcordanceWord(std::string* text);
   void ShowConcordanceExplanation();
   void ShowBibliography(int author_number, int work_number);

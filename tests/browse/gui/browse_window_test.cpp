@@ -458,6 +458,47 @@ TEST(BrowseWindow, AWorkNumberTheAuthorLacksAsksForAWork) {
   }
 }
 
+// A work its text cannot give (the text cut short before the work's last block) is said,
+// naming the file and the block, and no other work's lines are shown under its title.
+TEST(BrowseWindow, AWorkItsTextCannotGiveIsSaidAndNotShown) {
+  TempDir damaged;
+  std::filesystem::copy(testing::gui::kSample / "tlg", damaged.path() / "tlg");
+  std::filesystem::resize_file(damaged.path() / "tlg" / "TLG0012.TXT", 2 * 8192);
+  Library library(damaged.path() / "tlg");
+  const std::string told =
+      "Homerus: Odyssea cannot be shown.\nTLG0012.TXT: block 2 lies past the file's end: the "
+      "text is shorter than the ID table says";
+  std::vector<std::string> boxes;
+  const auto read_box = [&boxes](QWidget* d) {
+    boxes.push_back(qobject_cast<QMessageBox*>(d)->text().toStdString());
+    Ok(d);
+  };
+  {
+    // Opened on it: told, then another work is asked for; Cancel closes the window.
+    ModalScript script({{"Kelidon 2002", read_box}, {"Select Work", Cancel}});
+    ASSERT_TRUE(library.controller->OpenTextByName("[TLG0012-002] Homerus"));
+    EXPECT_TRUE(WaitFor([&] {
+      return script.seen.size() == 2 && library.frame.mdi_area()->subWindowList().isEmpty();
+    }));
+  }
+  EXPECT_EQ(boxes, std::vector<std::string>{told});
+  // Chosen in a window that shows another work: told, and the window stays on its work.
+  Cbrowse_view* view = library.Open("[TLG0012-001] Homerus");
+  ASSERT_NE(view, nullptr);
+  {
+    ModalScript script(
+        {{"Select Work", [](QWidget* d) { ChooseWork(d, 1); }}, {"Kelidon 2002", read_box}});
+    library.Run(ID_DIFFERENT_WORK);
+    EXPECT_TRUE(WaitFor([&] { return boxes.size() == 2; }));
+  }
+  EXPECT_EQ(boxes.back(), told);
+  EXPECT_EQ(view->current_work(), 0);
+  EXPECT_EQ(library.frame.mdi_area()->activeSubWindow()->windowTitle().toStdString(),
+            "Homerus: Ilias");
+  EXPECT_EQ(view->painter()->RowText(0), kFirstLine);
+  EXPECT_NE(Status(view).find("book 1 line 1"), std::string::npos) << Status(view);
+}
+
 TEST(BrowseWindow, TwoReferencesOpenedAtOnceEachShowTheirOwnText) {
   Library library;
   ASSERT_TRUE(library.controller->OpenTextByName("[TLG0012-002] Homerus"));
