@@ -77,6 +77,7 @@ DialogRun::Step DialogRun::StartRun() {
   author_ = -1;
   hits_ = 0;
   works_searched_ = 0;
+  passed_over_.clear();
   return NextAuthor();
 }
 
@@ -100,12 +101,17 @@ DialogRun::Step DialogRun::NextAuthor() {
   } catch (const std::bad_alloc&) {
     text_.reset();
   }
-  // An author whose text cannot be opened is passed over without a word.
+  author_name_ = view_.DisplayNameAt(captured.position);
+  // An author whose text cannot be opened is passed over, and told as the run ends; so is
+  // a damaged ID table, whose works are searched as far as it gives them.
+  author_problem_ = text_ ? text_->FilesProblem() : "no memory for the search";
+  if (!author_problem_.empty()) passed_over_.push_back(author_name_ + ": " + author_problem_);
   if (!text_ || !text_->FilesFound() || !text_->BuffersReady()) {
+    if (author_problem_.empty())
+      passed_over_.push_back(author_name_ + ": " + key + " cannot be read");
     text_.reset();
     return kNextAuthor;
   }
-  author_name_ = view_.DisplayNameAt(captured.position);
   results_.add_author(key.substr(0, 7), author_name_);
   text_->ListWorks([&](std::string_view title, std::int64_t work_key) {
     works_.emplace_back(std::string(title), work_key);
@@ -117,7 +123,14 @@ DialogRun::Step DialogRun::NextWork() {
   first_step_ = true;
   ++work_;
   if (work_ >= static_cast<int>(works_.size())) return kNextAuthor;
-  if (!text_->SelectWorkAt(works_[static_cast<std::size_t>(work_)].second)) return kNextWork;
+  if (!text_->SelectWorkAt(works_[static_cast<std::size_t>(work_)].second)) {
+    // A work the text cannot give is not searched, and told (with why, unless the author's
+    // damage was told already).
+    const std::string why = text_->Problem();
+    passed_over_.push_back(author_name_ + ": " + works_[static_cast<std::size_t>(work_)].first +
+                           (why.empty() || why == author_problem_ ? std::string() : ": " + why));
+    return kNextWork;
+  }
   start_ = text_->WorkStart();
   end_ = text_->WorkEnd();
   length_ = end_ - start_;
@@ -177,6 +190,7 @@ DialogRun::Step DialogRun::Finish() {
   view_.SetLine(DialogRunView::kSearchedLine, ending);
   view_.SetStatus(ending);
   running_ = false;
+  if (!passed_over_.empty()) view_.PassedOver(passed_over_);
   view_.RunEnded();
   return kIdle;
 }

@@ -49,6 +49,9 @@ class DialogRunView {
   virtual void EnableResults() {}
   // The run ended: Search usable again, Terminate not, and the default beep.
   virtual void RunEnded() {}
+  // Told as the run ends, before RunEnded: the texts it could not search, or not in full,
+  // each "Homerus: Odyssea: TLG0012.TXT: block 2 lies past the file's end: ...".
+  virtual void PassedOver(const std::vector<std::string>& /*texts*/) {}
   // How many authors the list gives now (its highlighted entries, or all with none
   // highlighted): a run whose list changed under it ends at the next author.
   virtual int CapturedCountNow() = 0;
@@ -92,6 +95,8 @@ class DialogRun {
 
   int HitCount() const { return hits_; }
   int WorksSearched() const { return works_searched_; }
+  // What the last run could not search, or not in full (see DialogRunView::PassedOver).
+  const std::vector<std::string>& PassedOver() const { return passed_over_; }
 
  private:
   Step StartRun();
@@ -128,6 +133,8 @@ class DialogRun {
   int works_searched_ = 0;
   std::string author_name_;
   std::string work_title_;
+  std::vector<std::string> passed_over_;
+  std::string author_problem_;  // what the author's files said as it was opened
 };
 
 }  // namespace kelidon::search

@@ -76,7 +76,7 @@ void Cccattext::Open(std::string_view corpus_name, std::string_view file_name, i
   last_stored_hit_ = 0;
 }
 
-std::string Cccattext::Problem() const {
+std::string Cccattext::FilesProblem() const {
   if (!table_ || !file_) return {};
   for (const auto* problem : {&table_->Problem(), &file_->Problem()}) {
     if (problem->kind == config::FileProblem::kNone) continue;
@@ -87,6 +87,11 @@ std::string Cccattext::Problem() const {
   if (const config::Damage& damage = table_->damage(); damage.any())
     return table_->FileName() + " is damaged: " + std::to_string(damage.count) +
            " passed over (first: " + damage.first + ")";
+  return {};
+}
+
+std::string Cccattext::Problem() const {
+  if (std::string files = FilesProblem(); !files.empty() || !file_) return files;
   if (found_ != 1 && !file_->LocateProblem().empty())
     return file_->FileName() + ": " + file_->LocateProblem();
   return {};

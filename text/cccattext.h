@@ -51,6 +51,8 @@ class Cccattext {
   // be opened, a damaged ID table ("TLG0012.IDT is damaged: 1 passed over (first: ...)"), or
   // why the work was not found in the text; "" when nothing is.
   std::string Problem() const;
+  // The same without the work: what is wrong with the files whatever the work.
+  std::string FilesProblem() const;
   std::int64_t WorkKey() const { return work_entry_; }
   int WorkNumber() const { return work_number_; }
   std::int64_t WorkStart() const { return work_start_; }

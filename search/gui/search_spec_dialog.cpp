@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -301,6 +302,20 @@ void Csearch_spec_dlg::SetStatus(const std::string& text) {
 
 void Csearch_spec_dlg::EnableResults() {
   results_->setEnabled(true);
+}
+
+void Csearch_spec_dlg::PassedOver(const std::vector<std::string>& texts) {
+  // A run that left texts out must not pass for the whole search: a box says which.
+  constexpr std::size_t kNamed = 12;
+  QString text = "Some texts could not be searched, or not in full; their files are damaged:\n";
+  for (std::size_t i = 0; i < texts.size() && i < kNamed; ++i)
+    text += "\n" + ui::gui::FromUtf8(texts[i]);
+  if (texts.size() > kNamed)
+    text += "\n... and " + QString::number(texts.size() - kNamed) + " more";
+  // Shown once the run's step is over, not inside the timer that stepped it.
+  QTimer::singleShot(0, this, [this, text] {
+    QMessageBox::warning(this, ui::gui::FromUtf8(ui::LoadString(ui::kIdCaption)), text);
+  });
 }
 
 void Csearch_spec_dlg::RunEnded() {

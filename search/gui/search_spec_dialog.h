@@ -47,6 +47,7 @@ class Csearch_spec_dlg : public QDialog, public DialogRunView {
   void SetStatus(const std::string& text) override;
   void EnableResults() override;
   void RunEnded() override;
+  void PassedOver(const std::vector<std::string>& texts) override;
   int CapturedCountNow() override;
   std::string DisplayNameAt(int position) override;
 

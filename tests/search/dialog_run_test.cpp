@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ class View : public DialogRunView {
   void SetStatus(const std::string& text) override { status = text; }
   void EnableResults() override { results_enabled = true; }
   void RunEnded() override { ++ended; }
+  void PassedOver(const std::vector<std::string>& texts) override { passed_over.push_back(texts); }
   int CapturedCountNow() override { return count_now; }
   std::string DisplayNameAt(int position) override {
     return "Author at " + std::to_string(position);
@@ -44,6 +46,7 @@ class View : public DialogRunView {
   bool results_enabled = false;
   int ended = 0;
   int count_now = 0;
+  std::vector<std::vector<std::string>> passed_over;  // as each run ended
 };
 
 class DialogRunTest : public ::testing::Test {
@@ -144,6 +147,41 @@ TEST_F(DialogRunTest, PassesOverAnAuthorWithoutTextAndEndsAnEmptyRun) {
   none.Begin({}, "QEOS", 3);
   EXPECT_EQ(none.RunStep(), DialogRun::kIdle);
   EXPECT_EQ(empty.lines[DialogRunView::kSearchedLine], "Search complete.");
+}
+
+// Damaged files: what is left out is told as the run ends, each text with why; the rest is
+// searched, and a sound run tells nothing.
+TEST_F(DialogRunTest, TellsTheTextsItCouldNotSearch) {
+  view_.count_now = 2;
+  {
+    DialogRun sound(corpus_.profile, table_, "TLG", results_, view_);
+    sound.Begin(Both(), "QEOS", 3);
+    Drive(sound);
+    EXPECT_TRUE(view_.passed_over.empty());
+  }
+  // The first author's text cut short within its long work, the second's gone.
+  std::filesystem::resize_file(corpus_.dir.path() / "TLG0001.TXT", 8192);
+  std::filesystem::remove(corpus_.dir.path() / "TLG0002.TXT");
+  DialogRun run(corpus_.profile, table_, "TLG", results_, view_);
+  run.Begin(Both(), "QEOS", 3);
+  Drive(run);
+  EXPECT_EQ(run.HitCount(), 0);
+  EXPECT_EQ(view_.lines[DialogRunView::kSearchedLine], "Search complete.");
+  EXPECT_EQ(view_.ended, 2);
+  ASSERT_EQ(view_.passed_over.size(), 1u);
+  const std::vector<std::string>& told = view_.passed_over[0];
+  ASSERT_EQ(told.size(), 3u);
+  for (const char* work : {"Longum", "Breve"}) {
+    const std::string& line = told[work[0] == 'L' ? 0 : 1];
+    EXPECT_TRUE(line.starts_with("Author at 0: " + std::string(work) + ": TLG0001.TXT: block "))
+        << line;
+    EXPECT_TRUE(
+        line.ends_with(" lies past the file's end: the text is shorter than the ID table "
+                       "says"))
+        << line;
+  }
+  EXPECT_TRUE(told[2].starts_with("Author at 1: TLG0002.TXT: ")) << told[2];
+  EXPECT_EQ(run.PassedOver(), told);
 }
 
 TEST(DialogRunSteps, AStepEndsAtTheLastByteOfTheBlockPastThePosition) {

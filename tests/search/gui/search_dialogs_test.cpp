@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "search/search_spec.h"
 #include "search/sresults.h"
 #include "support/gui/sample_library.h"
+#include "support/temp_dir.h"
 #include "text/cauthor.h"
 
 namespace kelidon::search::gui {
@@ -50,6 +53,9 @@ ModalScript::Step Ask(const char* typed, const char* mode) {
 
 class SearchDialogs : public ::testing::Test {
  protected:
+  explicit SearchDialogs(const std::filesystem::path& tlg_dir = kSample / "tlg")
+      : library_(tlg_dir) {}
+
   // F9 from a text window (the first time), then each author typed into the author field
   // and taken with Return.
   QWidget* Specify(std::initializer_list<const char*> authors) {
@@ -299,6 +305,41 @@ TEST_F(SearchDialogs, AuthorsFoundByNameKeyOrNumberAreAddedWithReturn) {
   int shown = 0;
   for (int row = 0; row < choices->count(); ++row) shown += choices->isRowHidden(row) ? 0 : 1;
   EXPECT_EQ(shown, 4);
+}
+
+// The sample library with Herodotus' text emptied.
+struct EmptiedHerodotus {
+  testing::TempDir dir;
+  EmptiedHerodotus() {
+    std::filesystem::copy(kSample / "tlg", dir.path() / "tlg");
+    std::filesystem::resize_file(dir.path() / "tlg" / "TLG0016.TXT", 0);
+  }
+};
+class SearchDialogsOnADamagedCopy : private EmptiedHerodotus, public SearchDialogs {
+ protected:
+  SearchDialogsOnADamagedCopy() : SearchDialogs(EmptiedHerodotus::dir.path() / "tlg") {}
+};
+
+// A run that could not search a text says so in a box as it ends, naming the author and
+// the file: its count is not the whole corpus's.
+TEST_F(SearchDialogsOnADamagedCopy, ARunTellsTheTextsItCouldNotSearch) {
+  QWidget* dialog = Specify({"Hom", "Her"});
+  ASSERT_NE(dialog, nullptr);
+  QString told;
+  {
+    ModalScript script({Ask("kai", "radio236"), {"Kelidon 2002", [&told](QWidget* d) {
+                                                   told = qobject_cast<QMessageBox*>(d)->text();
+                                                   Ok(d);
+                                                 }}});
+    Click(dialog, "button1");
+    ASSERT_TRUE(WaitFor([&] { return !told.isEmpty(); }, 20000));
+  }
+  EXPECT_EQ(Text(dialog, "line227"), "Search complete.");
+  EXPECT_TRUE(told.startsWith("Some texts could not be searched")) << told.toStdString();
+  EXPECT_NE(told.indexOf("\nHerodotus: Historiae: TLG0016.TXT: block 0 lies past the file's end"),
+            -1)
+      << told.toStdString();
+  EXPECT_EQ(told.indexOf("Homerus"), -1) << told.toStdString();
 }
 
 TEST_F(SearchDialogs, SearchWithoutAuthorsSaysSoAndRemoveAllEmptiesTheList) {
