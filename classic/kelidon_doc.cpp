@@ -50,6 +50,9 @@ bool CKELIDONDoc::OnOpenDocument(const config::UserProfile& settings, std::strin
   text_ = std::make_unique<text::Cccattext>(settings, corpus_, author_id_, std::max(work, 0));
   problem_ = text_->Problem();
   if (text_->Found() != 1) {
+    // Files that read well: the number is one the ID table lacks.
+    if (problem_.empty() && text_->FilesFound() && work > 0)
+      problem_ = TitleOfAuthorName(text_->AuthorName()) + " has no work " + std::to_string(work);
     text_.reset();
     return false;
   }

@@ -355,8 +355,10 @@ TEST(ClassicWindowStart, NamesThatAreNoReferenceAreRefused) {
   };
   for (const Case& c :
        std::vector<Case>{{"notes.txt", "is neither a text reference"},
-                         {"[TLG9998-001]", CKELIDONFrame::kOpenFailed},     // no such author
-                         {"[TLG0012-099]", CKELIDONFrame::kOpenFailed}}) {  // no such work
+                         {"[TLG9998-001]", CKELIDONFrame::kOpenFailed},  // no such author
+                         {"[TLG9998-001]", "TLG9998.IDT: not found"},
+                         {"[TLG0012-099]", CKELIDONFrame::kOpenFailed},  // no such work
+                         {"[TLG0012-099]", "Homerus has no work 99"}}) {
     QString text;
     ModalScript script({{"Kelidon 2002", [&](QWidget* d) {
                            text = qobject_cast<QMessageBox*>(d)->text();
