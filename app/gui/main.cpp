@@ -14,25 +14,42 @@
 #include "betacode/default_font_files.h"
 #include "config/profile_file.h"
 
-int main(int argc, char** argv) {
-  using namespace kelidon;
-  QApplication application(argc, argv);
-  QApplication::setApplicationName("Kelidon");
-  QApplication::setApplicationVersion(KELIDON_VERSION);
-  QApplication::setDesktopFileName("kelidon");
-  QApplication::setWindowIcon(QIcon(":/kelidon.svg"));
+namespace {
 
-  QCommandLineParser parser;
+const QCommandLineOption kSettingsDir("settings-dir", "Where KELIDON.INI and the user files live.",
+                                      "DIR");
+
+void DescribeOptions(QCommandLineParser& parser) {
+  QCoreApplication::setApplicationName("Kelidon");
+  QCoreApplication::setApplicationVersion(KELIDON_VERSION);
   parser.setApplicationDescription("Reader and search tool for the TLG and PHI text corpora.");
   parser.addHelpOption();
   parser.addVersionOption();
-  const QCommandLineOption settings_dir("settings-dir",
-                                        "Where KELIDON.INI and the user files live.", "DIR");
-  parser.addOption(settings_dir);
+  parser.addOption(kSettingsDir);
   parser.addPositionalArgument(
       "document", "A text reference such as \"[TLG0012-001]\" or a search file (.SCH) to open.",
       "[REFERENCE | FILE.SCH]");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace kelidon;
+  {
+    // --help, --version and a mistyped option are answered on the terminal before the
+    // window system is asked for: they need no display.
+    QCoreApplication terminal(argc, argv);
+    QCommandLineParser parser;
+    DescribeOptions(parser);
+    parser.process(terminal);
+  }
+  QApplication application(argc, argv);
+  QApplication::setDesktopFileName("kelidon");
+  QApplication::setWindowIcon(QIcon(":/kelidon.svg"));
+  QCommandLineParser parser;
+  DescribeOptions(parser);
   parser.process(application);
+  const QCommandLineOption& settings_dir = kSettingsDir;
 
   std::string error;
   const auto dir = config::OpenSettingsDirectory(parser.value(settings_dir).toStdString(), &error);
