@@ -634,6 +634,7 @@ void WordIndexWindow::ShowText() {
   if (!index_ || !profile || !word || !work_row || !work_row->data(kWorkRole).isValid()) return;
   host_.SetWaitCursor(true);
   ClearOccurrence();
+  host_.SetStatusText("");
   const std::string form = word->data(kFormRole).toString().toStdString();
   const std::string key = work_row->data(kAuthorKeyRole).toString().toStdString();
   const int work = work_row->data(kWorkRole).toInt();
@@ -644,8 +645,9 @@ void WordIndexWindow::ShowText() {
   bool failed = false;
   try {
     author_->OpenText(kContextLines, false);
-    status_->setText(FromUtf8(std::string(ui::LoadString(ui::kIdSearchingAuthor)) + "  " + name));
-    status_->repaint();
+    // The main window's status line tells the search, and then its count; the window's own
+    // line shows the occurrence's citation.
+    host_.SetStatusText(std::string(ui::LoadString(ui::kIdSearchingAuthor)) + "  " + name);
     work_index_ = author_->WorkIndexOf(work);
     author_->ClearResults();
     if (work_index_ < 0 ||
@@ -664,7 +666,7 @@ void WordIndexWindow::ShowText() {
   }
   if (failed) {
     author_.reset();
-    status_->clear();
+    host_.SetStatusText("");
     host_.SetWaitCursor(false);
     host_.ShowMessage(ui::kBoxOk | ui::kIconExclamation, ui::kIdCaption, ui::kIdFileError,
                       ui::kIdCheckCdMounted, ui::kIdCheckUserFileInformation);
@@ -673,10 +675,8 @@ void WordIndexWindow::ShowText() {
   occurrences_ = author_->ResultCount(work_index_);
   char found[64];
   std::snprintf(found, sizeof found, " -- %d Occurrences found", occurrences_);
-  const QString searching = status_->text() + found;
+  host_.SetStatusText(std::string(ui::LoadString(ui::kIdSearchingAuthor)) + "  " + name + found);
   if (occurrences_ > 0) ShowOccurrence(0);
-  // The count stays in view until the user moves to another occurrence.
-  if (occurrences_ == 0) status_->setText(searching);
   host_.SetWaitCursor(false);
 }
 

@@ -100,6 +100,7 @@ TEST(WordIndexWindow, AGreekFormsWorksAndOccurrencesOpenTheIliadAtTheLastOfThem)
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the Iliad's occurrences
   EXPECT_NE(Text(window, "static165").find("book 1 line 1"), std::string::npos)
       << Text(window, "static165");
+  EXPECT_EQ(library.desktop.StatusText(), "Searching:  Homerus -- 3 Occurrences found");
   EXPECT_FALSE(Enabled(window, "button151"));
   Click(window, "button156");
   Click(window, "button156");
