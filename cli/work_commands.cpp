@@ -212,7 +212,7 @@ int RunShow(Context& context, Arguments& args) {
     if (how == text::BlockLinesEnd::kError) {
       // The lines shown are whole; what the run hides would be passed over unseen.
       context.err << "kelidon-cli show: " << file.FileName() << ": block " << block
-                  << " holds a damaged citation run; the lines after it cannot be shown\n";
+                  << " holds a broken citation run; the lines after it cannot be shown\n";
       return kExitFileProblem;
     }
     if (done) break;
@@ -239,7 +239,7 @@ int RunCite(Context& context, Arguments& args) {
     return kExitFileProblem;
   } else if (status == corpus::kDamagedRun) {
     context.err << "kelidon-cli cite: " << author->text->FileName() << ": offset " << offset
-                << " lies past a damaged citation run in block "
+                << " lies past a broken citation run in block "
                 << offset / static_cast<std::int64_t>(corpus::kBlockSize)
                 << ": its line is unknown\n";
     return kExitFileProblem;

@@ -197,10 +197,10 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
     [ -z "$(tail -c 1 "$work/out")" ] || fail "$c's last record is not whole"
   done
   expect_file 3 "show past a broken citation run" -- "$cli" "${d[@]}" show TLG0012 1 --cite 1/160 --lines 20
-  contains "show names the broken block" "$err" "TLG0012.TXT: block 1 holds a damaged citation run; the lines after it cannot be shown"
+  contains "show names the broken block" "$err" "TLG0012.TXT: block 1 holds a broken citation run; the lines after it cannot be shown"
   grep -q '	 book 1 line 163	' "$work/out" || fail "show left out the lines before the run: $(cat "$work/out")"
   expect 3 "cite past a broken citation run" -- "$cli" "${d[@]}" cite TLG0012 $((broken + 20))
-  contains "cite names the broken block" "$err" "lies past a damaged citation run in block 1: its line is unknown"
+  contains "cite names the broken block" "$err" "lies past a broken citation run in block 1: its line is unknown"
   [ -z "$out" ] || fail "a citation given past the broken run: '$out'"
   expect 0 "cite before a broken citation run" -- "$cli" "${d[@]}" cite TLG0012 $((broken - 1)) --form 0
   [ "$out" = " book 1 line 163" ] || fail "the line before the run: '$out'"
