@@ -367,7 +367,9 @@ class HitPrinter : public search::CorpusSearchSink {
     }
     ++found_;
     const auto [number, work] = lines_.Write(offset, print);
-    if (document_ && kept_ < search::kMaxDocumentHits) {
+    // A hit on no known line of a work is left out of the document too (a work of -1 there
+    // stands for all of the author's hits); the warning has told of it.
+    if (document_ && kept_ < search::kMaxDocumentHits && work >= 0) {
       text::Cauthor& author = *document_->Results()[index];
       author.AddResultInWork(offset, work);
       if (++kept_ == search::kMaxDocumentHits)

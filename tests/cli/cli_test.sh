@@ -196,6 +196,11 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
       fail "$c lost hits of the sound authors"
     [ -z "$(tail -c 1 "$work/out")" ] || fail "$c's last record is not whole"
   done
+  # Nor does a search document keep them: a hit of no work would stand for the author's all.
+  expect_file 3 "search --save past a broken citation run" -- "$cli" "${d[@]}" search KAI --mode exact --jobs 1 --save "$work/broken.SCH"
+  expect_file 0 "results of the run past a broken citation run" -- "$cli" "${d[@]}" results "$work/broken.SCH"
+  [ -z "$(awk -F'\t' 'NR > 1 && $2 == ""' "$work/out")" ] || fail "the document keeps hits of no work: $(awk -F'\t' 'NR > 1 && $2 == ""' "$work/out" | head -2)"
+  [ "$(( $(wc -l < "$work/out") - 1 ))" = "$(wc -l < "$work/broken-search")" ] || fail "the document lost hits of known lines"
   expect_file 3 "show past a broken citation run" -- "$cli" "${d[@]}" show TLG0012 1 --cite 1/160 --lines 20
   contains "show names the broken block" "$err" "TLG0012.TXT: block 1 holds a broken citation run; the lines after it cannot be shown"
   grep -q '	 book 1 line 163	' "$work/out" || fail "show left out the lines before the run: $(cat "$work/out")"
