@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "corpus/paged_file.h"
 #include "text/citation_state.h"
 
 namespace kelidon::text {
@@ -324,8 +325,12 @@ int TextSource::UpdateStatus(PagePainter& painter, LinePage* page_or_null) {
   if (position != -1) {
     if (show_offsets_) status = std::to_string(position) + "   ";
     CitationState state;
-    CitationStateAt(position, state);
-    status += CitationPrefix(position);
+    if (CitationStateAt(position, state) == corpus::kDamagedRun) {
+      // Past a broken run the line is unknown: said, rather than left without a word.
+      status += "citation unknown: a broken citation run precedes this line in its block";
+    } else {
+      status += CitationPrefix(position);
+    }
     if (frame_caption_) {
       painter.SetFrameCaption(CitationTextAt(position, 2));
       SetCurrent(position);

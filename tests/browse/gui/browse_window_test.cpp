@@ -499,6 +499,31 @@ TEST(BrowseWindow, AWorkItsTextCannotGiveIsSaidAndNotShown) {
   EXPECT_NE(Status(view).find("book 1 line 1"), std::string::npos) << Status(view);
 }
 
+// Past a broken citation run (an error byte in Iliad 1.163) the lines are unknown: the
+// status line says so, never the citation of the line before the run.
+TEST(BrowseWindow, ALinePastABrokenCitationRunIsSaidToHaveNoKnownCitation) {
+  TempDir damaged;
+  std::filesystem::copy(testing::gui::kSample / "tlg", damaged.path() / "tlg");
+  const auto text = damaged.path() / "tlg" / "TLG0012.TXT";
+  std::string bytes = testing::ReadFile(text);
+  const std::size_t line = bytes.find("OU) ME\\N SOI/ POTE");
+  ASSERT_NE(line, std::string::npos);
+  bytes[line + 8] = '\xF5';
+  std::ofstream(text, std::ios::binary | std::ios::trunc) << bytes;
+  Library library(damaged.path() / "tlg");
+  const struct {
+    std::size_t offset;
+    const char* status;
+  } cases[] = {{line, "book 1 line 163"},
+               {line + 300, "citation unknown: a broken citation run precedes this line"}};
+  for (const auto& c : cases) {
+    Cbrowse_view* view = library.Open("[TLG0012-001." + std::to_string(c.offset) + "] Homerus");
+    ASSERT_NE(view, nullptr) << c.offset;
+    EXPECT_NE(Status(view).find(c.status), std::string::npos) << Status(view);
+    EXPECT_EQ(Status(view).find("line 163") != std::string::npos, c.offset == line) << Status(view);
+  }
+}
+
 TEST(BrowseWindow, TwoReferencesOpenedAtOnceEachShowTheirOwnText) {
   Library library;
   ASSERT_TRUE(library.controller->OpenTextByName("[TLG0012-002] Homerus"));
