@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 
 #include "betacode/gui/display_font.h"
 #include "ui/gui/qt_text.h"
@@ -126,6 +127,9 @@ void ChooseFontsDialog::Fill() {
     // A file without a "Description" is listed by its name rather than as a blank line.
     list_->addItem(FromUtf8(descriptions[i].empty() ? names[i] : descriptions[i]));
   }
+  // Wide enough for the longest entry, which a scroll bar would otherwise have to bring in.
+  list_->setMinimumWidth(list_->sizeHintForColumn(0) + 2 * list_->frameWidth() +
+                         list_->verticalScrollBar()->sizeHint().width());
   if (model_.selected() >= 0)
     list_->setCurrentRow(model_.selected(), QItemSelectionModel::ClearAndSelect);
   UpdateButtons();

@@ -4,6 +4,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <deque>
 #include <string>
@@ -105,6 +106,22 @@ TEST_F(ChooseFontsDialogTest, ListsDescriptionsAndEnablesButtonsByTheSelectedEnt
     EXPECT_EQ(dialog.model().selected(), c.row);
     EXPECT_EQ(Enabled(dialog), c.enabled);
   }
+}
+
+// The longest description is read whole, without scrolling the list sideways.
+TEST_F(ChooseFontsDialogTest, TheListShowsItsLongestEntryWhole) {
+  const std::string longest = "Greek capitals with breathings and accent (GFS Didot)";
+  dir.Write("BETACONV.INI", "[Font Files]\n1=a.ini,Font A\n2=b.ini," + longest + "\n");
+  dir.Write("b.ini", FontFile("DejaVu Serif", longest, "65=41\n"));
+  ASSERT_TRUE(table.Load());
+  ChooseFontsDialog dialog(table, nullptr, Prompts());
+  dialog.show();
+  QApplication::processEvents();
+  QListWidget* list = dialog.list();
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->item(1)->text().toStdString(), longest);
+  EXPECT_GE(list->viewport()->width(), list->visualItemRect(list->item(1)).width());
+  EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(ChooseFontsDialogTest, MovesAndRemovalsAreWrittenRenumberedOnOk) {
