@@ -49,10 +49,9 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   DescribeOptions(parser);
   parser.process(application);
-  const QCommandLineOption& settings_dir = kSettingsDir;
 
   std::string error;
-  const auto dir = config::OpenSettingsDirectory(parser.value(settings_dir).toStdString(), &error);
+  const auto dir = config::OpenSettingsDirectory(parser.value(kSettingsDir).toStdString(), &error);
   if (!dir) {
     QMessageBox::critical(nullptr, "Kelidon", QString::fromStdString(error));
     return 1;

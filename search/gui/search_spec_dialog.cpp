@@ -307,7 +307,7 @@ void Csearch_spec_dlg::EnableResults() {
 void Csearch_spec_dlg::PassedOver(const std::vector<std::string>& texts) {
   // A run that left texts out must not pass for the whole search: a box says which.
   constexpr std::size_t kNamed = 12;
-  QString text = "Some texts could not be searched, or not in full; their files are damaged:\n";
+  QString text = "Some texts could not be searched, or not in full:\n";
   for (std::size_t i = 0; i < texts.size() && i < kNamed; ++i)
     text += "\n" + ui::gui::FromUtf8(texts[i]);
   if (texts.size() > kNamed)
