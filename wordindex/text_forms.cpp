@@ -110,8 +110,10 @@ bool TextForms::ReadBlock(std::span<const unsigned char> block, const Batch& bat
     std::size_t text_start = EndOfBareSteps(bytes, p);
     if (text_start == p) {
       const text::IdRun run = state_.Apply(bytes, p);
-      damaged = run.error;
-      if (run.AnyFlag()) break;
+      if (run.AnyFlag()) {
+        damaged = run.error;
+        break;
+      }
       text_start = run.end;
       const int next = state_.NumberOf('b');
       if (next != work) Deliver(batch, work);

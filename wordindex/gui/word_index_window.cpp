@@ -639,6 +639,7 @@ void WordIndexWindow::ShowText() {
   const std::string key = work_row->data(kAuthorKeyRole).toString().toStdString();
   const int work = work_row->data(kWorkRole).toInt();
   const std::string name = work_row->data(kNameRole).toString().toStdString();
+  const std::string searching = std::string(ui::LoadString(ui::kIdSearchingAuthor)) + "  " + name;
   const bool latin = index_->order() == text::IndexOrder::kLatin;
   author_ = std::make_shared<text::Cauthor>(name, key, IndexTextKind(index_->order()), 0, 0,
                                             latin ? 1 : 0, host_.text_services(), profile);
@@ -647,7 +648,7 @@ void WordIndexWindow::ShowText() {
     author_->OpenText(kContextLines, false);
     // The main window's status line tells the search, and then its count; the window's own
     // line shows the occurrence's citation.
-    host_.SetStatusText(std::string(ui::LoadString(ui::kIdSearchingAuthor)) + "  " + name);
+    host_.SetStatusText(searching);
     work_index_ = author_->WorkIndexOf(work);
     author_->ClearResults();
     if (work_index_ < 0 ||
@@ -675,7 +676,7 @@ void WordIndexWindow::ShowText() {
   occurrences_ = author_->ResultCount(work_index_);
   char found[64];
   std::snprintf(found, sizeof found, " -- %d Occurrences found", occurrences_);
-  host_.SetStatusText(std::string(ui::LoadString(ui::kIdSearchingAuthor)) + "  " + name + found);
+  host_.SetStatusText(searching + found);
   if (occurrences_ > 0) ShowOccurrence(0);
   host_.SetWaitCursor(false);
 }
