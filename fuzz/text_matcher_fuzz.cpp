@@ -42,27 +42,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                              text.size());
   const std::size_t first = std::min(bytes.size(), corpus::kBlockSize);
 
-  text::TextMatcher listed(latin);
-  (void)listed.Compile(pattern, mode);
-  for (int t = 0; t < listed.TermCount(); ++t) {
-    (void)listed.TermText(t);
-    for (int row = 0; row < text::TextMatcher::kRows; row += 7)
-      (void)listed.ActionAt(t, row, static_cast<unsigned char>(pattern.empty() ? 'A' : pattern[0]));
-  }
-  if (listed.Status() != 0) return 0;
-  listed.Scan(bytes.first(first), 0);
-  if (two_blocks) listed.Scan(bytes.subspan(first), static_cast<std::int64_t>(corpus::kBlockSize));
-  (void)listed.Results();
-  for (std::size_t start = 0; start < text.size() && start < 64; ++start)
-    (void)listed.MatchEnd(text, start);
-  listed.Restart();
-  listed.Scan(bytes.first(first), 0);
-
   text::TextMatcher sunk(latin);
   (void)sunk.Compile(pattern, mode);
+  for (int t = 0; t < sunk.TermCount(); ++t) {
+    (void)sunk.TermText(t);
+    for (int row = 0; row < text::TextMatcher::kRows; row += 7)
+      (void)sunk.ActionAt(t, row, static_cast<unsigned char>(pattern.empty() ? 'A' : pattern[0]));
+  }
+  if (sunk.Status() != 0) return 0;
+  for (std::size_t start = 0; start < text.size() && start < 64; ++start)
+    (void)sunk.MatchEnd(text, start);
   CountingSink sink;
   sunk.Scan(bytes.first(first), 0, sink);
   if (two_blocks)
     sunk.Scan(bytes.subspan(first), static_cast<std::int64_t>(corpus::kBlockSize), sink);
+  sunk.Finish(sink);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "corpus/paged_file.h"
 #include "search/ordered_pool.h"
 #include "text/cauthor.h"
 #include "text/hit_sink.h"
@@ -22,6 +23,7 @@ struct AuthorOutcome {
   bool failed = false;
   bool out_of_memory = false;
   std::string message;
+  std::int64_t broken_block = -1;  // the first block whose lines end at a broken run
 };
 
 class CollectingSink : public text::HitSink {
@@ -31,6 +33,10 @@ class CollectingSink : public text::HitSink {
   void Take(std::int64_t offset) override {
     ++outcome_.count;
     if (!counts_only_) outcome_.hits.push_back(offset);
+  }
+  void BrokenRun(std::int64_t block_offset) override {
+    if (outcome_.broken_block < 0)
+      outcome_.broken_block = block_offset / static_cast<std::int64_t>(corpus::kBlockSize);
   }
 
  private:
@@ -132,6 +138,13 @@ CorpusSearch::Ending CorpusSearch::Run(const std::vector<SearchTarget>& targets,
           break;
         }
     }
+    if (go_on && outcome.broken_block >= 0)
+      go_on = sink.AuthorFailed(i,
+                                targets[i].key + ".TXT: damaged: block " +
+                                    std::to_string(outcome.broken_block) +
+                                    " holds a broken citation run; its lines after the run lie "
+                                    "on no known line and are not searched",
+                                false);
     if (go_on && outcome.failed)
       go_on = sink.AuthorFailed(i, outcome.message, outcome.out_of_memory);
     if (!go_on) {

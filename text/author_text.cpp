@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <limits>
 #include <new>
-#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "config/user_profile.h"
 #include "corpus/paged_file.h"
 #include "corpus/record_file.h"
+#include "text/block_lines.h"
 #include "text/citation_state.h"
 #include "text/id_table.h"
 #include "text/search_observer.h"
@@ -261,34 +262,44 @@ std::int64_t AuthorText::FirstLineInChunk(std::int64_t block, int number) {
       std::min<std::size_t>(corpus::kBlockSize, records.loaded() - static_cast<std::size_t>(from));
   const std::span<const unsigned char> bytes(records.data() + from, length);
   CitationState state;
-  std::size_t p = 0;
-  while (p < bytes.size() && bytes[p] != 0) {
-    if (!(bytes[p] & 0x80)) {
-      ++p;
-      continue;
-    }
-    const IdRun run = state.Apply(bytes, p);
-    if (run.AnyFlag()) return -1;
-    if (state.NumberOf('b') == number) return block * kBlock + static_cast<std::int64_t>(p);
-    p = std::max(run.end, p + 1);
-  }
-  return -1;
+  std::int64_t found = -1;
+  WalkBlockLines(
+      bytes, 0,
+      [&state](std::span<const unsigned char> b, std::size_t p) { return state.Apply(b, p); },
+      [&](const BlockLine& line) {
+        if (state.NumberOf('b') != number) return true;
+        found = block * kBlock + static_cast<std::int64_t>(line.start);
+        return false;
+      },
+      [](std::size_t) { return false; });
+  return found;
 }
 
 namespace {
 
-// Counts the hits on their way to the sink.
-class CountingSink : public HitSink {
+// The hits of one chunk, for the observer, and their count, on their way to the sink when
+// there is one.
+class ChunkHits : public HitSink {
  public:
-  explicit CountingSink(HitSink& sink) : sink_(sink) {}
+  explicit ChunkHits(HitSink* sink) : sink_(sink) {}
   void Take(std::int64_t offset) override {
     ++count_;
-    sink_.Take(offset);
+    if (sink_) {
+      sink_->Take(offset);
+    } else {
+      hits_.push_back(offset);
+    }
+  }
+  void BrokenRun(std::int64_t block_offset) override {
+    if (sink_) sink_->BrokenRun(block_offset);
   }
   std::int64_t Count() const { return count_; }
+  // The hits since the last call; the list is emptied.
+  std::vector<std::int64_t> TakeNew() { return std::exchange(hits_, {}); }
 
  private:
-  HitSink& sink_;
+  HitSink* sink_;
+  std::vector<std::int64_t> hits_;
   std::int64_t count_ = 0;
 };
 
@@ -311,17 +322,14 @@ int AuthorText::Search(std::string_view pattern, int mode, Csearch_observer* obs
 int AuthorText::Search(TextMatcher& matcher, Csearch_observer* observer, HitSink* sink) {
   if (error_ != kNoError || !file_) throw TextFileError(stem_, file_.get(), "cannot be read");
   matcher.Restart();
-  HitList& results = matcher.Results();
-  results.SetCursor(0);
-
-  std::optional<CountingSink> counted;
-  if (sink) counted.emplace(*sink);
+  // With a sink every hit goes there; otherwise the observer takes each chunk's hits once
+  // the chunk's work starts are known.
+  ChunkHits hits(sink);
   if (KeepOpen() != 0) throw TextFileError(stem_, file_.get(), "cannot be opened");
   if (observer && observer->RecordsWorkStarts()) observer->set_current_work(0);
 
   corpus::RecordFile& records = file_->Records();
   std::int64_t total = 0;
-  int last_count = 0;
   // A damaged or unbounded file still ends: chunk offsets stay within 32-bit hits.
   const std::int64_t max_chunks = std::numeric_limits<std::int32_t>::max() / kChunk;
   for (std::int64_t k = 0; k < max_chunks && matcher.Status() == 0; ++k) {
@@ -338,29 +346,27 @@ int AuthorText::Search(TextMatcher& matcher, Csearch_observer* observer, HitSink
     const std::size_t loaded = records.loaded();
     for (std::size_t b = 0; b < loaded; b += corpus::kBlockSize) {
       const std::size_t n = std::min(corpus::kBlockSize, loaded - b);
-      const std::span<const unsigned char> block(records.data() + b, n);
-      if (counted) {
-        matcher.Scan(block, offset + static_cast<std::int64_t>(b), *counted);
-      } else {
-        matcher.Scan(block, offset + static_cast<std::int64_t>(b));
-      }
+      matcher.Scan(std::span<const unsigned char>(records.data() + b, n),
+                   offset + static_cast<std::int64_t>(b), hits);
     }
     total += static_cast<std::int64_t>(loaded);
+    const bool last = status == corpus::kShortRead || loaded < static_cast<std::size_t>(kChunk);
+    if (last) matcher.Finish(hits);
     if (observer) {
       observer->bytes_searched(total, kBytesSearchedString);
       if (observer->RecordsWorkStarts() && table_) {
         const std::int64_t first = offset / kBlock;
-        const std::int64_t last = (offset + static_cast<std::int64_t>(loaded) - 1) / kBlock;
+        const std::int64_t last_block = (offset + static_cast<std::int64_t>(loaded) - 1) / kBlock;
         for (int w = observer->CurrentWork(); w >= 0 && w < table_->WorkCount(); ++w) {
           const std::int64_t block = table_->WorkFirstBlock(w);
-          if (block < first || block > last) break;
+          if (block < first || block > last_block) break;
           observer->work_start(w, FirstLineInChunk(block, table_->WorkNumber(w)));
           observer->set_current_work(w + 1);
         }
       }
-      if (results.Count() != last_count) {
-        observer->take_hits(results);
-        last_count = results.Count();
+      const std::vector<std::int64_t> found = hits.TakeNew();
+      if (!found.empty()) {
+        observer->take_hits(found);
       } else {
         observer->progress();
       }
@@ -369,14 +375,12 @@ int AuthorText::Search(TextMatcher& matcher, Csearch_observer* observer, HitSink
         return -1;
       }
     }
-    if (status == corpus::kShortRead || loaded < static_cast<std::size_t>(kChunk)) break;
+    if (last) break;
   }
+  matcher.Finish(hits);
   EndKeepOpen();
-  if (observer) observer->take_hits(results);
-  if (counted)
-    return static_cast<int>(
-        std::min<std::int64_t>(counted->Count(), std::numeric_limits<int>::max()));
-  return results.Count();
+  if (observer) observer->take_hits(hits.TakeNew());
+  return static_cast<int>(std::min<std::int64_t>(hits.Count(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace kelidon::text

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/hit_list.h"
+#include "text/hit_sink.h"
 #include "text/hit_sink.h"
 #include "text/text_matcher.h"
 #include "text/text_source.h"

@@ -337,6 +337,7 @@ int Cccattext::FindFirst(std::string_view pattern, std::int64_t from, std::int64
   if (to == 0) to = work_end_;
   const std::int64_t block = from - from % static_cast<std::int64_t>(kBlock);
   pending_.Clear();
+  matcher_finished_ = false;
   if (Load(block, kBlock)) ScanBuffer();
   scanned_to_ = block + static_cast<std::int64_t>(kBlock);
   current_hit_ = from;
@@ -373,8 +374,16 @@ int Cccattext::FindNext(std::string_view, std::int64_t from, std::int64_t to, in
     // The list is exhausted: the next block not scanned yet, when it holds the lower
     // limit or lies before the end (one further block a call).
     const std::int64_t next = std::max(scanned_to_, low - low % static_cast<std::int64_t>(kBlock));
-    if (next > work_end_ || next > end || blocks > 0) return 0;
-    if (!Load(next, kBlock)) return 0;
+    const bool work_scanned = next > work_end_;
+    if (!work_scanned && (next > end || blocks > 0)) return 0;
+    if (work_scanned || !Load(next, kBlock)) {
+      // The work's text is all scanned: the matcher tells what it still held back (a hit
+      // that waited for the bytes after it).
+      if (matcher_finished_) return 0;
+      matcher_->Finish(pending_);
+      matcher_finished_ = true;
+      continue;
+    }
     ScanBuffer();
     scanned_to_ = next + static_cast<std::int64_t>(kBlock);
   }

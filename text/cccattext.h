@@ -182,6 +182,7 @@ class Cccattext {
   std::unique_ptr<TextMatcher> matcher_;
   PendingHits pending_;
   PendingHits* hits_ = nullptr;
+  bool matcher_finished_ = false;  // told the end of the work's text
   std::int64_t scanned_to_ = 0;  // the blocks below were scanned by the matcher
 };
 

@@ -166,6 +166,58 @@ void CitationState::ResetBelow(int number) {
   }
 }
 
+IdRun SkipIdRun(std::span<const unsigned char> bytes, std::size_t position) {
+  // Operand bytes each operation takes after its operation byte (and after the level byte
+  // of an escape); a string operand is counted apart, up to its 0xFF.
+  static constexpr unsigned char kOperands[16] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 1, 2, 3, 2, 1, 0};
+  static constexpr bool kString[16] = {false, false, false, false, false, false, false, false,
+                                       false, false, true,  false, false, true,  false, true};
+  IdRun run;
+  std::size_t p = position;
+  const std::size_t size = bytes.size();
+  while (p < size && (bytes[p] & kIdBit)) {
+    const unsigned char op_byte = bytes[p];
+    const int high = op_byte >> 4;
+    const int op = op_byte & 0x0F;
+    if (high == kSpecial) {
+      if (op_byte == kEndOfBlockByte) {
+        run.end_of_block = true;
+      } else if (op_byte == kEndOfTextByte) {
+        run.end_of_text = true;
+      } else {
+        run.error = true;
+      }
+      ++p;
+      continue;
+    }
+    std::size_t q = p + 1;
+    // An operation whose operands stop short (a text byte, or the data's end) is damage:
+    // the run ends at the byte that broke it, as Apply ends it.
+    std::size_t need = static_cast<std::size_t>(kOperands[op]) + (high == kEscape ? 1 : 0);
+    while (need > 0 && q < size && (bytes[q] & kIdBit)) {
+      ++q;
+      --need;
+    }
+    bool cut_short = need > 0;
+    if (!cut_short && kString[op]) {
+      while (q < size && (bytes[q] & kIdBit) && bytes[q] != kStringEnd) ++q;
+      if (q < size && bytes[q] == kStringEnd) {
+        ++q;
+      } else {
+        cut_short = true;
+      }
+    }
+    if (cut_short) {
+      run.error = true;
+      p = std::min(q, size);
+      break;
+    }
+    p = q;
+  }
+  run.end = p;
+  return run;
+}
+
 IdRun CitationState::Apply(std::span<const unsigned char> bytes, std::size_t position) {
   IdRun run;
   std::size_t p = position;

@@ -76,6 +76,13 @@ struct IdRun {
   bool AnyFlag() const { return end_of_block || end_of_text || error; }
 };
 
+// The run of ID bytes at `position` read for its extent and flags alone, exactly as
+// CitationState::Apply reads it, without a state to change: the line walker's fast path.
+//   80 "KAI"          → end 1
+//   88 FE "KAI"       → end 2, no flag (z := 126: the 0xFE is an operand)
+//   FE 00             → end 1, end of block
+IdRun SkipIdRun(std::span<const unsigned char> bytes, std::size_t position = 0);
+
 class CitationState {
  public:
   // The slot of a level letter a, b, c, d, n, v..z (either case); -1 for any other.

@@ -1,7 +1,6 @@
 #pragma once
-// Receives the hits of a search one by one, in text order, as the matcher finds them: the
-// path for a caller that wants every hit, where the windows' result lists keep at most
-// 4095 an author.
+// Receives the hits of a search one by one, in text order, as the matcher decides them,
+// without a bound: what a caller keeps of them is its own limit.
 
 #include <cstdint>
 
@@ -12,6 +11,9 @@ class HitSink {
   virtual ~HitSink() = default;
   // A hit at text-file offset `offset`.
   virtual void Take(std::int64_t offset) = 0;
+  // The lines of the block at `block_offset` end at a broken citation run: the rest of the
+  // block lies on no known line and was not searched.
+  virtual void BrokenRun(std::int64_t /*block_offset*/) {}
 };
 
 }  // namespace kelidon::text

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "text/cauthor.h"
-#include "text/hit_list.h"
 #include "text/text_services.h"
 
 namespace kelidon::text {
@@ -42,9 +41,8 @@ void Csearch_observer::work_start(int index, std::int64_t offset) {
   if (setup_.detail > 2) author_.SetWorkStart(index, offset);
 }
 
-void Csearch_observer::take_hits(const HitList& hits) {
-  for (; taken_ < hits.Count(); ++taken_) {
-    const std::int64_t offset = hits.At(taken_);
+void Csearch_observer::take_hits(std::span<const std::int64_t> hits) {
+  for (const std::int64_t offset : hits) {
     if (offset < setup_.lower_bound || offset > setup_.upper_bound) continue;
     const int added = setup_.work_filter == kAnyWork
                           ? author_.AddResult(offset, setup_.detail > 0)

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 
 namespace kelidon::text {
 
 class Cauthor;
-class HitList;
 class TextServices;
 
 // The updates a search document receives (values 0x10000 to 0x100FF).
@@ -72,8 +72,8 @@ class Csearch_observer {
   bool reaches_lower_bound(std::int64_t last_offset) const;
   void bytes_searched(std::int64_t total, int string_id);
   void work_start(int index, std::int64_t offset);
-  // Takes the hits of the list it has not taken yet.
-  void take_hits(const HitList& hits);
+  // Takes hits found since the last call, in text order.
+  void take_hits(std::span<const std::int64_t> hits);
   void progress();
   bool should_stop();
   // Tells the document that the author ended and finished.
@@ -85,7 +85,6 @@ class Csearch_observer {
   Cauthor& author_;
   Setup setup_;
   int current_work_ = 0;
-  int taken_ = 0;
 };
 
 }  // namespace kelidon::text

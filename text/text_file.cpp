@@ -81,26 +81,15 @@ BlockLinesEnd ContinueBlockLines(std::span<const unsigned char> bytes, std::int6
                                  std::size_t from, CitationState& state,
                                  const std::function<bool(const TextLine& line)>& visit,
                                  std::int64_t last_start) {
-  std::size_t p = from;
-  while (p < bytes.size() && bytes[p] != 0) {
-    if (!(bytes[p] & 0x80)) {
-      // Text without ID bytes before it (damage): it belongs to no line.
-      p = corpus::EndOfRecordText(bytes, p);
-      continue;
-    }
-    if (offset + static_cast<std::int64_t>(p) > last_start) return BlockLinesEnd::kStopped;
-    const IdRun run = state.Apply(bytes, p);
-    if (run.end_of_text) return BlockLinesEnd::kTextEnd;
-    if (run.error) return BlockLinesEnd::kError;
-    if (run.end_of_block) return BlockLinesEnd::kBlockEnd;
-    const std::size_t end = corpus::EndOfRecordText(bytes, run.end);
-    const TextLine line{offset + static_cast<std::int64_t>(p),
-                        offset + static_cast<std::int64_t>(run.end),
-                        offset + static_cast<std::int64_t>(end)};
-    if (!visit(line)) return BlockLinesEnd::kStopped;
-    p = std::max(end, p + 1);
-  }
-  return BlockLinesEnd::kBlockEnd;
+  return WalkBlockLines(
+      bytes, from,
+      [&state](std::span<const unsigned char> b, std::size_t p) { return state.Apply(b, p); },
+      [&](const BlockLine& line) {
+        return visit(TextLine{offset + static_cast<std::int64_t>(line.start),
+                              offset + static_cast<std::int64_t>(line.text),
+                              offset + static_cast<std::int64_t>(line.end)});
+      },
+      [&](std::size_t p) { return offset + static_cast<std::int64_t>(p) > last_start; });
 }
 
 }  // namespace

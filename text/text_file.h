@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "corpus/record_file.h"
+#include "text/block_lines.h"
 #include "text/citation_state.h"
 
 namespace kelidon::config {
@@ -40,14 +41,6 @@ struct TextLine {
   std::int64_t start = 0;  // the first ID byte: the line's position
   std::int64_t text = 0;   // the first text byte
   std::int64_t end = 0;    // one past the last text byte
-};
-
-// Why the lines of a block stopped.
-enum class BlockLinesEnd {
-  kBlockEnd,  // the end-of-block flag, a zero byte (the filler) or the last byte given
-  kTextEnd,   // the end-of-text flag (0xF0)
-  kError,     // a run with the error flag: a damaged block
-  kStopped,   // the visitor said stop, or the next line begins after `last_start`
 };
 
 // The one line decoder of the text: the lines of one block, `bytes` lying at file offset

@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
+#include <utility>
+
+#include "text/block_lines.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,8 +16,6 @@
 namespace kelidon::text {
 
 namespace {
-
-constexpr unsigned char kEndOfBlockByte = 0xFE;
 
 char Upper(char c) {
   return ui::AsciiUpper(c);
@@ -108,14 +110,13 @@ std::size_t ApplyElement(std::string_view text, std::size_t i, int latin, unsign
 
 }  // namespace
 
-TextMatcher::TextMatcher(int latin) : latin_(latin), results_(HitList::kCapacity) {
+TextMatcher::TextMatcher(int latin) : latin_(latin) {
   if (latin != 0 && latin != 1) status_ |= kBadLatinFlag;
   try {
     tables_.assign(kTableSize, kMismatch);
   } catch (const std::bad_alloc&) {
     status_ |= kNoTableMemory;
   }
-  if (results_.Status() != HitList::kOk) status_ |= kNoTermList;
 }
 
 int TextMatcher::ActionAt(int t, int row, unsigned char c) const {
@@ -136,6 +137,7 @@ void TextMatcher::Parse(std::string_view pattern, int mode) {
   int pending_anchors = 0;  // anchors written before a term's first character
   long pending_distance = -1;
   bool operator_seen = false;
+  bool after_operator = false;  // blanks after an operator or a distance are not term text
 
   const auto add_text = [&](char c) {
     if (current < 0) {
@@ -147,6 +149,7 @@ void TextMatcher::Parse(std::string_view pattern, int mode) {
       terms_[Slot(current)].anchors = mode_anchors | pending_anchors;
       pending_anchors = 0;
     }
+    after_operator = false;
     std::string& text = terms_[Slot(current)].text;
     if (text.size() >= kMaxTermText) {
       status_ |= kPatternTooLarge;
@@ -154,7 +157,21 @@ void TextMatcher::Parse(std::string_view pattern, int mode) {
     }
     text.push_back(c);
   };
+  // Blanks before an operator or a distance are not term text either: "QEA && MHNIN" is
+  // QEA near MHNIN. A term of blanks alone is no term.
+  const auto end_term = [&] {
+    after_operator = true;
+    if (current < 0) return;
+    std::string& text = terms_[Slot(current)].text;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (text.empty() && current == term_count_ - 1) {
+      terms_[Slot(current)] = Term{};
+      --term_count_;
+    }
+    current = -1;
+  };
   const auto set_operator = [&](int op) {
+    end_term();
     if (!operator_seen) {
       operator_ = op;
       distance_ = pending_distance >= 0 ? static_cast<int>(pending_distance) : kDefaultDistance;
@@ -167,7 +184,9 @@ void TextMatcher::Parse(std::string_view pattern, int mode) {
   for (std::size_t i = 0; i < upper.size(); ++i) {
     const char c = upper[i];
     const char next = i + 1 < upper.size() ? upper[i + 1] : '\0';
+    if (c == ' ' && after_operator) continue;
     if (c == '#' && next >= '0' && next <= '9') {
+      end_term();
       long value = 0;
       while (i + 1 < upper.size() && upper[i + 1] >= '0' && upper[i + 1] <= '9') {
         value = std::min(value * 10 + (upper[i + 1] - '0'), 1000000000L);
@@ -207,17 +226,35 @@ void TextMatcher::Parse(std::string_view pattern, int mode) {
   }
 }
 
+namespace {
+
+constexpr unsigned char kLineEnd = 0x80;  // a line's end as the tables see it
+
+// The marks written before a capital's letter, after its "*" (*)/A, *(=W).
+bool IsCapitalMark(unsigned char c) {
+  return c == ')' || c == '(' || c == '/' || c == '\\' || c == '=' || c == '+' || c == '|';
+}
+
+bool IsLetter(unsigned char c) {
+  return static_cast<unsigned>((c | 0x20) - 'a') < 26u;
+}
+
+}  // namespace
+
 bool TextMatcher::BuildTables(int t) {
   Term& term = terms_[Slot(t)];
   const bool start = (term.anchors & kWordStart) != 0;
   const bool end = (term.anchors & kWordEnd) != 0;
   int k = 0;
   if (start) {
+    // Row 0 waits for what stands before a word: a line's start, a blank or "_". A "*"
+    // inside a word does not begin one.
     unsigned char* row = Row(t, 0);
     for (unsigned c = 0; c < 256; ++c) row[c] = c >= 128 ? kAdvance : kMismatch;
-    for (unsigned char c : {' ', '_', '*'}) row[c] = kAdvance;
+    for (unsigned char c : {' ', '_'}) row[c] = kAdvance;
     k = 1;
   }
+  const int first_element_row = k;
   const std::string_view text = term.text;
   std::size_t i = 0;
   int last_element_row = -1;
@@ -225,6 +262,9 @@ bool TextMatcher::BuildTables(int t) {
     if (k >= kRows - 1) return false;  // no row left for the final row
     unsigned char* row = Row(t, k);
     FillBaseRow(row);
+    // A line's end ends a word; a hyphen before the first letter joins nothing.
+    for (unsigned c = 128; c < 256; ++c) row[c] = kMismatch;
+    if (k == first_element_row) row[static_cast<unsigned char>('-')] = kMismatch;
     i = ApplyElement(text, i, latin_, row);
     last_element_row = k++;
   }
@@ -240,44 +280,41 @@ bool TextMatcher::BuildTables(int t) {
     }
   } else {
     SetSignificant(final_row, kMatchComplete);
+    for (unsigned c = 128; c < 256; ++c) final_row[c] = kMatchComplete;
   }
+  // A hyphen at a line's end joins the word to the next line's; elsewhere it parts words
+  // (Feed tells which): after a word-end anchor's last element either may stand.
+  if (end) final_row[static_cast<unsigned char>('-')] = kLineEndHyphen;
   term.rows = k + 1;
   return true;
 }
 
-void TextMatcher::Restart() {
-  for (int t = 0; t < term_count_; ++t) {
-    auto list = std::make_unique<HitList>(HitList::kCapacity);
-    if (list->Status() != HitList::kOk) status_ |= kNoTermList;
-    terms_[Slot(t)].hits = std::move(list);
-  }
-  results_ = HitList(HitList::kCapacity);
-  if (results_.Status() != HitList::kOk) status_ |= kNoTermList;
-  for (std::vector<std::int64_t>& hits : block_hits_) hits.clear();
-  earlier_second_ = -1;
+void TextMatcher::ResetState() {
+  state_ = {};
+  busy_ = 0;
+  next_offset_ = -1;
+  scanned_to_ = 0;
+  for (std::deque<std::int64_t>& hits : found_) hits.clear();
 }
 
-HitList& TextMatcher::Compile(std::string_view pattern, int mode, int type) {
+void TextMatcher::Restart() {
+  ResetState();
+}
+
+int TextMatcher::Compile(std::string_view pattern, int mode, int type) {
   type_ = type;
   if (type != 0) status_ |= kBadType;
   term_count_ = 0;
   operator_ = kNoOperator;
   distance_ = kDefaultDistance;
   for (Term& term : terms_) term = Term{};
-  for (std::vector<std::int64_t>& hits : block_hits_) hits.clear();
-  earlier_second_ = -1;
+  ResetState();
   Parse(pattern, mode);
-
-  for (int t = 0; t < term_count_; ++t) {
-    auto list = std::make_unique<HitList>(HitList::kCapacity);
-    if (list->Status() != HitList::kOk) status_ |= kNoTermList;
-    terms_[Slot(t)].hits = std::move(list);
-  }
-  if (status_ != 0) return results_;
+  if (status_ != 0) return status_;
   for (int t = 0; t < term_count_; ++t)
     if (!BuildTables(t)) {
       status_ |= kPatternTooLarge;
-      return results_;
+      return status_;
     }
   quiet_.fill(true);
   resetting_.fill(true);
@@ -303,7 +340,7 @@ HitList& TextMatcher::Compile(std::string_view pattern, int mode, int type) {
     }
     wake_bytes_[static_cast<std::size_t>(wake_count_++)] = static_cast<unsigned char>(c);
   }
-  return results_;
+  return status_;
 }
 
 namespace {
@@ -338,112 +375,196 @@ std::size_t SkipQuiet(const unsigned char* data, std::size_t from, std::size_t l
 
 }  // namespace
 
-void TextMatcher::Scan(std::span<const unsigned char> block, std::int64_t offset) {
-  if (status_ != 0 || term_count_ == 0) return;
-  ScanTerms(block, offset, [this](int t, std::int64_t at) {
-    terms_[Slot(t)].hits->Push(static_cast<std::int32_t>(at));
-  });
-  Combine();
+void TextMatcher::TermHit(int t, std::int64_t at) {
+  found_[Slot(t)].push_back(at);
+}
+
+void TextMatcher::Feed(int t, unsigned char c, std::int64_t at, bool hyphen_ends_line) {
+  TermState& s = state_[Slot(t)];
+  if (s.joining) {
+    // The word goes on after the next line's ID bytes.
+    if (c >= 128) return;
+    s.joining = false;
+  }
+  const unsigned char* table = Row(t, 0);
+  const int first_element_row = (terms_[Slot(t)].anchors & kWordStart) ? 1 : 0;
+  for (;;) {
+    unsigned char action = table[static_cast<std::size_t>(s.row) * 256 + c];
+    if (action == kLineEndHyphen) {
+      if (hyphen_ends_line) {
+        s.joining = true;
+        return;
+      }
+      // A hyphen inside a line parts words: it ends one in the final row and breaks one
+      // anywhere else.
+      action = s.row == terms_[Slot(t)].rows - 1 ? kMatchComplete : kMismatch;
+    }
+    if (action == kMismatch) {
+      if (s.row != 0) {
+        s.row = 0;
+        --busy_;
+        continue;  // the same byte again, from row 0
+      }
+    } else if (action == kAdvance) {
+      if (s.row == 0) ++busy_;
+      if (s.row == first_element_row) s.start = at;
+      ++s.row;
+    } else if (action == kMatchComplete) {
+      const bool was_busy = s.row != 0;
+      if (s.row == first_element_row) s.start = at;  // the first element ended the word
+      TermHit(t, s.start);
+      if (was_busy) --busy_;
+      s.row = 0;
+      // The byte that ended this word may begin the next one ("A)NHR A)NHR" in exact
+      // mode: the blank is both the end and the next start).
+      if (was_busy) continue;
+    }
+    return;
+  }
+}
+
+void TextMatcher::ScanLines(const unsigned char* data, std::size_t first, std::size_t end,
+                            std::int64_t offset) {
+  const int terms = term_count_;
+  const bool* quiet = quiet_.data();
+  const bool* resetting = resetting_.data();
+  std::size_t pos = first;
+  while (pos < end) {
+    if (busy_ == 0) {
+      // Every term is in row 0 here. Skip to the next byte that may begin a word, then
+      // step back to just after the last byte that leaves every term in row 0, and go
+      // on byte by byte from there (a blank, a capital's marks before the word).
+      std::size_t next = SkipQuiet(data, pos, end, quiet, wake_bytes_.data(), wake_count_);
+      if (next >= end) break;
+      while (next > pos && !resetting[data[next - 1]]) --next;
+      // A capital's letter is read from its "*", with the marks between.
+      std::size_t mark = next;
+      while (mark > pos && IsCapitalMark(data[mark - 1])) --mark;
+      if (mark > pos && data[mark - 1] == '*') next = mark - 1;
+      pos = next;
+    }
+    const unsigned char c = data[pos];
+    const auto at = static_cast<std::int64_t>(pos) + offset;
+    if (c == '*') {
+      // A capital: its marks stand before its letter ("*)I"); the terms read the letter
+      // first, then the marks, as in a small letter ("I)"), the letter at the "*".
+      std::size_t letter = pos + 1;
+      while (letter < end && IsCapitalMark(data[letter])) ++letter;
+      if (letter < end && IsLetter(data[letter])) {
+        for (int t = 0; t < terms; ++t) {
+          Feed(t, c, at, false);
+          Feed(t, data[letter], at, false);
+          for (std::size_t m = pos + 1; m < letter; ++m)
+            Feed(t, data[m], static_cast<std::int64_t>(m) + offset, false);
+        }
+        pos = letter + 1;
+        continue;
+      }
+    }
+    const bool hyphen_ends_line = c == '-' && (pos + 1 == end || data[pos + 1] >= 128);
+    for (int t = 0; t < terms; ++t) Feed(t, c, at, hyphen_ends_line);
+    ++pos;
+  }
+  // The lines' end is a line's end (the next block begins with a line), unless a hyphen
+  // joins a word to the next block's first line.
+  for (int t = 0; t < terms; ++t) Feed(t, kLineEnd, static_cast<std::int64_t>(end) + offset, false);
 }
 
 void TextMatcher::Scan(std::span<const unsigned char> block, std::int64_t offset, HitSink& sink) {
   if (status_ != 0 || term_count_ == 0) return;
-  for (std::vector<std::int64_t>& hits : block_hits_) hits.clear();
-  ScanTerms(block, offset, [this](int t, std::int64_t at) { block_hits_[Slot(t)].push_back(at); });
-  CombineInto(sink);
+  if (next_offset_ >= 0 && offset != next_offset_) Finish(sink);
+  next_offset_ = offset + static_cast<std::int64_t>(block.size());
+  if (!block.empty()) {
+    const BlockLineSpan lines = LinesOfBlock(block);
+    ScanLines(block.data(), lines.first, lines.end, offset);
+    if (lines.how != BlockLinesEnd::kBlockEnd) {
+      // The text ends here, or its next lines are unknown: no word goes on past them.
+      for (TermState& s : state_) s.joining = false;
+    }
+    if (lines.how == BlockLinesEnd::kError) sink.BrokenRun(offset);
+  }
+  scanned_to_ = next_offset_;
+  Combine(sink, false);
 }
 
-template <typename TermHit>
-void TextMatcher::ScanTerms(std::span<const unsigned char> block, std::int64_t offset,
-                            TermHit&& term_hit) {
-  // The block's lines end at its end-of-block byte (or a zero byte); a damaged block
-  // without either ends with its bytes.
-  std::size_t length = block.size();
-  if (length == 0) return;  // an empty span may have no bytes to look in at all
-  if (const void* z = std::memchr(block.data(), 0, length))
-    length = static_cast<std::size_t>(static_cast<const unsigned char*>(z) - block.data());
-  if (const void* e = std::memchr(block.data(), kEndOfBlockByte, length))
-    length = static_cast<std::size_t>(static_cast<const unsigned char*>(e) - block.data());
+void TextMatcher::Finish(HitSink& sink) {
+  if (status_ != 0 || term_count_ == 0) return;
+  Combine(sink, true);
+  ResetState();
+}
 
-  const unsigned char* const data = block.data();
-  const int terms = term_count_;
-  int row[kMaxTerms] = {0, 0};
-  std::size_t start[kMaxTerms] = {0, 0};
-  const unsigned char* tables[kMaxTerms] = {Row(0, 0), Row(terms > 1 ? 1 : 0, 0)};
-  int busy = 0;  // terms away from row 0
-  const bool* quiet = quiet_.data();
-  const bool* resetting = resetting_.data();
+std::int64_t TextMatcher::Settled(int t) const {
+  const TermState& s = state_[Slot(t)];
+  const int first_element_row = (terms_[Slot(t)].anchors & kWordStart) ? 1 : 0;
+  return s.row > first_element_row ? s.start : scanned_to_;
+}
 
-  std::size_t pos = 0;
-  while (pos < length) {
-    if (busy == 0) {
-      // Every term is in row 0 here. Skip to the next byte that may begin a word, then
-      // step back to just after the last byte that leaves every term in row 0, and go
-      // on byte by byte from there (a blank and breathings before the word).
-      std::size_t next = SkipQuiet(data, pos, length, quiet, wake_bytes_.data(), wake_count_);
-      if (next >= length) {
-        // The skipped bytes may have opened a word-start anchor; nothing follows.
-        pos = length;
-        break;
-      }
-      while (next > pos && !resetting[data[next - 1]]) --next;
-      pos = next;
-    }
-    const unsigned char c = data[pos];
-    bool skipped = false;
-    for (int t = 0; t < terms && !skipped; ++t) {
-      for (;;) {
-        const unsigned char action = tables[t][static_cast<std::size_t>(row[t]) * 256 + c];
-        if (action == kMismatch) {
-          start[t] = pos;
-          if (row[t] != 0) {
-            row[t] = 0;
-            --busy;
-            continue;  // the same byte again, from row 0
-          }
-        } else if (action == kAdvance) {
-          if (row[t] == 0) {
-            start[t] = pos;
-            ++busy;
-          }
-          ++row[t];
-        } else if (action == kMatchComplete) {
-          const bool was_busy = row[t] != 0;
-          if (!was_busy) start[t] = pos;  // a one-element term completing in row 0
-          const std::size_t at = start[t] + ((terms_[Slot(t)].anchors & kWordStart) ? 1 : 0);
-          term_hit(t, static_cast<std::int64_t>(at) + offset);
-          if (row[t] != 0) --busy;
-          row[t] = 0;
-          // The byte that ended this word may begin the next one ("A)NHR A)NHR" in
-          // exact mode: the blank is both the end and the next start).
-          if (was_busy) continue;
-        } else if (action == kLineEndHyphen) {
-          // The word goes on after the next line's ID bytes.
-          std::size_t next = pos + 1;
-          while (next < length && data[next] < 128) ++next;
-          pos = next;
-          skipped = true;
-        }
-        break;
+void TextMatcher::Combine(HitSink& sink, bool text_ended) {
+  constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+  std::deque<std::int64_t>& one = found_[0];
+  if (term_count_ < 2 || operator_ == kNoOperator) {
+    // One term finds its hits in text order.
+    for (const std::int64_t b : one) sink.Take(b);
+    one.clear();
+    return;
+  }
+  std::deque<std::int64_t>& two = found_[1];
+  const std::int64_t settled_one = text_ended ? kNever : Settled(0);
+  const std::int64_t settled_two = text_ended ? kNever : Settled(1);
+  if (operator_ == kOr) {
+    // Both terms' hits merged in text order, the first term's first at one offset; a hit
+    // is told once the other term can find none before it.
+    for (;;) {
+      if (!one.empty() && (two.empty() ? one.front() <= settled_two : one.front() <= two.front())) {
+        sink.Take(one.front());
+        one.pop_front();
+      } else if (!two.empty() && (one.empty() ? two.front() < settled_one : true)) {
+        sink.Take(two.front());
+        two.pop_front();
+      } else {
+        return;
       }
     }
-    if (!skipped) ++pos;
   }
-  // The block's end ends the word before it, as a blank would: otherwise the last word
-  // of every block could not be found.
-  for (int t = 0; t < terms; ++t) {
-    if (row[t] == 0) continue;
-    const unsigned char action = tables[t][static_cast<std::size_t>(row[t]) * 256 + ' '];
-    if (action == kMatchComplete) {
-      const std::size_t at = start[t] + ((terms_[Slot(t)].anchors & kWordStart) ? 1 : 0);
-      term_hit(t, static_cast<std::int64_t>(at) + offset);
-    }
+  // near: a second-term hit d with b - n < d < b + n; followed by: b < d < b + n; not near:
+  // none of the first. A hit b is judged once the second term can find none below b + n.
+  const std::int64_t n = distance_;
+  while (!one.empty()) {
+    const std::int64_t b = one.front();
+    if (b + n > settled_two) return;
+    const std::int64_t low = operator_ == kFollowedBy ? b : b - n;
+    // The hits after b lie further on: what lies at or below this low is of no use to them.
+    while (!two.empty() && two.front() <= low) two.pop_front();
+    const bool found = !two.empty() && two.front() < b + n;
+    if (found != (operator_ == kNotNear)) sink.Take(b);
+    one.pop_front();
   }
+  // The second term's hits at or below the low end of every first-term hit still to come
+  // are of no use: they are dropped, so that a frequent second term is not hoarded.
+  const std::int64_t next_one = one.empty() ? settled_one : one.front();
+  const std::int64_t floor = operator_ == kFollowedBy ? next_one : next_one - n;
+  while (!two.empty() && (text_ended || two.front() <= floor)) two.pop_front();
 }
 
 std::size_t TextMatcher::MatchEnd(std::string_view text, std::size_t start) const {
   if (status_ != 0 || start >= text.size()) return start;
   const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
+  // The bytes from `start` as the scan feeds them: a capital's letter before its marks.
+  std::vector<std::pair<unsigned char, std::size_t>> fed;
+  for (std::size_t i = start; i < text.size(); ++i) {
+    if (data[i] == '*') {
+      std::size_t letter = i + 1;
+      while (letter < text.size() && IsCapitalMark(data[letter])) ++letter;
+      if (letter < text.size() && IsLetter(data[letter])) {
+        fed.push_back({data[i], i});
+        fed.push_back({data[letter], letter});
+        for (std::size_t m = i + 1; m < letter; ++m) fed.push_back({data[m], m});
+        i = letter;
+        continue;
+      }
+    }
+    fed.push_back({data[i], i});
+  }
   for (int t = 0; t < term_count_; ++t) {
     const Term& term = terms_[Slot(t)];
     const int final_row = term.rows - 1;
@@ -451,23 +572,29 @@ std::size_t TextMatcher::MatchEnd(std::string_view text, std::size_t start) cons
     int row = (term.anchors & kWordStart) ? 1 : 0;
     std::size_t end = start;  // after the last byte the term advanced on
     bool complete = false;
-    for (std::size_t i = start; !complete; ++i) {
+    for (std::size_t k = 0; !complete; ++k) {
       // The line's end ends its last word, as the next line's ID bytes do.
-      const unsigned char c = i < text.size() ? data[i] : 0x80;
-      const int action = ActionAt(t, row, c);
-      if (i >= text.size() && action != kMatchComplete && row != final_row) break;
+      const bool past = k >= fed.size();
+      const unsigned char c = past ? kLineEnd : fed[k].first;
+      const std::size_t i = past ? text.size() : fed[k].second;
+      int action = ActionAt(t, row, c);
+      if (action == kLineEndHyphen) {
+        if (i + 1 == text.size()) {
+          end = text.size();
+          complete = true;
+          break;
+        }
+        action = row == final_row && (term.anchors & kWordEnd) ? kMatchComplete : kMismatch;
+      }
       if (action == kAdvance) {
-        end = i + 1;
+        end = std::max(end, i + 1);
         ++row;
       } else if (action == kMatchComplete) {
-        if (row != final_row) end = i + 1;  // the last element ended the word itself
-        complete = true;
-      } else if (action == kLineEndHyphen) {
-        end = text.size();
+        if (row != final_row) end = std::max(end, i + 1);  // the last element ended the word
         complete = true;
       } else if (action == kMismatch) {
         break;
-      } else if (i >= text.size()) {
+      } else if (past) {
         complete = row == final_row;
         break;
       }
@@ -479,76 +606,6 @@ std::size_t TextMatcher::MatchEnd(std::string_view text, std::size_t start) cons
     return end;
   }
   return start;
-}
-
-void TextMatcher::Combine() {
-  HitList& one = *terms_[0].hits;
-  if (term_count_ < 2 || operator_ == kNoOperator) {
-    while (one.Peek() > 0) results_.Push(one.Next());
-    return;
-  }
-  HitList& two = *terms_[1].hits;
-  if (operator_ == kOr) {
-    for (;;) {
-      const std::int32_t a = one.Peek();
-      const std::int32_t b = two.Peek();
-      if (a <= 0 && b <= 0) break;
-      if (a > 0 && (b <= 0 || a <= b)) {
-        results_.Push(one.Next());
-      } else {
-        results_.Push(two.Next());
-      }
-    }
-    return;
-  }
-  const std::int64_t n = distance_;
-  while (one.Peek() > 0) {
-    const std::int64_t b = one.Next();
-    const std::int64_t low = operator_ == kFollowedBy ? b : b - n;
-    while (two.Cursor() > 0 && two.At(two.Cursor() - 1) > low) two.Previous();
-    bool found = false;
-    for (std::int64_t d = two.Peek(); d > 0 && d < b + n; d = two.Peek()) {
-      two.Next();
-      if (d > low) {
-        found = true;
-        break;
-      }
-    }
-    if (found != (operator_ == kNotNear)) results_.Push(static_cast<std::int32_t>(b));
-  }
-}
-
-void TextMatcher::CombineInto(HitSink& sink) {
-  const std::vector<std::int64_t>& one = block_hits_[0];
-  if (term_count_ < 2 || operator_ == kNoOperator) {
-    for (const std::int64_t b : one) sink.Take(b);
-    return;
-  }
-  const std::vector<std::int64_t>& two = block_hits_[1];
-  if (operator_ == kOr) {
-    auto a = one.begin(), b = two.begin();
-    while (a != one.end() || b != two.end()) {
-      if (a != one.end() && (b == two.end() || *a <= *b)) {
-        sink.Take(*a++);
-      } else {
-        sink.Take(*b++);
-      }
-    }
-    return;
-  }
-  // The hits are in text order, and the earlier blocks' hits of the second term all lie
-  // before this block's, so the last of them is the nearest to any hit here.
-  const std::int64_t n = distance_;
-  for (const std::int64_t b : one) {
-    const std::int64_t low = operator_ == kFollowedBy ? b : b - n;
-    bool found = earlier_second_ >= 0 && earlier_second_ > low && earlier_second_ < b + n;
-    if (!found) {
-      const auto d = std::upper_bound(two.begin(), two.end(), low);
-      found = d != two.end() && *d < b + n;
-    }
-    if (found != (operator_ == kNotNear)) sink.Take(b);
-  }
-  if (!two.empty()) earlier_second_ = two.back();
 }
 
 }  // namespace kelidon::text

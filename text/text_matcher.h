@@ -13,21 +13,32 @@
 //   [AEH] [^S] [A-E]  one of / none of / a range       ?   any significant character
 //   |               a single bar is term text (the iota subscript)
 //
-// In the text, digits, Beta Code marks, punctuation and ID bytes inside a word pass
-// unnoticed unless the pattern names them; a hyphen sends the scan to the next line
-// (a word hyphenated at a line end); Latin mode treats I/J and U/V alike.
+// The matcher reads only the text of a block's lines, as the block walker finds them
+// (block_lines.h): an ID operand 0xFE does not end a block. A line's end ends a word, as a
+// blank does, and a block's end is a line's end, so a word, a hyphenation and an operator
+// reach across block ends exactly as across line ends. Inside a word, digits, Beta Code
+// marks and punctuation pass unnoticed unless the pattern names them; a hyphen that ends
+// a line joins its word to the next line's first word; Latin mode treats I/J and U/V alike;
+// a pattern letter with its marks finds the capital whose marks stand before it (I)HSOU=S
+// finds *)IHSOU=S); a "*" inside a word does not begin one (LOGOS exact does not find
+// *K*A*T*A*L*O*G*O*S). Blanks next to an operator or a distance are not part of a term.
 //
-//   text  "...LO/-" 0x80 0x81 "GOS KAI\x80..."   pattern LOGOS   →  hit at the "L"
+// Every hit is the offset of its first letter (a capital's "*"), handed to the sink in text
+// order, without a bound:
+//
+//   block  80 "KAI A)/NDRA" 80 "LO/-" | next block: EF 81 ... "GOS KAI/"
+//   pattern LOGOS (any)   →  hit at the "L" of "LO/-", told while the next block is scanned
+//   pattern KAI&&GOS      →  the first KAI, judged once the scan has passed it by 100 bytes
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "text/hit_list.h"
 #include "text/hit_sink.h"
 
 namespace kelidon::text {
@@ -67,35 +78,32 @@ class TextMatcher {
   explicit TextMatcher(int latin);
 
   // Parses the pattern, gives every term the anchors of `mode` (0 any, 1 prefix,
-  // 2 suffix, 3 exact word) and builds the tables. Returns the result list. A status
-  // other than 0 afterwards means no tables were built: nothing will be found.
-  HitList& Compile(std::string_view pattern, int mode, int type = 0);
-  // Forgets the hits and the state carried between blocks, keeping the compiled tables:
-  // one compiled pattern then scans text after text.
+  // 2 suffix, 3 exact word) and builds the tables. Returns the status: other than 0 means
+  // no tables were built, and nothing will be found.
+  int Compile(std::string_view pattern, int mode, int type = 0);
+  // Forgets the state carried between blocks and the hits not yet told, keeping the
+  // compiled tables: one compiled pattern then scans text after text.
   void Restart();
-  // Scans one block (its bytes up to the first 0 or 0xFE byte) whose first byte lies at
-  // file offset `offset`; appends the hits to the term lists and combines the new ones
-  // into the result list.
-  void Scan(std::span<const unsigned char> block, std::int64_t offset);
-  // Scans one block as above but hands every combined hit to the sink, in text order,
-  // instead of to the lists, so that no list bounds them. The operators judge as above:
-  // near, not near and followed by look at the second term's hits in this block and the
-  // blocks before it. A compiled pattern is scanned with one form of Scan only.
+  // Scans the lines of one block whose first byte lies at file offset `offset` and hands the
+  // sink every hit that is now decided, in text order. A block that does not follow the one
+  // scanned before is a new text: what was pending is told first (Finish).
   void Scan(std::span<const unsigned char> block, std::int64_t offset, HitSink& sink);
+  // The text ends: tells the hits still pending (a near operator waiting for the bytes after
+  // a hit) and forgets the state, as Restart does.
+  void Finish(HitSink& sink);
 
   // Where the term match that begins at `start` of one line's text ends: one past its
   // last pattern character and the diacritics written after it; `start` itself when no
   // term matches there. A word hyphenated at the line's end is matched to the line's end.
   //
   //   pattern AXAI (any)   text "KAI\\ A)XAIOI/"   start 5  →  10 ("A)XAI")
+  //   pattern I)HSOUS      text "*)IHSOU=S"         start 0  →  9
   std::size_t MatchEnd(std::string_view text, std::size_t start) const;
 
   int Status() const { return status_; }
-  HitList& Results() { return results_; }
   int TermCount() const { return term_count_; }
   const std::string& TermText(int t) const { return terms_[Slot(t)].text; }
   int TermAnchors(int t) const { return terms_[Slot(t)].anchors; }
-  const HitList* TermHits(int t) const { return terms_[Slot(t)].hits.get(); }
   int OperatorValue() const { return operator_; }
   int Distance() const { return distance_; }
   // The action of byte c in row k of term t (kMismatch outside the tables).
@@ -106,17 +114,29 @@ class TextMatcher {
     std::string text;
     int anchors = 0;
     int rows = 0;  // rows in use, the final row included
-    std::unique_ptr<HitList> hits;
+  };
+  // Where a term stands in the text being scanned.
+  struct TermState {
+    int row = 0;
+    std::int64_t start = 0;  // the offset of the byte its first element took: the hit
+    bool joining = false;    // a hyphen ended the line inside the term's word
   };
   static std::size_t Slot(int t) { return static_cast<std::size_t>(t < 0 || t > 1 ? 0 : t); }
 
   void Parse(std::string_view pattern, int mode);
   bool BuildTables(int t);
-  // Runs the tables over the block and calls term_hit(term, offset) for every term hit.
-  template <typename TermHit>
-  void ScanTerms(std::span<const unsigned char> block, std::int64_t offset, TermHit&& term_hit);
-  void Combine();
-  void CombineInto(HitSink& sink);
+  void ResetState();
+  // Runs the tables over the lines [first, end) of the block at `offset`.
+  void ScanLines(const unsigned char* data, std::size_t first, std::size_t end,
+                 std::int64_t offset);
+  // One byte (or a line end: 0x80) at offset `at` for term t; `hyphen_ends_line` says
+  // whether a hyphen here is the last byte of its line's text.
+  void Feed(int t, unsigned char c, std::int64_t at, bool hyphen_ends_line);
+  void TermHit(int t, std::int64_t at);
+  // The lowest offset a hit of term t not yet found can have.
+  std::int64_t Settled(int t) const;
+  // Hands over the hits that the bytes scanned so far decide.
+  void Combine(HitSink& sink, bool text_ended);
   unsigned char* Row(int t, int k) {
     return tables_.data() + static_cast<std::size_t>(t) * kRows * 256 +
            static_cast<std::size_t>(k) * 256;
@@ -140,12 +160,15 @@ class TextMatcher {
   // letter in both cases and the hyphen): the skip then compares 16 bytes at a time.
   std::array<unsigned char, 4> wake_bytes_{};
   int wake_count_ = 0;
-  HitList results_;
-  // The sink's path: the term hits of the block being scanned, and the last hit of the
-  // second term in the blocks before it (-1 while there is none), which is all of them
-  // that the near operators can still reach.
-  std::array<std::vector<std::int64_t>, kMaxTerms> block_hits_;
-  std::int64_t earlier_second_ = -1;
+
+  // The scan's state between blocks.
+  std::array<TermState, kMaxTerms> state_{};
+  int busy_ = 0;                   // terms away from row 0
+  std::int64_t next_offset_ = -1;  // where a block that follows the last one begins
+  std::int64_t scanned_to_ = 0;    // the offset of the next byte to scan
+  // Term hits found and not yet told: the first term's wait for the second term's hits
+  // within the distance, and either term's wait for the other's in "or".
+  std::array<std::deque<std::int64_t>, kMaxTerms> found_;
 };
 
 }  // namespace kelidon::text

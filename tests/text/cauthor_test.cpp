@@ -11,7 +11,6 @@
 
 #include "author_corpus_fixture.h"
 #include "corpus/paged_file.h"
-#include "text/hit_list.h"
 #include "text/hit_sink.h"
 #include "text/id_table.h"
 #include "text/search_observer.h"
@@ -191,19 +190,21 @@ TEST(CauthorSearchAll, SinkTakesEveryHitOfTheMatcherWorkByWork) {
   EXPECT_EQ(found, static_cast<int>(sink.hits.size()));
   EXPECT_TRUE(author.Results().empty());
 
-  // The matcher with its lists, fresh for every 8192-byte block, which holds fewer hits
-  // than a list.
+  // The matcher over the whole text, block by block, as a plain caller runs it.
   const std::string text = kelidon::testing::ReadFile(corpus.dir / "TLG0003.TXT");
-  std::vector<std::int64_t> want;
+  struct : HitSink {
+    void Take(std::int64_t offset) override { hits.push_back(offset); }
+    std::vector<std::int64_t> hits;
+  } plain;
+  TextMatcher matcher(0);
+  matcher.Compile("KAI", 3);
   for (std::size_t start = 0; start < text.size(); start += 8192) {
-    TextMatcher matcher(0);
-    HitList& results = matcher.Compile("KAI", 3);
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + start;
     matcher.Scan(std::span(bytes, std::min<std::size_t>(8192, text.size() - start)),
-                 static_cast<std::int64_t>(start));
-    ASSERT_LT(results.Count(), HitList::kCapacity - 1);
-    for (int i = 0; i < results.Count(); ++i) want.push_back(results.At(i));
+                 static_cast<std::int64_t>(start), plain);
   }
+  matcher.Finish(plain);
+  const std::vector<std::int64_t> want = plain.hits;
   EXPECT_EQ(sink.hits, want);
 
   // Work by work, as many as the source's lines hold.
@@ -218,7 +219,7 @@ TEST(CauthorSearchAll, SinkTakesEveryHitOfTheMatcherWorkByWork) {
     ++by_work[state.NumberOf('b')];
   }
   EXPECT_EQ(by_work, (std::map<int, int>{{1, per_work}, {2, per_work}}));
-  EXPECT_GT(per_work * 2, HitList::kCapacity);
+  EXPECT_GT(per_work * 2, 4096);  // more than a text's hits were once held
 }
 
 TEST_F(CauthorTest, SearchCurrentWorkKeepsOnlyTheWorksHits) {

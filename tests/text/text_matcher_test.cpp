@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "text/hit_list.h"
 #include "text/hit_sink.h"
 
 namespace kelidon::text {
@@ -22,21 +21,23 @@ std::vector<unsigned char> Block(std::string_view lines, bool end_byte = true) {
   return bytes;
 }
 
-std::vector<std::int32_t> Hits(HitList& list) {
-  std::vector<std::int32_t> out;
-  for (int i = 0; i < list.Count(); ++i) out.push_back(list.At(i));
-  return out;
-}
+// Collects what a scan hands to its sink.
+struct CollectingSink : HitSink {
+  void Take(std::int64_t offset) override { hits.push_back(static_cast<std::int32_t>(offset)); }
+  std::vector<std::int32_t> hits;
+};
 
-// The hits in one block; a blank is added after the text so that its last word is
-// followed by something (a word right before the end-of-block byte is never found).
+// The hits in one block, the text ended after it; a blank is added after the text so that
+// its last word is followed by something.
 std::vector<std::int32_t> Find(std::string_view pattern, int mode, std::string_view lines,
                                int latin = 0, std::string_view after = " ") {
   TextMatcher matcher(latin);
-  HitList& results = matcher.Compile(pattern, mode);
+  matcher.Compile(pattern, mode);
   const auto block = Block(std::string(lines) + std::string(after));
-  matcher.Scan(block, 0);
-  return Hits(results);
+  CollectingSink sink;
+  matcher.Scan(block, 0, sink);
+  matcher.Finish(sink);
+  return sink.hits;
 }
 
 struct Case {
@@ -64,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BreathingIgnored", "ANHR", 0, 0, "$A)NHR", {1}},
         Case{"LowerCasePatternAndText", "logos", 0, 0, "$logos", {1}},
         Case{"HyphenAtLineEnd", "LOGOS", 0, 0, "$KAI LO-$GOS KAI", {5}},
-        Case{"HyphenSkipsRestOfLine", "KAI", 0, 0, "$A-B KAI$KAI", {9}},
+        Case{"HyphenInsideALinePartsWords", "KAI", 0, 0, "$A-B KAI$KAI", {5, 9}},
+        Case{"HyphenInsideALineEndsAnExactWord", "A", 3, 0, "$A-B A-$A", {1}},
         Case{"LatinIJUV", "IULIUS", 0, 1, "$IVLIVS Iulius", {1, 8}},
         // The edition's brackets inside a word, as the word index reads it.
         Case{
@@ -75,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AdjacentWords", "LOGOS", 0, 0, "$LOGOSLOGOS", {1, 6}},
         Case{"ExactAtLineEnd", "A)NHR", 3, 0, "$KAI A)NHR$KAI", {5}},
         Case{"ExactNotBeforeLetter", "A)NHR", 3, 0, "$KAI A)NHRA KAI", {}},
-        Case{"ExactAtLineStartPointsIntoIdBytes", "KAI", 3, 0, "\x81$KAI", {1}},
+        Case{"ExactAtLineStartIsItsFirstLetter", "KAI", 3, 0, "\x81$KAI", {2}},
+        Case{"LineEndEndsAWord", "LOGOS", 0, 0, "$LO$GOS", {}},
         Case{"PrefixMode", "LOG", 1, 0, "$LOGOS ALOGOS", {1}},
         Case{"SuffixMode", "GOS", 2, 0, "$LOGOS GOSA", {3}},
         Case{"AnchorsInPattern", "\\<LOG", 0, 0, "$LOGOS ALOGOS", {1}},
@@ -139,8 +142,10 @@ TEST(TextMatcher, BadPatternsAndFlagsGiveAStatus) {
     m.Compile(c.pattern, 0, c.type);
     EXPECT_EQ(m.Status(), c.status) << c.pattern;
     const auto block = Block("$" + c.pattern);
-    m.Scan(block, 0);
-    EXPECT_EQ(m.Results().Count(), 0) << c.pattern;
+    CollectingSink sink;
+    m.Scan(block, 0, sink);
+    m.Finish(sink);
+    EXPECT_TRUE(sink.hits.empty()) << c.pattern;
   }
   TextMatcher m(0);
   m.Compile(std::string(31, 'A'), 0);
@@ -158,8 +163,10 @@ TEST(TextMatcher, BuildsTheRowsAsDescribed) {
   EXPECT_EQ(m.ActionAt(0, 0, 0x81), TextMatcher::kAdvance);
   EXPECT_EQ(m.ActionAt(0, 1, 'l'), TextMatcher::kAdvance);
   EXPECT_EQ(m.ActionAt(0, 1, ')'), TextMatcher::kIgnore);
-  EXPECT_EQ(m.ActionAt(0, 1, 0x90), TextMatcher::kIgnore);
-  EXPECT_EQ(m.ActionAt(0, 1, '-'), TextMatcher::kLineEndHyphen);
+  EXPECT_EQ(m.ActionAt(0, 0, '*'), TextMatcher::kMismatch);   // no word begins inside one
+  EXPECT_EQ(m.ActionAt(0, 1, 0x90), TextMatcher::kMismatch);  // a line's end ends a word
+  EXPECT_EQ(m.ActionAt(0, 1, '-'), TextMatcher::kMismatch);
+  EXPECT_EQ(m.ActionAt(0, 2, '-'), TextMatcher::kLineEndHyphen);
   EXPECT_EQ(m.ActionAt(0, 1, ';'), TextMatcher::kMismatch);
   EXPECT_EQ(m.ActionAt(0, 3, '\\'), TextMatcher::kAdvance);
   EXPECT_EQ(m.ActionAt(0, 4, ','), TextMatcher::kMatchComplete);
@@ -178,78 +185,28 @@ TEST(TextMatcher, BlockEndsAndDamagedBlocks) {
   EXPECT_EQ(Find("?", 2, "$AB C", 0, ""), (std::vector<std::int32_t>{2, 3, 4}));
   // A block without its end byte or zeros ends with its bytes.
   TextMatcher m(0);
-  HitList& results = m.Compile("LOGOS", 0);
+  m.Compile("LOGOS", 0);
   std::vector<unsigned char> bytes = {0x80, 'L', 'O', 'G', 'O', 'S', ' ', 'L', 'O', '-'};
-  m.Scan(bytes, 8192);
-  EXPECT_EQ(Hits(results), std::vector<std::int32_t>{8193});
-}
-
-TEST(TextMatcher, NearJudgesWithinThisBlockAndTheOnesBefore) {
-  TextMatcher m(0);
-  HitList& results = m.Compile("#20LOGOS&&QEOS", 0);
-  m.Scan(Block("$xxxxxxxxxx QEOS "), 0);
-  m.Scan(Block("$LOGOS "), 20);  // QEOS at 12, LOGOS at 21: near
-  m.Scan(Block("$xxxxxxxxxxxxxxxxxxxxxxxLOGOS "), 8192);
-  m.Scan(Block("$QEOS "), 8192 + 30);  // a later block's QEOS does not count
-  EXPECT_EQ(Hits(results), std::vector<std::int32_t>{21});
-}
-
-TEST(TextMatcher, FullListDropsFurtherHits) {
-  TextMatcher m(0);
-  HitList& results = m.Compile("A", 0);
-  std::string text = "$";
-  for (int i = 0; i < 5000; ++i) text += "A ";
-  for (int b = 0; b < 2; ++b) m.Scan(Block(text), b * 16384);
-  EXPECT_EQ(results.Count(), 4095);
-  EXPECT_EQ(m.TermHits(0)->Status(), HitList::kFull);
-}
-
-// Collects what a scan hands to its sink.
-struct CollectingSink : HitSink {
-  void Take(std::int64_t offset) override { hits.push_back(offset); }
-  std::vector<std::int64_t> hits;
-};
-
-TEST(TextMatcher, SinkTakesWhatTheListsHoldForEveryOperator) {
-  // Three blocks in text order: the second's first LOGOS is near the first block's last
-  // QEOS, the third's last LOGOS is near none.
-  const std::vector<std::pair<std::string, std::int64_t>> blocks = {
-      {"$xxxxxxxxxx QEOS LOGOS xxxxxxxxxxxxxxxxxxxxxxx QEOS ", 0},
-      {"$LOGOS xxxxxxxxxxxxxxxxxxxxxxxxxxxx LOGOS QEOS LOGOS ", 60},
-      {"$QEOS LOGOS xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx LOGOS ", 8192}};
-  for (const char* pattern :
-       {"LOGOS", "LOGOS||QEOS", "QEOS||LOGOS", "#20LOGOS&&QEOS", "#20LOGOS&!QEOS", "#20LOGOS&<QEOS",
-        "#0LOGOS&&QEOS", "#9999LOGOS&&QEOS", "#9999LOGOS&!QEOS"}) {
-    TextMatcher listed(0), streamed(0);
-    HitList& results = listed.Compile(pattern, 3);
-    streamed.Compile(pattern, 3);
-    CollectingSink sink;
-    for (const auto& [text, offset] : blocks) {
-      listed.Scan(Block(text), offset);
-      streamed.Scan(Block(text), offset, sink);
-    }
-    const std::vector<std::int32_t> want = Hits(results);
-    EXPECT_EQ(sink.hits, std::vector<std::int64_t>(want.begin(), want.end())) << pattern;
-  }
+  CollectingSink sink;
+  m.Scan(bytes, 8192, sink);
+  m.Finish(sink);
+  EXPECT_EQ(sink.hits, std::vector<std::int32_t>{8193});
 }
 
 TEST(TextMatcher, AnEmptyBlockHoldsNoHit) {
-  // A read that got no bytes gives a block without data: both scans pass over it.
-  TextMatcher listed(0), streamed(0);
-  HitList& results = listed.Compile("LOGOS", 0);
-  streamed.Compile("LOGOS", 0);
+  // A read that got no bytes gives a block without data: the scan passes over it.
+  TextMatcher m(0);
+  m.Compile("LOGOS", 0);
   CollectingSink sink;
-  listed.Scan(std::span<const unsigned char>(), 0);
-  streamed.Scan(std::span<const unsigned char>(), 0, sink);
-  listed.Scan(Block("$LOGOS "), 8192);
-  streamed.Scan(Block("$LOGOS "), 8192, sink);
-  EXPECT_EQ(Hits(results), std::vector<std::int32_t>{8193});
-  EXPECT_EQ(sink.hits, std::vector<std::int64_t>{8193});
+  m.Scan(std::span<const unsigned char>(), 0, sink);
+  m.Scan(Block("$LOGOS "), 8192, sink);
+  m.Finish(sink);
+  EXPECT_EQ(sink.hits, std::vector<std::int32_t>{8193});
 }
 
-TEST(TextMatcher, SinkTakesEveryHitBeyondTheListsCapacity) {
-  // Two blocks, each 5000 times the same words: a hit list's 4095 entries fill in the
-  // first. `at` are the hits' places within the words.
+TEST(TextMatcher, SinkTakesEveryHitOfALongText) {
+  // Two texts, each 5000 times the same words: more than the 4095 hits a text once kept.
+  // `at` are the hits' places within the words.
   struct {
     const char* pattern;
     std::string words;
@@ -258,37 +215,20 @@ TEST(TextMatcher, SinkTakesEveryHitBeyondTheListsCapacity) {
       {"A", "A ", {0}}, {"A||B", "A B ", {0, 2}}, {"#3A&&B", "A B ", {0}}, {"#3A&!C", "A B ", {0}}};
   for (const auto& c : cases) {
     std::string text = "$";
-    std::vector<std::int64_t> want;
+    std::vector<std::int32_t> want;
     for (std::int64_t block = 0; block < 2; ++block)
       for (std::int64_t i = 0; i < 5000; ++i)
         for (const std::int64_t at : c.at)
-          want.push_back(block * 16384 + 1 + i * static_cast<std::int64_t>(c.words.size()) + at);
+          want.push_back(static_cast<std::int32_t>(
+              block * 16384 + 1 + i * static_cast<std::int64_t>(c.words.size()) + at));
     for (int i = 0; i < 5000; ++i) text += c.words;
     TextMatcher m(0);
     m.Compile(c.pattern, 0);
     CollectingSink sink;
     for (int b = 0; b < 2; ++b) m.Scan(Block(text), b * 16384, sink);
+    m.Finish(sink);
     EXPECT_EQ(sink.hits, want) << c.pattern;
-    EXPECT_EQ(m.Results().Count(), 0) << c.pattern;
   }
-}
-
-TEST(HitList, CursorAndLimits) {
-  HitList list(4);
-  EXPECT_TRUE(list.Push(10));
-  EXPECT_TRUE(list.Push(20));
-  EXPECT_TRUE(list.Push(30));
-  EXPECT_FALSE(list.Push(40));
-  EXPECT_EQ(list.Status(), HitList::kFull);
-  EXPECT_EQ(list.Count(), 3);
-  EXPECT_EQ(list.Previous(), -1);
-  EXPECT_EQ(list.Status(), HitList::kReadPastEnd);
-  EXPECT_EQ(list.Next(), 10);
-  EXPECT_EQ(list.Next(), 20);
-  EXPECT_EQ(list.Previous(), 20);
-  EXPECT_EQ(list.Next(), 20);
-  EXPECT_EQ(list.Next(), 30);
-  EXPECT_EQ(list.Next(), -1);
 }
 
 }  // namespace
