@@ -13,9 +13,15 @@
 // block's first ID run (damage) belong to no line and are passed over.
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "corpus/record_text.h"
 #include "text/citation_state.h"
@@ -72,7 +78,8 @@ struct BlockLineSpan {
   BlockLinesEnd how = BlockLinesEnd::kBlockEnd;
 };
 
-inline BlockLineSpan LinesOfBlock(std::span<const unsigned char> bytes) {
+// The span as the walker finds it, line by line: the plain form of LinesOfBlock.
+inline BlockLineSpan LinesOfBlockByLine(std::span<const unsigned char> bytes) {
   BlockLineSpan span;
   bool any = false;
   span.how = WalkBlockLines(
@@ -85,6 +92,72 @@ inline BlockLineSpan LinesOfBlock(std::span<const unsigned char> bytes) {
       },
       [](std::size_t) { return false; });
   if (!any) span.first = span.end = 0;
+  return span;
+}
+
+namespace block_lines_detail {
+
+// Bit i set where byte `from + i` has bit 7 set (an ID byte), for up to 64 bytes.
+inline std::uint64_t IdMask(const unsigned char* data, std::size_t from, std::size_t to) {
+  std::uint64_t mask = 0;
+  std::size_t i = from;
+#if defined(__SSE2__)
+  for (int k = 0; k < 4 && i + 16 <= to; ++k, i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(chunk)))
+            << (i - from);
+  }
+#endif
+  for (; i < to && i < from + 64; ++i)
+    if (data[i] & 0x80) mask |= std::uint64_t{1} << (i - from);
+  return mask;
+}
+
+}  // namespace block_lines_detail
+
+// The same span found fast: the ID bytes are found 16 at a time, and only the runs that can
+// end the lines (a flag, an operation with operands) are read; most runs are one byte, an
+// operation without operands (80 "z := z + 1"). Agrees with LinesOfBlockByLine on every
+// block.
+inline BlockLineSpan LinesOfBlock(std::span<const unsigned char> bytes) {
+  const unsigned char* const data = bytes.data();
+  std::size_t limit = bytes.size();
+  if (limit == 0) return {};
+  // The lines end at the first zero byte (the filler).
+  if (const void* zero = std::memchr(data, 0, limit))
+    limit = static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - data);
+  const std::span<const unsigned char> lines = bytes.first(limit);
+  BlockLineSpan span;
+  bool any = false;
+  bool previous_id = false;  // the byte before the 64 looked at has bit 7 set
+  for (std::size_t from = 0; from < limit; from += 64) {
+    const std::size_t to = std::min(limit, from + 64);
+    const std::uint64_t ids = block_lines_detail::IdMask(data, from, to);
+    // A run begins at an ID byte after a text byte.
+    std::uint64_t starts = ids & ~((ids << 1) | (previous_id ? 1u : 0u));
+    previous_id = to - from == 64 ? (ids >> 63) != 0 : false;
+    while (starts != 0) {
+      const std::size_t p = from + static_cast<std::size_t>(std::countr_zero(starts));
+      starts &= starts - 1;
+      if (!any) span.first = p;
+      any = true;
+      const unsigned char op = data[p];
+      const bool alone = p + 1 >= limit || !(data[p + 1] & 0x80);
+      // One byte below 0xE0 whose operation takes no operand: a plain line start.
+      if (alone && op < 0xE0 && (op & 0x0F) < 8) continue;
+      const IdRun run = SkipIdRun(lines, p);
+      if (run.AnyFlag()) {
+        span.end = p;
+        span.how = run.end_of_text ? BlockLinesEnd::kTextEnd
+                   : run.error     ? BlockLinesEnd::kError
+                                   : BlockLinesEnd::kBlockEnd;
+        if (p == span.first) span.first = span.end = 0;  // the first run ended the lines
+        return span;
+      }
+    }
+  }
+  if (!any) return {};
+  span.end = limit;
   return span;
 }
 

@@ -379,58 +379,75 @@ void TextMatcher::TermHit(int t, std::int64_t at) {
   found_[Slot(t)].push_back(at);
 }
 
-void TextMatcher::Feed(int t, unsigned char c, std::int64_t at, bool hyphen_ends_line) {
-  TermState& s = state_[Slot(t)];
-  if (s.joining) {
-    // The word goes on after the next line's ID bytes.
-    if (c >= 128) return;
-    s.joining = false;
-  }
-  const unsigned char* table = Row(t, 0);
-  const int first_element_row = (terms_[Slot(t)].anchors & kWordStart) ? 1 : 0;
-  for (;;) {
-    unsigned char action = table[static_cast<std::size_t>(s.row) * 256 + c];
-    if (action == kLineEndHyphen) {
-      if (hyphen_ends_line) {
-        s.joining = true;
-        return;
-      }
-      // A hyphen inside a line parts words: it ends one in the final row and breaks one
-      // anywhere else.
-      action = s.row == terms_[Slot(t)].rows - 1 ? kMatchComplete : kMismatch;
-    }
-    if (action == kMismatch) {
-      if (s.row != 0) {
-        s.row = 0;
-        --busy_;
-        continue;  // the same byte again, from row 0
-      }
-    } else if (action == kAdvance) {
-      if (s.row == 0) ++busy_;
-      if (s.row == first_element_row) s.start = at;
-      ++s.row;
-    } else if (action == kMatchComplete) {
-      const bool was_busy = s.row != 0;
-      if (s.row == first_element_row) s.start = at;  // the first element ended the word
-      TermHit(t, s.start);
-      if (was_busy) --busy_;
-      s.row = 0;
-      // The byte that ended this word may begin the next one ("A)NHR A)NHR" in exact
-      // mode: the blank is both the end and the next start).
-      if (was_busy) continue;
-    }
-    return;
-  }
-}
-
+// The scan of a block's lines for `Terms` terms (1 or 2), its state in locals: one table
+// lookup per byte and term, the terms' rows kept in registers between the skips.
+template <int Terms>
 void TextMatcher::ScanLines(const unsigned char* data, std::size_t first, std::size_t end,
                             std::int64_t offset) {
-  const int terms = term_count_;
+  int row[Terms], first_row[Terms], final_row[Terms];
+  std::int64_t start[Terms];
+  bool joining[Terms];
+  const unsigned char* table[Terms];
+  bool end_anchored[Terms];
+  for (int t = 0; t < Terms; ++t) {
+    row[t] = state_[t].row;
+    start[t] = state_[t].start;
+    joining[t] = state_[t].joining;
+    table[t] = Row(t, 0);
+    first_row[t] = (terms_[t].anchors & kWordStart) ? 1 : 0;
+    final_row[t] = terms_[t].rows - 1;
+    end_anchored[t] = (terms_[t].anchors & kWordEnd) != 0;
+  }
+  int busy = busy_;
+
+  // One byte (or a line's end: 0x80) at offset `at` for term t; `hyphen_ends_line` says
+  // whether a hyphen here is the last byte of its line's text.
+  const auto feed = [&](int t, unsigned char c, std::int64_t at, bool hyphen_ends_line) {
+    if (joining[t]) {
+      // The word goes on after the next line's ID bytes.
+      if (c >= 128) return;
+      joining[t] = false;
+    }
+    for (;;) {
+      unsigned char action = table[t][static_cast<std::size_t>(row[t]) * 256 + c];
+      if (action == kLineEndHyphen) {
+        if (hyphen_ends_line) {
+          joining[t] = true;
+          return;
+        }
+        // A hyphen inside a line parts words: it ends one after a word-end anchor's last
+        // element and breaks one anywhere else.
+        action = row[t] == final_row[t] && end_anchored[t] ? kMatchComplete : kMismatch;
+      }
+      if (action == kMismatch) {
+        if (row[t] != 0) {
+          row[t] = 0;
+          --busy;
+          continue;  // the same byte again, from row 0
+        }
+      } else if (action == kAdvance) {
+        if (row[t] == 0) ++busy;
+        if (row[t] == first_row[t]) start[t] = at;
+        ++row[t];
+      } else if (action == kMatchComplete) {
+        const bool was_busy = row[t] != 0;
+        if (row[t] == first_row[t]) start[t] = at;  // the first element ended the word
+        TermHit(t, start[t]);
+        if (was_busy) --busy;
+        row[t] = 0;
+        // The byte that ended this word may begin the next one ("A)NHR A)NHR" in exact
+        // mode: the blank is both the end and the next start).
+        if (was_busy) continue;
+      }
+      return;
+    }
+  };
+
   const bool* quiet = quiet_.data();
   const bool* resetting = resetting_.data();
   std::size_t pos = first;
   while (pos < end) {
-    if (busy_ == 0) {
+    if (busy == 0) {
       // Every term is in row 0 here. Skip to the next byte that may begin a word, then
       // step back to just after the last byte that leaves every term in row 0, and go
       // on byte by byte from there (a blank, a capital's marks before the word).
@@ -445,29 +462,45 @@ void TextMatcher::ScanLines(const unsigned char* data, std::size_t first, std::s
     }
     const unsigned char c = data[pos];
     const auto at = static_cast<std::int64_t>(pos) + offset;
-    if (c == '*') {
+    if (c == '*') [[unlikely]] {
       // A capital: its marks stand before its letter ("*)I"); the terms read the letter
       // first, then the marks, as in a small letter ("I)"), the letter at the "*".
       std::size_t letter = pos + 1;
       while (letter < end && IsCapitalMark(data[letter])) ++letter;
       if (letter < end && IsLetter(data[letter])) {
-        for (int t = 0; t < terms; ++t) {
-          Feed(t, c, at, false);
-          Feed(t, data[letter], at, false);
+        for (int t = 0; t < Terms; ++t) {
+          feed(t, c, at, false);
+          feed(t, data[letter], at, false);
           for (std::size_t m = pos + 1; m < letter; ++m)
-            Feed(t, data[m], static_cast<std::int64_t>(m) + offset, false);
+            feed(t, data[m], static_cast<std::int64_t>(m) + offset, false);
         }
         pos = letter + 1;
         continue;
       }
     }
     const bool hyphen_ends_line = c == '-' && (pos + 1 == end || data[pos + 1] >= 128);
-    for (int t = 0; t < terms; ++t) Feed(t, c, at, hyphen_ends_line);
+    for (int t = 0; t < Terms; ++t) feed(t, c, at, hyphen_ends_line);
     ++pos;
   }
   // The lines' end is a line's end (the next block begins with a line), unless a hyphen
   // joins a word to the next block's first line.
-  for (int t = 0; t < terms; ++t) Feed(t, kLineEnd, static_cast<std::int64_t>(end) + offset, false);
+  for (int t = 0; t < Terms; ++t) feed(t, kLineEnd, static_cast<std::int64_t>(end) + offset, false);
+
+  for (int t = 0; t < Terms; ++t) {
+    state_[t].row = row[t];
+    state_[t].start = start[t];
+    state_[t].joining = joining[t];
+  }
+  busy_ = busy;
+}
+
+void TextMatcher::ScanSpan(const unsigned char* data, std::size_t first, std::size_t end,
+                           std::int64_t offset) {
+  if (term_count_ == 1) {
+    ScanLines<1>(data, first, end, offset);
+  } else {
+    ScanLines<2>(data, first, end, offset);
+  }
 }
 
 void TextMatcher::Scan(std::span<const unsigned char> block, std::int64_t offset, HitSink& sink) {
@@ -475,13 +508,34 @@ void TextMatcher::Scan(std::span<const unsigned char> block, std::int64_t offset
   if (next_offset_ >= 0 && offset != next_offset_) Finish(sink);
   next_offset_ = offset + static_cast<std::int64_t>(block.size());
   if (!block.empty()) {
-    const BlockLineSpan lines = LinesOfBlock(block);
-    ScanLines(block.data(), lines.first, lines.end, offset);
-    if (lines.how != BlockLinesEnd::kBlockEnd) {
-      // The text ends here, or its next lines are unknown: no word goes on past them.
-      for (TermState& s : state_) s.joining = false;
+    // A sound block's lines run from its first byte to its end-of-block run, and the filler
+    // follows: its bytes up to the first zero are scanned as they are, the end-of-block run
+    // reading as a line's end. Only a block in which something was found needs the walk of
+    // its lines, to make sure they hold it; one whose lines end otherwise (damage) is
+    // scanned again over its lines alone.
+    std::size_t limit = block.size();
+    if (const void* zero = std::memchr(block.data(), 0, limit))
+      limit = static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - block.data());
+    const std::array<TermState, kMaxTerms> before = state_;
+    const int busy_before = busy_;
+    const std::array<std::size_t, kMaxTerms> found_before = {found_[0].size(), found_[1].size()};
+    ScanSpan(block.data(), 0, limit, offset);
+    const bool found = found_[0].size() != found_before[0] || found_[1].size() != found_before[1];
+    if (found || state_[0].joining || state_[1].joining) {
+      const BlockLineSpan lines = LinesOfBlock(block);
+      bool sound = lines.how == BlockLinesEnd::kBlockEnd && lines.first == 0;
+      for (std::size_t i = lines.end; sound && i < limit; ++i) sound = block[i] >= 128;
+      if (!sound) {
+        state_ = before;
+        busy_ = busy_before;
+        for (int t = 0; t < kMaxTerms; ++t) found_[Slot(t)].resize(found_before[Slot(t)]);
+        ScanSpan(block.data(), lines.first, lines.end, offset);
+        // The text ends here, or its next lines are unknown: no word goes on past them.
+        if (lines.how != BlockLinesEnd::kBlockEnd)
+          for (TermState& s : state_) s.joining = false;
+        if (lines.how == BlockLinesEnd::kError) sink.BrokenRun(offset);
+      }
     }
-    if (lines.how == BlockLinesEnd::kError) sink.BrokenRun(offset);
   }
   scanned_to_ = next_offset_;
   Combine(sink, false);

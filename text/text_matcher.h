@@ -126,12 +126,11 @@ class TextMatcher {
   void Parse(std::string_view pattern, int mode);
   bool BuildTables(int t);
   void ResetState();
-  // Runs the tables over the lines [first, end) of the block at `offset`.
+  // Runs the tables of `Terms` terms over the lines [first, end) of the block at `offset`.
+  template <int Terms>
   void ScanLines(const unsigned char* data, std::size_t first, std::size_t end,
                  std::int64_t offset);
-  // One byte (or a line end: 0x80) at offset `at` for term t; `hyphen_ends_line` says
-  // whether a hyphen here is the last byte of its line's text.
-  void Feed(int t, unsigned char c, std::int64_t at, bool hyphen_ends_line);
+  void ScanSpan(const unsigned char* data, std::size_t first, std::size_t end, std::int64_t offset);
   void TermHit(int t, std::int64_t at);
   // The lowest offset a hit of term t not yet found can have.
   std::int64_t Settled(int t) const;
