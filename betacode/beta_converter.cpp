@@ -182,6 +182,8 @@ class Parser {
     // small sigma is final at a word end.
     unsigned form = accent_;
     if (sigma && capital_ == 0 && accent_ == 0 && WordEndsAt(text_, at)) form = 2;
+    // No breathing or mark sits on a small sigma: "LO/GOS)" is λόγος, not λόγος̓.
+    if (sigma && capital_ == 0) breathing_ = mark_ = 0;
     const char16_t code = table_->Code(row, CompositionTable::Variant(form, breathing_, mark_));
     const bool ok = code != 0 ? Emit(code) : EmitLetterWithMarks(row, sigma ? form : 0, sigma);
     pending_ = 0;

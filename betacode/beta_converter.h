@@ -10,6 +10,8 @@
 //   *)/ANQRWPOS  (Greek)  →  U+1F0C ν θ ρ ω π ο ς      (Α U+0313 U+0301, composed: Ἄ)
 //   E(=KE        (Greek)  →  U+1F11 U+0342 κ ε         (no precomposed ἑ͂)
 //   &CAESAR$     (Greek)  →  C A E S A R                  (& switches to Latin, $ back)
+//   LO/GOS)      (Greek)  →  λ ό γ ο ς                    (a sigma carries no breathing
+//                                                         or mark: they are dropped)
 //
 // Stage 2 looks each code up in the character map built from the font description files
 // (high byte: font number 1-16, low byte: glyph byte in that font); a code that the font

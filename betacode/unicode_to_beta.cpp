@@ -410,11 +410,12 @@ class BetaWriter {
       if ((kind & mark) && (kind & letter_.marks)) return false;
     if (letter_.kind == Kind::kLatinLetter) return (kLatinMarks & mark) != 0;
     if ((kGreekMarks & mark) == 0) return false;
+    // A small sigma carries no mark (BetaConverter drops them); a capital's number takes
+    // the accent's place.
+    if (letter_.letter == 'S') return (letter_.form & kCapital) && (mark & kAccents) == 0;
     // The one mark field is iota subscript under α η ω and diaeresis on ι υ.
     if (mark == kDiaeresis) return !CompositionTable::MarkIsIota(letter_.letter, false);
-    if (mark == kIotaSubscript) return CompositionTable::MarkIsIota(letter_.letter, true);
-    // A sigma's number takes the accent's place.
-    return !((mark & kAccents) && letter_.letter == 'S');
+    return mark != kIotaSubscript || CompositionTable::MarkIsIota(letter_.letter, true);
   }
 
   void FlushLetter() {

@@ -61,9 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Letters the tables lack: composed where Unicode has them, marks where not.
         CodeCase{kGreek, "A)\\| W(\\| H(/| I=+ U=+ U\\+ U)\\",
                  u"\u1F82 \u1FA3 \u1F95 \u1FD7 \u1FE7 \u1FE2 \u1F52"},
-        CodeCase{kGreek, "E(=KE PRAU+\\S E= O| S)",
+        CodeCase{kGreek, "E(=KE PRAU+\\S E= O|",
                  u"\u1F11\u0342\u03BA\u03B5 \u03C0\u03C1\u03B1\u1FE2\u03C2 \u03B5\u0342 "
-                 u"\u03BF\u0345 \u03C2\u0313"},
+                 u"\u03BF\u0345"},
         // Elision in Greek is the right single quotation mark; Latin keeps its apostrophe.
         CodeCase{kGreek, "D' A)P' &d'", u"\u03B4\u2019 \u1F00\u03C0\u2019 d'"},
         CodeCase{kGreek, "V *V J *J", u"\u03DD \u03DC j J"},
@@ -99,6 +99,33 @@ TEST(BetaConverterTest, CodeBufferHoldsAtMost1023Codes) {
   char16_t small[4];
   EXPECT_EQ(conv.ParseCodes("ABCDEF", small, 4), 3u);
   EXPECT_EQ(small[3], 0);
+}
+
+// "LO/GOS)" used to give ς with a combining psili (λόγος̓). A small sigma carries no
+// breathing and no mark: whatever follows it of these is dropped; its form stays.
+TEST(BetaConverterTest, BreathingAfterFinalSigmaIsDropped) {
+  const struct {
+    int alphabet;
+    const char* beta;
+    const char* text;
+  } cases[] = {
+      {kGreek, "LO/GOS)", "λόγος"},
+      {kGreek, "LO/GOS(", "λόγος"},
+      {kGreek, "LO/GOS), KAI/", "λόγος, καί"},
+      {kGreek, "LO/GOS+ LO/GOS|", "λόγος λόγος"},
+      {kGreek, "LO/GOS)(|+", "λόγος"},
+      {kGreek, "S)A S(|A", "σα σα"},
+      {kGreek, "S1) S2( S3+ S3)", "σ ς ϲ ϲ"},
+      {kGreek, ")S (S1 +S3", "ς σ ϲ"},               // waiting for the sigma before it came
+      {kGreek, "LO/GOS)/ LO/GOS/)", "λόγοσ λόγοσ"},  // an accent is the sigma's form (S1)
+      {kLatin, "s) s+", "s) s\u0308"},  // Latin has a parenthesis, and s with a diaeresis
+  };
+  for (const auto& c : cases) {
+    BetaConverter conv;
+    conv.SetStartAlphabet(c.alphabet);
+    EXPECT_EQ(conv.ConvertToUnicode(c.beta), c.text) << c.beta;
+    EXPECT_EQ(Utf8(Codes(conv, c.beta)), c.text) << c.beta;
+  }
 }
 
 TEST(BetaConverterTest, BadSettingsFallBackAndRaiseFlags) {
