@@ -34,7 +34,7 @@ std::string Nfc(const std::string& utf8) {
 
 std::string Utf8(char32_t code) {
   std::string out;
-  AppendUtf8(static_cast<char16_t>(code), out);
+  AppendUtf8(code, out);
   return out;
 }
 
