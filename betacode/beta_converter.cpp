@@ -13,7 +13,7 @@ namespace kelidon::betacode {
 namespace {
 
 constexpr unsigned kMaxNumber = 1000000;  // "^99999999999" must not overflow
-constexpr char16_t kLunateSigma = 0x03F2;
+constexpr char32_t kLunateSigma = 0x03F2;
 
 // The text up to its first zero byte or byte of 128 or more (where a corpus line ends
 // and the next line's ID bytes begin).
@@ -92,7 +92,8 @@ bool WordFollowsAt(std::string_view text, std::size_t pos) {
 template <class Sink>
 class Parser {
  public:
-  Parser(std::string_view text, int alphabet, Sink& sink) : text_(LineText(text)), sink_(sink) {
+  Parser(std::string_view text, int alphabet, Sink& sink, UnknownCodes& unknown)
+      : text_(LineText(text)), sink_(sink), unknown_(unknown) {
     SetAlphabet(alphabet == kGreek);
   }
 
@@ -122,7 +123,7 @@ class Parser {
         case '(':
           if (greek_) {
             breathing_ = c == '(' ? 2 : 1;
-          } else if (!Flush(pos_) || !Emit(static_cast<char16_t>(c))) {
+          } else if (!Flush(pos_) || !Emit(static_cast<char32_t>(c))) {
             return;
           }
           break;
@@ -145,18 +146,23 @@ class Parser {
   // writes it begins.
   static constexpr bool kTraced = requires(Sink & s) { s.Source(std::size_t{}); };
 
-  bool Emit(char16_t c) {
+  bool Emit(char32_t c) {
     if constexpr (kTraced) sink_.Source(source_);
     return sink_.Emit(c);
   }
   // A code that can leave the line out of NFC: a combining mark or U+037E.
-  bool EmitToCompose(char16_t c) {
+  bool EmitToCompose(char32_t c) {
     needs_composition_ = true;
     return Emit(c);
   }
+  // A numbered code the tables have no character for is shown, not lost.
+  bool EmitUnknown(char sign, unsigned number) {
+    unknown_.Add(sign, number);
+    return Emit(kUnknownCodeMark);
+  }
   bool EmitBlanks(unsigned n) {
     for (unsigned i = 0; i < n; ++i)
-      if (!Emit(u' ')) return false;
+      if (!Emit(U' ')) return false;
     return true;
   }
 
@@ -182,7 +188,9 @@ class Parser {
     // small sigma is final at a word end.
     unsigned form = accent_;
     if (sigma && capital_ == 0 && accent_ == 0 && WordEndsAt(text_, at)) form = 2;
-    const char16_t code = table_->Code(row, CompositionTable::Variant(form, breathing_, mark_));
+    // No breathing or mark sits on a small sigma: "LO/GOS)" is λόγος, not λόγος̓.
+    if (sigma && capital_ == 0) breathing_ = mark_ = 0;
+    const char32_t code = table_->Code(row, CompositionTable::Variant(form, breathing_, mark_));
     const bool ok = code != 0 ? Emit(code) : EmitLetterWithMarks(row, sigma ? form : 0, sigma);
     pending_ = 0;
     capital_ = accent_ = breathing_ = mark_ = 0;
@@ -197,12 +205,12 @@ class Parser {
   // Unicode has the precomposed character (*)=W| → ᾮ) and leaves as they are where it
   // has none (E(= → ἑ͂).
   [[gnu::noinline]] bool EmitLetterWithMarks(unsigned row, unsigned sigma_form, bool sigma) {
-    char16_t base = table_->Code(row, CompositionTable::Variant(sigma_form, 0, 0));
+    char32_t base = table_->Code(row, CompositionTable::Variant(sigma_form, 0, 0));
     if (base == 0) base = table_->Code(row, 0);
     if (base == 0) return true;
     if (!Emit(base)) return false;
     const bool iota = mark_ != 0 && greek_ && CompositionTable::MarkIsIota(row, iota_mark_);
-    char16_t codes[CompositionTable::kMaxLetterCodes];
+    char32_t codes[CompositionTable::kMaxLetterCodes];
     const std::size_t n = CompositionTable::LetterWithMarks(
         base, sigma ? 0 : accent_, breathing_, mark_ != 0 && !iota, iota, greek_, codes);
     for (std::size_t i = 1; i < n; ++i)
@@ -216,11 +224,11 @@ class Parser {
     const char c = text_[pos_++];
     switch (c) {
       case '\n':
-        return Flush(here) && Emit(u'\n');
+        return Flush(here) && Emit(U'\n');
       case ' ':
-        return Flush(here) && Emit(u' ');
+        return Flush(here) && Emit(U' ');
       case '!':
-        return Flush(here) && Emit(greek_ ? u'.' : u'!');
+        return Flush(here) && Emit(greek_ ? U'.' : U'!');
       case '"': {
         const unsigned n = ReadNumber();
         if (!Flush(here)) return false;
@@ -262,7 +270,7 @@ class Parser {
           case 5:
             return Emit(0x03E0);
           default:
-            return true;
+            return EmitUnknown('#', n);
         }
       }
       case '$':
@@ -274,17 +282,17 @@ class Parser {
       case '%': {
         const unsigned n = ReadNumber();
         if (!Flush(here)) return false;
-        static constexpr char16_t kPercent[20] = {
-            0x2020, 0,      u'*', u'/',   0,      u'|', u'=',   u'+',   u'%',  u'&',
-            u':',   0x2022, 0,    0x2021, 0x00A7, 0,    0x00A6, 0x2016, u'\'', u'-'};
-        if (n == 1) return greek_ ? Emit(u'?') : EmitToCompose(0x0323);
-        if (n == 4) return Emit(greek_ ? u'!' : u'.');
+        static constexpr char32_t kPercent[20] = {
+            0x2020, 0,      U'*', U'/',   0,      U'|', U'=',   U'+',   U'%',  U'&',
+            U':',   0x2022, 0,    0x2021, 0x00A7, 0,    0x00A6, 0x2016, U'\'', U'-'};
+        if (n == 1) return greek_ ? Emit(U'?') : EmitToCompose(0x0323);
+        if (n == 4) return Emit(greek_ ? U'!' : U'.');
         if (n < 20 && kPercent[n] != 0) return Emit(kPercent[n]);
-        return true;
+        return EmitUnknown('%', n);
       }
       case '\'':
         // Greek writes elision with the right single quotation mark.
-        return Flush(here) && Emit(greek_ ? 0x2019 : u'\'');
+        return Flush(here) && Emit(greek_ ? 0x2019 : U'\'');
       case '*':
         if (!Flush(here)) return false;
         capital_ = 32;
@@ -298,13 +306,13 @@ class Parser {
       case ',':
       case '-':
       case '.':
-        return Flush(here) && Emit(static_cast<char16_t>(c));
+        return Flush(here) && Emit(static_cast<char32_t>(c));
       case ':':
-        return Flush(here) && Emit(greek_ ? 0x00B7 : u':');
+        return Flush(here) && Emit(greek_ ? 0x00B7 : U':');
       case ';':
-        return Flush(here) && (greek_ ? EmitToCompose(0x037E) : Emit(u';'));
+        return Flush(here) && (greek_ ? EmitToCompose(0x037E) : Emit(U';'));
       case '?':
-        return Flush(here) && (greek_ ? EmitToCompose(0x0323) : Emit(u'?'));
+        return Flush(here) && (greek_ ? EmitToCompose(0x0323) : Emit(U'?'));
       case '<':
       case '>':
         ReadNumber();
@@ -319,8 +327,8 @@ class Parser {
       case ']': {
         const unsigned n = ReadNumber();
         if (!Flush(here)) return false;
-        static constexpr char16_t kOpen[5] = {u'[', u'(', u'<', u'{', 0x301A};
-        static constexpr char16_t kClose[5] = {u']', u')', u'>', u'}', 0x301B};
+        static constexpr char32_t kOpen[5] = {U'[', U'(', U'<', U'{', 0x301A};
+        static constexpr char32_t kClose[5] = {U']', U')', U'>', U'}', 0x301B};
         if (n >= 5) return true;
         return Emit(c == '[' ? kOpen[n] : kClose[n]);
       }
@@ -333,7 +341,8 @@ class Parser {
       case '{':
       case '}': {
         const unsigned n = ReadNumber();
-        return Flush(here) && (n != 0 || Emit(static_cast<char16_t>(c)));
+        if (!Flush(here)) return false;
+        return n == 0 ? Emit(static_cast<char32_t>(c)) : EmitUnknown(c, n);
       }
       case 'S':
       case 's':
@@ -347,7 +356,7 @@ class Parser {
         }
         return true;
       default:
-        return Flush(here) && Emit(static_cast<char16_t>(static_cast<unsigned char>(c)));
+        return Flush(here) && Emit(static_cast<char32_t>(static_cast<unsigned char>(c)));
     }
   }
 
@@ -360,6 +369,7 @@ class Parser {
   bool greek_ = false;
   const CompositionTable* table_ = nullptr;
   Sink& sink_;
+  UnknownCodes& unknown_;
   std::size_t pos_ = 0;
   unsigned pending_ = 0;
   unsigned capital_ = 0;
@@ -377,13 +387,13 @@ class Parser {
 
 // Codes into a bounded buffer, each with the offset of the Beta Code that wrote it.
 struct TracedSink {
-  char16_t* out;
+  char32_t* out;
   std::size_t* sources;
   std::size_t limit;
   std::size_t size = 0;
   std::size_t source = 0;
   void Source(std::size_t s) { source = s; }
-  bool Emit(char16_t c) {
+  bool Emit(char32_t c) {
     if (size >= limit) return false;
     out[size] = c;
     sources[size++] = source;
@@ -391,15 +401,15 @@ struct TracedSink {
   }
 };
 
-bool IsCombiningMark(char16_t c) {
+bool IsCombiningMark(char32_t c) {
   return c >= 0x0300 && c <= 0x036F;
 }
 
 struct BufferSink {
-  char16_t* out;
+  char32_t* out;
   std::size_t limit;
   std::size_t size = 0;
-  bool Emit(char16_t c) {
+  bool Emit(char32_t c) {
     if (size >= limit) return false;
     out[size++] = c;
     return true;
@@ -408,11 +418,11 @@ struct BufferSink {
 
 // Codes into a vector that grows as needed; `size` of them are used.
 struct VectorSink {
-  explicit VectorSink(std::vector<char16_t>& v) : out(v), room(v.size()) {}
-  std::vector<char16_t>& out;
+  explicit VectorSink(std::vector<char32_t>& v) : out(v), room(v.size()) {}
+  std::vector<char32_t>& out;
   std::size_t room;
   std::size_t size = 0;
-  bool Emit(char16_t c) {
+  bool Emit(char32_t c) {
     if (size == room) Grow();
     out[size++] = c;
     return true;
@@ -444,15 +454,15 @@ class ByteWriter {
 };
 
 // One character of an RTF body, as text that any RTF reader takes.
-std::string_view RtfCharacter(char16_t code, char (&buffer)[16]) {
+std::string_view RtfCharacter(char32_t code, char (&buffer)[16]) {
   switch (code) {
-    case u'\\':
+    case U'\\':
       return "\\\\";
-    case u'{':
+    case U'{':
       return "\\{";
-    case u'}':
+    case U'}':
       return "\\}";
-    case u'\t':
+    case U'\t':
       return "\\tab ";
     default:
       break;
@@ -461,7 +471,8 @@ std::string_view RtfCharacter(char16_t code, char (&buffer)[16]) {
     buffer[0] = static_cast<char>(code);
     return std::string_view(buffer, 1);
   }
-  // \uN takes a signed 16-bit number; "?" is what readers without Unicode show.
+  // \uN takes a signed 16-bit number (a code with a font lies in the character map, and
+  // the mark is U+FFFD); "?" is what readers without Unicode show.
   const int n = static_cast<std::int16_t>(code);
   const int len = std::snprintf(buffer, sizeof buffer, "\\u%d?", n);
   return std::string_view(buffer, static_cast<std::size_t>(len));
@@ -489,12 +500,12 @@ void BetaConverter::SetOutputMode(int mode) {
   }
 }
 
-std::size_t BetaConverter::ParseCodes(std::string_view text, char16_t* codes,
+std::size_t BetaConverter::ParseCodes(std::string_view text, char32_t* codes,
                                       std::size_t capacity) {
   if (capacity == 0) return 0;
   const std::size_t limit = std::min(capacity, kCodeCapacity) - 1;
   BufferSink sink{codes, limit};
-  Parser<BufferSink> parser(text, start_alphabet_, sink);
+  Parser<BufferSink> parser(text, start_alphabet_, sink, unknown_codes_);
   parser.Run();
   std::size_t n = sink.size;
   if (parser.needs_composition()) {
@@ -512,14 +523,14 @@ std::size_t BetaConverter::Convert(std::string_view text, char* destination, std
   return WriteOutput(codes_.data(), count, destination, capacity, output_mode_);
 }
 
-unsigned BetaConverter::FamilyGlyph(int font_number, char16_t code) const {
+unsigned BetaConverter::FamilyGlyph(int font_number, char32_t code) const {
   if (font_number < 1 || font_number > kMaxFonts || code >= kCharacterMapSize ||
       family_glyphs_.empty())
     return 0;
   return family_glyphs_[static_cast<std::size_t>(font_number - 1) * kCharacterMapSize + code];
 }
 
-std::uint16_t BetaConverter::OutputEntry(char16_t code, int current_font, int output_mode) const {
+std::uint16_t BetaConverter::OutputEntry(char32_t code, int current_font, int output_mode) const {
   // A character stays in the font of the glyph before it when that font has it, so a
   // mark stays with its letter and punctuation with its script.
   if (const unsigned glyph = FamilyGlyph(current_font, code); glyph != 0)
@@ -528,18 +539,18 @@ std::uint16_t BetaConverter::OutputEntry(char16_t code, int current_font, int ou
   // Without a font for the lunate sigma, display text draws it as a "c".
   if (entry == 0 && code == kLunateSigma &&
       (output_mode == kDisplayText || output_mode == kSingleFont))
-    entry = MapEntry(u'c');
+    entry = MapEntry(U'c');
   return entry;
 }
 
 template <class Put>
-void BetaConverter::ForEachGlyph(char16_t code, int current_font, int output_mode, Put&& put) {
+void BetaConverter::ForEachGlyph(char32_t code, int current_font, int output_mode, Put&& put) {
   if (const std::uint16_t entry = OutputEntry(code, current_font, output_mode); entry != 0) {
     put(code, entry);
     return;
   }
   // A character that no font draws is drawn as its letter and marks.
-  char16_t parts[4];
+  char32_t parts[4];
   const std::size_t n = UnicodeForm::Decompose(code, parts, 4);
   if (n == 0) {
     error_flags_ |= kUnmappedCode;
@@ -556,7 +567,7 @@ void BetaConverter::ForEachGlyph(char16_t code, int current_font, int output_mod
   }
 }
 
-std::size_t BetaConverter::WriteOutput(const char16_t* codes, std::size_t count, char* destination,
+std::size_t BetaConverter::WriteOutput(const char32_t* codes, std::size_t count, char* destination,
                                        std::size_t capacity, int output_mode,
                                        std::vector<std::size_t>* code_of_byte) {
   if (capacity == 0) return 0;
@@ -570,7 +581,7 @@ std::size_t BetaConverter::WriteOutput(const char16_t* codes, std::size_t count,
   const int single_font = start_alphabet_ == kGreek ? 2 : 1;
   int current_font = output_mode == kSingleFont ? single_font : 0;
   bool full = false;
-  const auto put = [&](char16_t, std::uint16_t entry) {
+  const auto put = [&](char32_t, std::uint16_t entry) {
     if (full) return;
     const int font = entry >> 8;
     const char glyph = static_cast<char>(entry & 0xFF);
@@ -585,10 +596,12 @@ std::size_t BetaConverter::WriteOutput(const char16_t* codes, std::size_t count,
     }
   };
   for (std::size_t i = 0; i < count && !full; ++i) {
-    const char16_t code = codes[i];
-    if (code == u' ') {
+    const char32_t code = codes[i];
+    if (code == U' ') {
       // A blank is a blank in every font: it never switches.
       full = !out.Put(' ');
+    } else if (code == kUnknownCodeMark) {
+      full = !out.Put(kMarkGlyph);  // the mark in every font, like a blank
     } else {
       ForEachGlyph(code, current_font, output_mode, put);
     }
@@ -598,7 +611,7 @@ std::size_t BetaConverter::WriteOutput(const char16_t* codes, std::size_t count,
   return out.size();
 }
 
-std::size_t BetaConverter::WriteRtf(const char16_t* codes, std::size_t count, char* destination,
+std::size_t BetaConverter::WriteRtf(const char32_t* codes, std::size_t count, char* destination,
                                     std::size_t limit, int output_mode) {
   ByteWriter out(destination, limit);
   const std::size_t body_limit = limit >= kRtfReserve ? limit - kRtfReserve : 0;
@@ -607,7 +620,7 @@ std::size_t BetaConverter::WriteRtf(const char16_t* codes, std::size_t count, ch
   int current_font = 0;
   char buffer[16];
   char font_switch[24];
-  const auto put = [&](char16_t code, std::uint16_t entry) {
+  const auto put = [&](char32_t code, std::uint16_t entry) {
     const int font = entry >> 8;
     if (font != current_font) {
       const int len = std::snprintf(font_switch, sizeof font_switch, "}{\\f%d ", font);
@@ -617,14 +630,20 @@ std::size_t BetaConverter::WriteRtf(const char16_t* codes, std::size_t count, ch
     out.Put(RtfCharacter(code, buffer));
   };
   for (std::size_t i = 0; i < count && out.size() < body_limit; ++i) {
-    const char16_t code = codes[i];
-    if (code == u'\n') {
+    const char32_t code = codes[i];
+    if (code == U'\n') {
       out.Put("\n\\par}{");
       current_font = 0;  // the next glyph opens its font again
       continue;
     }
-    if (code == u' ') {
+    if (code == U' ') {
       out.Put(' ');
+      continue;
+    }
+    if (code == kUnknownCodeMark) {
+      // No font has it, but every RTF reader draws it: in the font in use, or font 1
+      // where none is yet (the font table's header is open until a font switch).
+      put(code, static_cast<std::uint16_t>((current_font != 0 ? current_font : 1) * 256));
       continue;
     }
     ForEachGlyph(code, current_font, output_mode, put);
@@ -637,7 +656,7 @@ std::string BetaConverter::DisplayTextWithSources(std::string_view text,
                                                   std::vector<std::size_t>* sources) {
   std::array<std::size_t, kCodeCapacity> code_sources{};
   TracedSink sink{codes_.data(), code_sources.data(), kCodeCapacity - 1};
-  Parser<TracedSink> parser(text, start_alphabet_, sink);
+  Parser<TracedSink> parser(text, start_alphabet_, sink, unknown_codes_);
   parser.Run();
   std::size_t n = sink.size;
   if (parser.needs_composition()) {
@@ -671,7 +690,7 @@ std::size_t BetaConverter::ConvertToUnicode(std::string_view text, char* destina
   char* out = destination;
   char* const end = destination + (capacity - 1);
   for (std::size_t i = 0; i < count; ++i) {
-    const char16_t c = codes_[i];
+    const char32_t c = codes_[i];
     if (c < 0x80 && out < end) {
       *out++ = static_cast<char>(c);
       continue;
@@ -691,9 +710,9 @@ std::string BetaConverter::ConvertToUnicode(std::string_view text) {
 
 void BetaConverter::AppendUnicode(std::string_view text, std::string& out) {
   VectorSink sink(line_codes_);
-  Parser<VectorSink> parser(text, start_alphabet_, sink);
+  Parser<VectorSink> parser(text, start_alphabet_, sink, unknown_codes_);
   parser.Run();
-  const char16_t* codes = line_codes_.data();
+  const char32_t* codes = line_codes_.data();
   std::size_t n = sink.size;
   if (parser.needs_composition()) {
     if (line_composed_.size() < n) line_composed_.resize(n);
@@ -701,11 +720,11 @@ void BetaConverter::AppendUnicode(std::string_view text, std::string& out) {
     codes = line_composed_.data();
   }
   const std::size_t start = out.size();
-  out.resize(start + 3 * n);  // at most three UTF-8 bytes a code
+  out.resize(start + 4 * n);  // at most four UTF-8 bytes a code
   char* const begin = out.data() + start;
   char* p = begin;
   for (std::size_t i = 0; i < n; ++i) {
-    const char16_t c = codes[i];
+    const char32_t c = codes[i];
     if (c < 0x80)
       *p++ = static_cast<char>(c);
     else
@@ -714,13 +733,13 @@ void BetaConverter::AppendUnicode(std::string_view text, std::string& out) {
   out.resize(start + static_cast<std::size_t>(p - begin));
 }
 
-std::string BetaConverter::CodesToPlainText(const std::vector<char16_t>& codes) {
-  std::vector<char16_t> composed(codes.size());
+std::string BetaConverter::CodesToPlainText(const std::vector<char32_t>& codes) {
+  std::vector<char32_t> composed(codes.size());
   composed.resize(
       UnicodeForm::Compose(codes.data(), codes.size(), composed.data(), composed.size()));
   std::string out;
   out.reserve(composed.size() * 2);
-  for (char16_t c : composed) AppendUtf8(c, out);
+  for (char32_t c : composed) AppendUtf8(c, out);
   return out;
 }
 
@@ -754,8 +773,9 @@ int BetaConverter::FontCount() const {
   return 0;
 }
 
-char16_t BetaConverter::GlyphCode(int font_number, unsigned char glyph) const {
-  if (glyph == ' ') return u' ';
+char32_t BetaConverter::GlyphCode(int font_number, unsigned char glyph) const {
+  if (glyph == ' ') return U' ';
+  if (glyph == static_cast<unsigned char>(kMarkGlyph)) return kUnknownCodeMark;
   const FontFamily* f = Family(font_number);
   return f ? f->glyph_codes[glyph] : 0;
 }

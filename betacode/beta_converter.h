@@ -1,15 +1,21 @@
 #pragma once
 // Beta Code → character codes → display text, single-font text, RTF or plain Unicode.
 //
-// Stage 1 parses Beta Code into 16-bit character codes (Unicode code points), joining
-// each letter with the diacritics that follow it through the composition tables, or
-// writing the letter and its combining marks where a table has no character, and then
-// composes them into NFC (UnicodeForm), the one form every output takes:
+// Stage 1 parses Beta Code into character codes (Unicode code points, whole in a
+// char32_t), joining each letter with the diacritics that follow it through the
+// composition tables, or writing the letter and its combining marks where a table has no
+// character, and then composes them into NFC (UnicodeForm), the one form every output
+// takes:
 //
 //   A)/NQRWPOS   (Greek)  →  U+1F04 ν θ ρ ω π ο ς      (final sigma at the word end)
 //   *)/ANQRWPOS  (Greek)  →  U+1F0C ν θ ρ ω π ο ς      (Α U+0313 U+0301, composed: Ἄ)
 //   E(=KE        (Greek)  →  U+1F11 U+0342 κ ε         (no precomposed ἑ͂)
 //   &CAESAR$     (Greek)  →  C A E S A R                  (& switches to Latin, $ back)
+//   LO/GOS)      (Greek)  →  λ ό γ ο ς                    (a sigma carries no breathing
+//                                                         or mark: they are dropped)
+//   A#6B %24     (Greek)  →  α U+FFFD β ␠ U+FFFD          (numbered codes the tables lack:
+//                                                         kUnknownCodeMark, counted in
+//                                                         unknown_codes())
 //
 // Stage 2 looks each code up in the character map built from the font description files
 // (high byte: font number 1-16, low byte: glyph byte in that font); a code that the font
@@ -23,6 +29,10 @@
 //   2 to 5 RTF       2 header+body+closing, 3 body, 4 header+body, 5 body+closing; every
 //                    character as itself, "\" "{" "}" escaped, others as \uN?
 //
+// kUnknownCodeMark has no place in the character map: display and single-font text
+// write it as the byte kMarkGlyph (0x1A), which reads back as the mark in every font and
+// never switches fonts, and RTF as \u-3? in the font in use.
+//
 // Plain text (ConvertToUnicode) needs no fonts: stage 1, then UTF-8. Every conversion works in
 // fixed buffers and allocates nothing, except the std::string overloads for texts of any length.
 
@@ -34,6 +44,7 @@
 #include <vector>
 
 #include "betacode/logical_font.h"
+#include "betacode/unknown_codes.h"
 
 namespace kelidon::betacode {
 
@@ -73,7 +84,7 @@ struct FontFamily {
   FontDescription font;
   // Glyph byte → character code, from this font's own "Char Map" (0: no glyph there).
   // Display text is read back through it, whichever font won the character map.
-  std::array<char16_t, 256> glyph_codes{};
+  std::array<char32_t, 256> glyph_codes{};
 };
 
 class BetaConverter {
@@ -86,6 +97,9 @@ class BetaConverter {
   static constexpr int kVariantsPerFont = 16;
   static constexpr char kFontSwitch = 1;     // display text: 01 N selects font N
   static constexpr char kVariantSwitch = 2;  // display text: 02 N selects variant N-1
+  // Display and single-font text: kUnknownCodeMark, in whatever font is in use. ASCII's
+  // "substitute"; no font description file can give this byte a glyph.
+  static constexpr char kMarkGlyph = 0x1A;
 
   BetaConverter();
 
@@ -98,7 +112,7 @@ class BetaConverter {
 
   // Stage 1 into codes, composed into NFC (capacity counts the terminating 0, at most
   // kCodeCapacity are used); returns the number of codes before the terminating 0.
-  std::size_t ParseCodes(std::string_view text, char16_t* codes, std::size_t capacity);
+  std::size_t ParseCodes(std::string_view text, char32_t* codes, std::size_t capacity);
 
   // Both stages into destination (capacity counts the terminating 0, at most
   // kOutputCapacity bytes are used). Returns the bytes written before the 0.
@@ -106,7 +120,7 @@ class BetaConverter {
                       int output_mode = kKeepOutputMode);
   // Stage 2 alone, over codes of stage 1. In display and single-font text, code_of_byte
   // (when given) receives for each byte written the index of the code that wrote it.
-  std::size_t WriteOutput(const char16_t* codes, std::size_t count, char* destination,
+  std::size_t WriteOutput(const char32_t* codes, std::size_t count, char* destination,
                           std::size_t capacity, int output_mode,
                           std::vector<std::size_t>* code_of_byte = nullptr);
   // Display text as Convert writes it, and for each of its bytes the offset in `text` of
@@ -125,7 +139,7 @@ class BetaConverter {
   // converted one after another allocates only while its longest line grows them.
   void AppendUnicode(std::string_view text, std::string& out);
   // Character codes (for example read back from display text) as plain text.
-  static std::string CodesToPlainText(const std::vector<char16_t>& codes);
+  static std::string CodesToPlainText(const std::vector<char32_t>& codes);
 
   // Character map: n × 256 + glyph byte, 0 when no font has the code.
   std::uint16_t MapEntry(std::uint32_t code) const {
@@ -139,11 +153,16 @@ class BetaConverter {
   void SetFamily(int font_number, FontFamily family);
   const FontFamily* Family(int font_number) const;
   int FontCount() const;  // the highest font number present, 0 when none
-  // The character that glyph byte draws in font n; a blank is a blank in every font.
-  char16_t GlyphCode(int font_number, unsigned char glyph) const;
+  // The character that glyph byte draws in font n; a blank is a blank and kMarkGlyph
+  // the mark in every font.
+  char32_t GlyphCode(int font_number, unsigned char glyph) const;
 
   std::string& rtf_header() { return rtf_header_; }
   const std::string& rtf_header() const { return rtf_header_; }
+
+  // The numbered codes converted into kUnknownCodeMark since the last Clear.
+  const UnknownCodes& unknown_codes() const { return unknown_codes_; }
+  void ClearUnknownCodes() { unknown_codes_.Clear(); }
 
   std::uint32_t error_flags() const { return error_flags_; }
   void RaiseError(std::uint32_t flags) { error_flags_ |= flags; }
@@ -151,26 +170,27 @@ class BetaConverter {
 
  private:
   // The glyph of font n for the code, 0 when that font has none.
-  unsigned FamilyGlyph(int font_number, char16_t code) const;
-  std::uint16_t OutputEntry(char16_t code, int current_font, int output_mode) const;
+  unsigned FamilyGlyph(int font_number, char32_t code) const;
+  std::uint16_t OutputEntry(char32_t code, int current_font, int output_mode) const;
   // Calls put(code, entry) for the code's glyph, or for the glyphs of its letter and
   // marks when no font has the code itself.
   template <class Put>
-  void ForEachGlyph(char16_t code, int current_font, int output_mode, Put&& put);
-  std::size_t WriteRtf(const char16_t* codes, std::size_t count, char* destination,
+  void ForEachGlyph(char32_t code, int current_font, int output_mode, Put&& put);
+  std::size_t WriteRtf(const char32_t* codes, std::size_t count, char* destination,
                        std::size_t limit, int output_mode);
 
   int start_alphabet_ = kLatin;
   int output_mode_ = kDisplayText;
   std::uint32_t error_flags_ = 0;
+  UnknownCodes unknown_codes_;
   std::array<std::uint16_t, kCharacterMapSize> character_map_{};
-  std::array<char16_t, kCodeCapacity> codes_{};
-  std::array<char16_t, kCodeCapacity> composed_{};  // stage 1 after composition
+  std::array<char32_t, kCodeCapacity> codes_{};
+  std::array<char32_t, kCodeCapacity> composed_{};  // stage 1 after composition
   // Per font: code → glyph byte (0 none), every font's own map whichever font won the
   // character map; allocated with the first entry.
   std::vector<std::uint8_t> family_glyphs_;
-  std::vector<char16_t> line_codes_;  // AppendUnicode's stage 1 and composition
-  std::vector<char16_t> line_composed_;
+  std::vector<char32_t> line_codes_;  // AppendUnicode's stage 1 and composition
+  std::vector<char32_t> line_composed_;
   std::array<FontFamily, kMaxFonts> families_{};
   std::string rtf_header_;
 };

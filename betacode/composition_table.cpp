@@ -10,9 +10,9 @@ namespace {
 
 // Beta Code letter (upper case) → Greek capital. J stays a Latin J; V is the digamma,
 // drawn by Unicode fonts as Ϝ / ϝ (U+03DC / U+03DD) rather than a Latin V.
-constexpr std::pair<char, char16_t> kGreekCapitals[] = {
+constexpr std::pair<char, char32_t> kGreekCapitals[] = {
     {'A', 0x0391}, {'B', 0x0392}, {'C', 0x039E}, {'D', 0x0394}, {'E', 0x0395}, {'F', 0x03A6},
-    {'G', 0x0393}, {'H', 0x0397}, {'I', 0x0399}, {'J', u'J'},   {'K', 0x039A}, {'L', 0x039B},
+    {'G', 0x0393}, {'H', 0x0397}, {'I', 0x0399}, {'J', U'J'},   {'K', 0x039A}, {'L', 0x039B},
     {'M', 0x039C}, {'N', 0x039D}, {'O', 0x039F}, {'P', 0x03A0}, {'Q', 0x0398}, {'R', 0x03A1},
     {'S', 0x03A3}, {'T', 0x03A4}, {'U', 0x03A5}, {'V', 0x03DC}, {'W', 0x03A9}, {'X', 0x03A7},
     {'Y', 0x03A8}, {'Z', 0x0396},
@@ -25,7 +25,7 @@ constexpr std::pair<char, char16_t> kGreekCapitals[] = {
 // (11), ι/υ circumflex + diaeresis (19), υ grave + diaeresis (13) and grave + smooth (14).
 struct VowelRow {
   char letter;
-  char16_t codes[CompositionTable::kVariants];
+  char32_t codes[CompositionTable::kVariants];
 };
 constexpr VowelRow kGreekVowels[] = {
     // variant: 0       1       2       3       4       5       6       7       8       9
@@ -54,7 +54,7 @@ constexpr VowelRow kGreekVowels[] = {
 // Latin-1 vowels: diaeresis (variant 1), acute (6), grave (12), circumflex (18).
 struct LatinVowel {
   char letter;
-  char16_t diaeresis, acute, grave, circumflex;
+  char32_t diaeresis, acute, grave, circumflex;
 };
 constexpr LatinVowel kLatinVowels[] = {
     {'a', 0xE4, 0xE1, 0xE0, 0xE2}, {'e', 0xEB, 0xE9, 0xE8, 0xEA}, {'i', 0xEF, 0xED, 0xEC, 0xEE},
@@ -74,7 +74,7 @@ CompositionTable CompositionTable::BuildGreek() {
   for (const auto& [letter, capital] : kGreekCapitals) {
     t.Set(Row(letter), 0, capital);
     const unsigned lower = Row(letter) + 32;
-    t.Set(lower, 0, capital == u'J' ? u'j' : static_cast<char16_t>(capital + 0x20));
+    t.Set(lower, 0, capital == U'J' ? U'j' : static_cast<char32_t>(capital + 0x20));
   }
   t.Set(Row('v'), 0, 0x03DD);
   // Sigma: medial, final and lunate forms by the number after S (S1, S2, S3).
@@ -92,8 +92,8 @@ CompositionTable CompositionTable::BuildGreek() {
 CompositionTable CompositionTable::BuildLatin() {
   CompositionTable t;
   for (char c = 'a'; c <= 'z'; ++c) {
-    t.Set(Row(c), 0, static_cast<char16_t>(c));
-    t.Set(Row(c) - 32, 0, static_cast<char16_t>(c - 32));
+    t.Set(Row(c), 0, static_cast<char32_t>(c));
+    t.Set(Row(c) - 32, 0, static_cast<char32_t>(c - 32));
   }
   for (const LatinVowel& v : kLatinVowels) {
     t.Set(Row(v.letter), 1, v.diaeresis);
@@ -105,15 +105,15 @@ CompositionTable CompositionTable::BuildLatin() {
   return t;
 }
 
-std::size_t CompositionTable::LetterWithMarks(char16_t letter, unsigned accent, unsigned breathing,
+std::size_t CompositionTable::LetterWithMarks(char32_t letter, unsigned accent, unsigned breathing,
                                               bool diaeresis, bool iota, bool greek,
-                                              char16_t* out) {
-  static constexpr char16_t kAccents[4] = {0, 0x0301, 0x0300, 0x0342};
+                                              char32_t* out) {
+  static constexpr char32_t kAccents[4] = {0, 0x0301, 0x0300, 0x0342};
   std::size_t n = 0;
   out[n++] = letter;
   if (diaeresis) out[n++] = 0x0308;
   if (breathing != 0) out[n++] = breathing == 1 ? 0x0313 : 0x0314;
-  if (accent != 0) out[n++] = accent == 3 && !greek ? char16_t{0x0302} : kAccents[accent & 3];
+  if (accent != 0) out[n++] = accent == 3 && !greek ? char32_t{0x0302} : kAccents[accent & 3];
   if (iota) out[n++] = 0x0345;
   return n;
 }
@@ -126,12 +126,12 @@ bool CompositionTable::MarkIsIota(unsigned row, bool written_as_iota) {
 }
 
 void CompositionTable::Complete(bool greek) {
-  for (char16_t& code : codes_) {
-    char16_t composed = code;
+  for (char32_t& code : codes_) {
+    char32_t composed = code;
     if (code != 0 && UnicodeForm::Compose(&code, 1, &composed, 1) == 1) code = composed;
   }
   for (unsigned row = 'A'; row <= 'z'; ++row) {
-    const char16_t letter = Code(row, 0);
+    const char32_t letter = Code(row, 0);
     // Sigma's accent field is its form (S1, S2, S3), not an accent.
     if (letter == 0 || (greek && (row | 32u) == 's')) continue;
     for (unsigned variant = 1; variant < kVariants; ++variant) {
@@ -140,10 +140,10 @@ void CompositionTable::Complete(bool greek) {
       // Where the mark means what was written, the variant does not say which it is.
       if (greek && mark != 0 && MarkIsIota(row, false) != MarkIsIota(row, true)) continue;
       const bool iota = greek && mark != 0 && MarkIsIota(row, false);
-      char16_t parts[kMaxLetterCodes];
+      char32_t parts[kMaxLetterCodes];
       const std::size_t n =
           LetterWithMarks(letter, accent, breathing, mark != 0 && !iota, iota, greek, parts);
-      char16_t composed[kMaxLetterCodes];
+      char32_t composed[kMaxLetterCodes];
       if (UnicodeForm::Compose(parts, n, composed, kMaxLetterCodes) == 1)
         Set(row, variant, composed[0]);
     }

@@ -36,21 +36,21 @@ class CompositionTable {
   // circumflex in Latin.
   //   ('Ω', accent 3, breathing 1, iota)  →  Ω U+0313 U+0342 U+0345   (NFC: ᾮ)
   static constexpr std::size_t kMaxLetterCodes = 5;
-  static std::size_t LetterWithMarks(char16_t letter, unsigned accent, unsigned breathing,
-                                     bool diaeresis, bool iota, bool greek, char16_t* out);
+  static std::size_t LetterWithMarks(char32_t letter, unsigned accent, unsigned breathing,
+                                     bool diaeresis, bool iota, bool greek, char32_t* out);
   // The one mark field is iota subscript under α η ω and diaeresis on ι υ whatever was
   // written; on other letters it is what was written ("|" iota subscript, "+" diaeresis).
   static bool MarkIsIota(unsigned row, bool written_as_iota);
 
   // 0 when the table has no character there, or when row or variant lie outside it.
-  char16_t Code(unsigned row, unsigned variant) const {
+  char32_t Code(unsigned row, unsigned variant) const {
     if (row >= kRows || variant >= kVariants) return 0;
     return codes_[row * kVariants + variant];
   }
 
  private:
   CompositionTable() = default;
-  void Set(unsigned row, unsigned variant, char16_t code) {
+  void Set(unsigned row, unsigned variant, char32_t code) {
     codes_[row * kVariants + variant] = code;
   }
   static CompositionTable BuildGreek();
@@ -59,7 +59,7 @@ class CompositionTable {
   // into one character.
   void Complete(bool greek);
 
-  std::array<char16_t, kRows * kVariants> codes_{};
+  std::array<char32_t, kRows * kVariants> codes_{};
 };
 
 }  // namespace kelidon::betacode

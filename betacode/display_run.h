@@ -6,7 +6,8 @@
 //   02 k   variant k-1 of the current font (1 and 8 italic, 2 bold)
 // So "01 02 'a' 'b' 01 01 '1'" is two runs: the glyphs a b of font 2, then 1 of font 1.
 // Each run's glyph bytes are read back through that font's own character map into the
-// characters they draw, and handed over as UTF-8 with the font to draw them in.
+// characters they draw, and handed over as UTF-8 with the font to draw them in; the byte
+// 1A is the mark of an unknown code (U+FFFD) in every font.
 
 #include <string>
 #include <vector>

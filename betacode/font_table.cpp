@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t kFontFilesValueBytes = 256;
 constexpr std::size_t kCodeValueBytes = 5;  // up to 4 hexadecimal digits
 constexpr std::string_view kRtfHeaderStart = "{\\rtf1\\ansi \\deff0{\\fonttbl";
-constexpr char16_t kReplacement = 0xFFFD;
+constexpr char32_t kReplacement = 0xFFFD;
 
 // The keys that a key list of `bytes` holds: each name and its zero, and a final zero.
 std::vector<std::string> KeysWithin(std::vector<std::string> keys, std::size_t bytes) {
@@ -154,19 +154,23 @@ bool FontTable::LoadFont(int font_number, const std::string& file_name,
     const int glyph = LeadingNumber(glyph_keys[k]);
     const long code =
         HexCode(entries[k].value.substr(0, kCodeValueBytes - 1));  // as GetString cuts
-    // Bytes 0, 1 and 2 end display text or start its font codes; a blank is a blank.
-    const bool glyph_ok = glyph >= 3 && glyph <= 0xFF && (glyph != ' ' || code == ' ');
+    // Bytes 0, 1 and 2 end display text or start its font codes, and kMarkGlyph is the
+    // unknown-code mark in every font; a blank is a blank.
+    const bool glyph_ok = glyph >= 3 && glyph <= 0xFF &&
+                          glyph != static_cast<unsigned char>(BetaConverter::kMarkGlyph) &&
+                          (glyph != ' ' || code == ' ');
     if (!glyph_ok || code <= 0 ||
         static_cast<std::size_t>(code) >= BetaConverter::kCharacterMapSize) {
       ++ignored;
       continue;
     }
-    family.glyph_codes[static_cast<std::size_t>(glyph)] = static_cast<char16_t>(code);
+    family.glyph_codes[static_cast<std::size_t>(glyph)] = static_cast<char32_t>(code);
     conv.AddMapEntry(static_cast<std::uint32_t>(code), font_number, static_cast<unsigned>(glyph));
   }
   if (ignored != 0)
     Problem(file_name + ": " + std::to_string(ignored) +
-            " [Char Map] entries left out (glyph byte outside 3-255 or code beyond the map)");
+            " [Char Map] entries left out (glyph byte outside 3-255 or the mark's byte 26, or "
+            "code beyond the map)");
   conv.SetFamily(font_number, std::move(family));
   return true;
 }
@@ -301,16 +305,22 @@ DisplayDrawing FontTable::DrawText(int x, int y, std::string_view text, bool poi
       continue;
     }
     if (b == BetaConverter::kFontSwitch || b == BetaConverter::kVariantSwitch) break;
-    char16_t code = glyph_font == 0 ? b : converter_->GlyphCode(glyph_font, b);
-    if (code == 0) code = b < 0x20 ? b : kReplacement;
-    AppendUtf8(code, run.text);
+    AppendUtf8(DrawnCharacter(glyph_font, b), run.text);
   }
   close_run();
   return drawing;
 }
 
-std::vector<char16_t> FontTable::DisplayTextCodes(std::string_view text) const {
-  std::vector<char16_t> codes;
+char32_t FontTable::DrawnCharacter(int font_number, unsigned char glyph) const {
+  if (glyph == static_cast<unsigned char>(BetaConverter::kMarkGlyph)) return kUnknownCodeMark;
+  char32_t code =
+      font_number == 0 || !converter_ ? glyph : converter_->GlyphCode(font_number, glyph);
+  if (code == 0) code = glyph < 0x20 ? glyph : kReplacement;
+  return code;
+}
+
+std::vector<char32_t> FontTable::DisplayTextCodes(std::string_view text) const {
+  std::vector<char32_t> codes;
   int font = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char b = static_cast<unsigned char>(text[i]);
@@ -321,9 +331,7 @@ std::vector<char16_t> FontTable::DisplayTextCodes(std::string_view text) const {
       if (b == BetaConverter::kFontSwitch && Family(k)) font = k;
       continue;
     }
-    char16_t code = font == 0 || !converter_ ? b : converter_->GlyphCode(font, b);
-    if (code == 0) code = b < 0x20 ? b : kReplacement;
-    codes.push_back(code);
+    codes.push_back(DrawnCharacter(font, b));
   }
   return codes;
 }
@@ -345,9 +353,7 @@ std::string FontTable::DescribeDisplayText(std::string_view text) const {
       if (b == BetaConverter::kFontSwitch && Family(k)) font = k;
       continue;
     }
-    char16_t code = font == 0 || !converter_ ? b : converter_->GlyphCode(font, b);
-    if (code == 0) code = b < 0x20 ? b : kReplacement;
-    AppendUtf8(code, out);
+    AppendUtf8(DrawnCharacter(font, b), out);
   }
   return out;
 }
@@ -358,9 +364,7 @@ std::string FontTable::SingleFontToUnicode(std::string_view text, int start_alph
   for (char c : text) {
     const unsigned char b = static_cast<unsigned char>(c);
     if (b == 0) break;
-    char16_t code = converter_ ? converter_->GlyphCode(font, b) : b;
-    if (code == 0) code = b < 0x20 ? b : kReplacement;
-    AppendUtf8(code, out);
+    AppendUtf8(DrawnCharacter(font, b), out);
   }
   return out;
 }

@@ -16,8 +16,9 @@
 // The table is usable when loading recorded no error: a "Font Files" section with keys
 // and every listed font with a "Char Map". Without a usable table every conversion
 // returns its input unchanged, so windows show raw Beta Code. Entries that cannot be
-// placed (font numbers outside 1-16, glyph bytes outside 3-255, codes beyond the map)
-// are left out and named in load_problems().
+// placed (font numbers outside 1-16, glyph bytes outside 3-255 and the byte 26 that
+// display text keeps for the unknown-code mark, codes beyond the map) are left out and
+// named in load_problems().
 
 #include <functional>
 #include <memory>
@@ -96,7 +97,7 @@ class FontTable {
   DisplayDrawing DrawText(int x, int y, std::string_view display_text, bool point_size,
                           bool baseline, bool right_aligned);
   // Display text read back into the characters it draws, and as plain text (NFC).
-  std::vector<char16_t> DisplayTextCodes(std::string_view display_text) const;
+  std::vector<char32_t> DisplayTextCodes(std::string_view display_text) const;
   std::string DisplayTextToPlainText(std::string_view display_text) const;
   // Display text with its font codes shown as {fN} (and {vN} for variants).
   std::string DescribeDisplayText(std::string_view display_text) const;
@@ -118,6 +119,10 @@ class FontTable {
   int Convert(std::string* destination, std::string_view beta, bool single_font, int alphabet);
   bool LoadFont(int font_number, const std::string& file_name, const std::string& description);
   void Problem(std::string text) { problems_.push_back(std::move(text)); }
+  // What a glyph byte of display text draws in font n (0: no font code yet, where the
+  // byte stands for itself): kMarkGlyph the mark in every font, a byte the font has no
+  // character for U+FFFD (control bytes themselves).
+  char32_t DrawnCharacter(int font_number, unsigned char glyph) const;
 
   config::ProfileFiles files_;
   std::unique_ptr<BetaConverter> converter_;

@@ -34,7 +34,7 @@ constexpr std::uint16_t kGreekMarks = kBreathings | kAcute | kGrave | kPerispome
 constexpr std::uint16_t kLatinMarks = kDiaeresis | kAcute | kGrave | kCircumflex;
 
 struct MarkCode {
-  char16_t code;
+  char32_t code;
   Mark mark;
 };
 constexpr MarkCode kMarkCodes[] = {
@@ -43,7 +43,7 @@ constexpr MarkCode kMarkCodes[] = {
     {0x0302, kCircumflex}, {0x0345, kIotaSubscript}, {0x0323, kDotBelow},
 };
 
-char16_t MarkCodeOf(std::uint16_t mark) {
+char32_t MarkCodeOf(std::uint16_t mark) {
   for (const MarkCode& m : kMarkCodes)
     if (m.mark == mark) return m.code;
   return 0;
@@ -52,7 +52,7 @@ char16_t MarkCodeOf(std::uint16_t mark) {
 // Beta Code for a character other than a letter, in each alphabet ("" where that alphabet
 // has none, so that the text switches to the other one).
 struct SymbolCode {
-  char16_t code;
+  char32_t code;
   const char* greek;
   const char* latin;
 };
@@ -209,8 +209,8 @@ class EntryTable {
     for (char32_t code = 0; code < kSize; ++code) {
       if (entries_[code].kind != Kind::kMissing && entries_[code].kind != Kind::kMissingMark)
         continue;
-      char16_t parts[kMaxParts];
-      const std::size_t n = UnicodeForm::Decompose(static_cast<char16_t>(code), parts, kMaxParts);
+      char32_t parts[kMaxParts];
+      const std::size_t n = UnicodeForm::Decompose(code, parts, kMaxParts);
       if (n == 1) {
         entries_[code] = Part(parts[0]);
       } else if (n > 1) {
@@ -231,9 +231,9 @@ class EntryTable {
   }
 
   // A part of a decomposition, which may lie beyond the table.
-  Entry Part(char16_t code) const { return code < kSize ? entries_[code] : Entry{}; }
+  Entry Part(char32_t code) const { return code < kSize ? entries_[code] : Entry{}; }
 
-  void SetIfFree(char16_t code, Entry e) {
+  void SetIfFree(char32_t code, Entry e) {
     if (code != 0 && entries_[code].kind == Kind::kMissing) entries_[code] = e;
   }
 
@@ -357,8 +357,8 @@ class BetaWriter {
           out_.replaced.push_back(code);
         return;
       case Kind::kDecompose: {
-        char16_t parts[kMaxParts];
-        const std::size_t n = UnicodeForm::Decompose(static_cast<char16_t>(code), parts, kMaxParts);
+        char32_t parts[kMaxParts];
+        const std::size_t n = UnicodeForm::Decompose(code, parts, kMaxParts);
         for (std::size_t i = 0; i < n; ++i) Take(parts[i]);
         return;
       }
@@ -410,11 +410,12 @@ class BetaWriter {
       if ((kind & mark) && (kind & letter_.marks)) return false;
     if (letter_.kind == Kind::kLatinLetter) return (kLatinMarks & mark) != 0;
     if ((kGreekMarks & mark) == 0) return false;
+    // A small sigma carries no mark (BetaConverter drops them); a capital's number takes
+    // the accent's place.
+    if (letter_.letter == 'S') return (letter_.form & kCapital) && (mark & kAccents) == 0;
     // The one mark field is iota subscript under α η ω and diaeresis on ι υ.
     if (mark == kDiaeresis) return !CompositionTable::MarkIsIota(letter_.letter, false);
-    if (mark == kIotaSubscript) return CompositionTable::MarkIsIota(letter_.letter, true);
-    // A sigma's number takes the accent's place.
-    return !((mark & kAccents) && letter_.letter == 'S');
+    return mark != kIotaSubscript || CompositionTable::MarkIsIota(letter_.letter, true);
   }
 
   void FlushLetter() {

@@ -33,7 +33,7 @@
 //   - a second mark of one kind (two accents, two breathings, diaeresis with iota
 //     subscript), a diaeresis on α η ω or an iota subscript under ι υ ("+" and "|" are one
 //     mark, iota subscript there and diaeresis here), an accent on a sigma (the number
-//     after S stands in the accent's place)
+//     after S stands in the accent's place), any mark on a small sigma
 //
 // Written, but given back as another character (Beta Code has one code for both):
 //   U+02BC ʼ and U+1FBD ᾽           as the apostrophe, U+2019

@@ -90,6 +90,12 @@ class Converter {
     return out;
   }
 
+  // The numbered codes the conversions so far have shown as the mark; none for raw text.
+  const betacode::UnknownCodes* Unknown() const {
+    if (output_ == Output::kUnicode) return &plain_.unknown_codes();
+    return table_->converter() ? &table_->converter()->unknown_codes() : nullptr;
+  }
+
  private:
   std::string Convert(std::string_view text, int alphabet, bool single_font) {
     std::string out;
@@ -241,6 +247,10 @@ int RunConvert(Context& context, Arguments& args) {
     for (std::string_view line; lines.Next(&line);) take(line);
   }
   if (holding) convert(held, true);
+  out.Flush();
+  // Reported as import-tei reports what it leaves out; the text itself still converted.
+  if (const betacode::UnknownCodes* unknown = converter.Unknown(); unknown && unknown->count() != 0)
+    context.err << "unknown\t" << unknown->Describe() << '\t' << unknown->count() << '\n';
   return kExitOk;
 }
 
@@ -248,7 +258,9 @@ const CommandRegistration kConvert{
     {90, "convert",
      "[--greek | --latin] [--output unicode | display | single | rtf] [TEXT ...]\n"
      "  each TEXT, or each line of standard input, converted from Beta Code (Greek unless\n"
-     "  --latin); display and single show font switches as {fN}; rtf writes one document",
+     "  --latin); display and single show font switches as {fN}; rtf writes one document.\n"
+     "  A numbered code without a character (#6, %24, {1) is shown as U+FFFD; standard\n"
+     "  error then says which, and how many: unknown<TAB>#6 %24<TAB>3",
      "convert Beta Code to Unicode, display text or RTF", RunConvert}};
 
 }  // namespace

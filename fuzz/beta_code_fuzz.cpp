@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::array<char, betacode::BetaConverter::kOutputCapacity> out{};
   (void)converter.ConvertToUnicode(text, out.data(), out.size());
   (void)converter.ConvertToUnicode(text, out.data(), 7);  // a buffer too small
-  std::array<char16_t, betacode::BetaConverter::kCodeCapacity> codes{};
+  std::array<char32_t, betacode::BetaConverter::kCodeCapacity> codes{};
   const std::size_t count = converter.ParseCodes(text, codes.data(), codes.size());
   (void)converter.WriteOutput(codes.data(), count, out.data(), out.size(), mode);
   (void)converter.Convert(text, out.data(), out.size(), mode);

@@ -15,7 +15,7 @@ constexpr qsizetype kFinalSigmaPlace = 26;
 using ui::gui::FromUtf8;
 
 // Beta Code for the combining marks of a decomposed Greek letter.
-char MarkCode(char16_t mark) {
+char MarkCode(char32_t mark) {
   switch (mark) {
     case 0x0313:
       return ')';
@@ -101,7 +101,13 @@ std::string GreekEdit::BetaOfShown(const QString& shown) const {
     const qsizetype place = upper_alphabet.indexOf(c.toUpper());
     return place < 0 ? 0 : kOrderAlphabet[static_cast<std::size_t>(place)];
   };
-  for (const QChar c : shown) {
+  for (qsizetype at = 0; at < shown.size(); ++at) {
+    const QChar c = shown[at];
+    // A sign beyond U+FFFF is two UTF-16 units here, kept together as they stand.
+    if (c.isHighSurrogate() && at + 1 < shown.size() && shown[at + 1].isLowSurrogate()) {
+      beta += shown.mid(at++, 2).toStdString();
+      continue;
+    }
     if (const char letter = letter_of(c)) {
       beta += letter;
       continue;

@@ -61,12 +61,13 @@ TEST_F(FontDefaultFilesTest, LoadCleanlyWithLatinAndGreekDisplayFonts) {
 }
 
 TEST_F(FontDefaultFilesTest, CoverEveryCodeTheConverterEmits) {
-  std::u16string codes =
-      u"\t\n\u0323\u00B7\u2032\u03DE\u03DA\u03E0\u2020\u2022"
-      u"\u2021\u00A7\u00A6\u2016\u2014\u301A\u301B\u201C\u201D\u201E\u2018"
-      u"\u2019\u201A\u00AB\u00BB\u2039";
-  for (char16_t c = 0x20; c < 0x7F; ++c) codes += c;
-  for (char16_t c : codes) EXPECT_NE(table.converter()->MapEntry(c), 0) << std::hex << int(c);
+  // All but the unknown-code mark, which display text writes as a byte of its own.
+  std::u32string codes =
+      U"\t\n\u0323\u00B7\u2032\u03DE\u03DA\u03E0\u2020\u2022"
+      U"\u2021\u00A7\u00A6\u2016\u2014\u301A\u301B\u201C\u201D\u201E\u2018"
+      U"\u2019\u201A\u00AB\u00BB\u2039";
+  for (char32_t c = 0x20; c < 0x7F; ++c) codes += c;
+  for (char32_t c : codes) EXPECT_NE(table.converter()->MapEntry(c), 0) << std::hex << int(c);
 }
 
 // Every Greek letter with every combination of marks is drawn whole: its composed
@@ -114,6 +115,42 @@ TEST_F(FontDefaultFilesTest, DisplayTextReadsBackToThePlainText) {
         described.erase(at, 4);
     EXPECT_EQ(drawn, described) << line;
   }
+  EXPECT_EQ(table.converter()->error_flags() & kUnmappedCode, 0u);
+}
+
+// The windows draw display text and copy and export plain text and RTF: an unknown code's
+// mark is in all of them where it stood, read back through the shipped fonts.
+TEST_F(FontDefaultFilesTest, UnknownCodeMarkIsDrawnCopiedAndExported) {
+  const struct {
+    const char* beta;
+    bool latin;
+    const char* text;
+  } cases[] = {
+      {"A#6B", false, "α\uFFFDβ"},
+      {"#10 *)A %24", false, "\uFFFD Ἀ \uFFFD"},
+      {"LO/GOS#1000, &a{1b", false, "λόγος\uFFFD, a\uFFFDb"},
+      {"a%24b $A#22", true, "a\uFFFDb α\uFFFD"},
+  };
+  for (const auto& c : cases) {
+    std::string display;
+    if (c.latin)
+      table.ConvertLatin(&display, c.beta, false);
+    else
+      table.ConvertGreek(&display, c.beta, false);
+    EXPECT_EQ(c.latin ? table.PlainLatin(c.beta) : table.PlainGreek(c.beta), c.text) << c.beta;
+    EXPECT_EQ(table.DisplayTextToPlainText(display), c.text) << c.beta;
+    std::string drawn;
+    for (const DisplayRun& run : table.DrawText(0, 0, display, false, false, false).runs)
+      drawn += run.text;
+    EXPECT_EQ(drawn, c.text) << c.beta;
+  }
+  std::string single;
+  table.ConvertGreek(&single, "A#6B", true);
+  EXPECT_EQ(table.SingleFontToUnicode(single, kGreek), "α\uFFFDβ");
+  table.SetOutputMode(kRtfBody);
+  std::string rtf;
+  table.ConvertGreek(&rtf, "A#6B", false);
+  EXPECT_EQ(rtf, "}{\\f2 \\u945?\\u-3?\\u946?");
   EXPECT_EQ(table.converter()->error_flags() & kUnmappedCode, 0u);
 }
 

@@ -137,7 +137,7 @@ TEST_F(FontTableTest, EntriesThatCannotBePlacedAreLeftOut) {
       "[Font Files]\n1=lat.ini,Latin\n17=big.ini,x\n0=zero.ini,y\nx=bad.ini,z\n1=dup.ini,w\n");
   dir.Write("lat.ini", FontFile("F",
                                 "65=41\n66=3020\n67=FFFF\n0=42\n1=43\n2=44\n256=45\n32=46\n"
-                                "68=zz\n69=\n70=12345\n71=10\n999999999999=47\n"));
+                                "68=zz\n69=\n70=12345\n71=10\n999999999999=47\n26=49\n"));
   for (const char* name : {"big.ini", "zero.ini", "bad.ini", "dup.ini"})
     dir.Write(name, FontFile("G", "72=48\n"));
   FontTable table = Table();
@@ -148,7 +148,9 @@ TEST_F(FontTableTest, EntriesThatCannotBePlacedAreLeftOut) {
   EXPECT_EQ(conv.MapEntry('A'), 256 + 65);
   EXPECT_EQ(conv.MapEntry(0x10), 256 + 71);
   EXPECT_EQ(conv.MapEntry('H'), 0);  // only in fonts that were left out
-  for (char16_t code : {u'B', u'C', u'D', u'E', u'F', u'G'}) EXPECT_EQ(conv.MapEntry(code), 0);
+  // Byte 26 is the unknown-code mark's in display text: no font draws anything else there.
+  for (char32_t code : {U'B', U'C', U'D', U'E', U'F', U'G', U'I'})
+    EXPECT_EQ(conv.MapEntry(code), 0);
   EXPECT_EQ(conv.MapEntry(0x3020), 0);
   EXPECT_EQ(conv.MapEntry(0xFFFF), 0);
 }

@@ -15,13 +15,13 @@ namespace kelidon::betacode {
 
 struct GreekLetterCombination {
   std::string beta;
-  std::u16string decomposed;
+  std::u32string decomposed;
 };
 
 inline std::vector<GreekLetterCombination> GreekLetterCombinations() {
   struct Letter {
     char beta;
-    char16_t small, capital;
+    char32_t small, capital;
   };
   // Every letter but sigma, whose form follows the word (tested on its own).
   static constexpr Letter kLetters[] = {
@@ -34,7 +34,7 @@ inline std::vector<GreekLetterCombination> GreekLetterCombinations() {
   };
   static constexpr struct {
     const char* beta;
-    char16_t code;
+    char32_t code;
   } kBreathings[] = {{"", 0}, {")", 0x0313}, {"(", 0x0314}},
     kAccents[] = {{"", 0}, {"/", 0x0301}, {"\\", 0x0300}, {"=", 0x0342}};
   std::vector<GreekLetterCombination> out;
@@ -50,10 +50,10 @@ inline std::vector<GreekLetterCombination> GreekLetterCombinations() {
             c.beta = capital ? "*" + marks + letter.beta : letter.beta + marks;
             c.decomposed = capital ? letter.capital : letter.small;
             const bool iota = *mark != 0 && (iota_letter || (!diaeresis_letter && *mark == '|'));
-            if (*mark != 0 && !iota) c.decomposed += u'\u0308';
+            if (*mark != 0 && !iota) c.decomposed += U'\u0308';
             if (breathing.code) c.decomposed += breathing.code;
             if (accent.code) c.decomposed += accent.code;
-            if (iota) c.decomposed += u'\u0345';
+            if (iota) c.decomposed += U'\u0345';
             out.push_back(std::move(c));
           }
   }

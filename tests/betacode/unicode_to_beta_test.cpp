@@ -34,7 +34,7 @@ std::string Nfc(const std::string& utf8) {
 
 std::string Utf8(char32_t code) {
   std::string out;
-  AppendUtf8(static_cast<char16_t>(code), out);
+  AppendUtf8(code, out);
   return out;
 }
 
@@ -90,7 +90,6 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{kGreek, "ὅς, ὅσ. ὅς’ ὅσ’ ὅς- ὅσ-", "O(/S, O(/S1. O(/S2' O(/S' O(/S2- O(/S-"},
         WriteCase{kGreek, "ςςσ σσςα σa ς\n", "SSS1 SSS2A S&a $S\n"},
         WriteCase{kGreek, "ς5 σ5α ς1", "S`5 S`5A S`1"},
-        WriteCase{kGreek, "ς\u0313 σ\u0313 σ\u0308α", "S) S1) S+A"},
         // Marks left loose after composition join their letter.
         WriteCase{kGreek, "\u1F11\u0342 \u03B1\u0313\u0301 \u03B2\u0301 \u03B5\u0308 \u03BF\u0345",
                   "E(= A)/ B/ E+ O|"},
@@ -244,6 +243,7 @@ TEST(UnicodeToBetaTest, ListsWhatBetaCodeCannotWriteOnce) {
       // Marks a letter cannot carry, and marks on no letter.
       {kGreek, "α\u0308 ι\u0345 ά\u0300 σ\u0301 α\u0302", "A I A/ S1 A",
        U"\u0308\u0345\u0300\u0301\u0302"},
+      {kGreek, "ς\u0313 σ\u0314 σ\u0308α σ\u0345", "S S1 SA S1", U"\u0313\u0314\u0308\u0345"},
       {kLatin, "a\u0313 a\u0345 a\u0342", "a a a", U"\u0313\u0345\u0342"},
       {kGreek, "\u0301α \u0313", "A ", U"\u0301\u0313"},
       {kGreek, "\u1FBF \u1FFD \u0385", "  ", U"\u1FBF\u1FFD\u0385"},

@@ -95,6 +95,19 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
     fail "convert --output rtf of three lines '$out'"; }
   out=$(printf '' | "$cli" --settings-dir "$s" convert)
   [ -z "$out" ] || fail "convert of no input '$out'"
+  # A numbered code the tables lack is shown as U+FFFD in every output, and standard error
+  # says which and how many in one line; the exit status stays 0. No breathing on a sigma.
+  expect 0 "convert of unknown codes" -- "$cli" --settings-dir "$s" convert 'A#6B' '#10 #22 %24 #1000'
+  [ "$out" = "$(printf 'α\uFFFDβ\n\uFFFD \uFFFD \uFFFD \uFFFD')" ] || fail "unknown codes '$out'"
+  [ "$err" = "$(printf 'unknown\t#6 #10 #22 %%24 #1000\t5')" ] || fail "unknown codes report '$err'"
+  for output in display single rtf; do
+    expect 0 "convert --output $output of an unknown code" -- \
+      "$cli" --settings-dir "$s" convert --output "$output" 'A#6B'
+    [ "$err" = "$(printf 'unknown\t#6\t1')" ] || fail "unknown code report of $output '$err'"
+  done
+  contains "the mark in RTF" "$out" '\u945?\u-3?\u946?'
+  expect 0 "convert without unknown codes" -- "$cli" --settings-dir "$s" convert 'LO/GOS) A#5B'
+  [ "$out" = "λόγος αϠβ" ] && [ -z "$err" ] || fail "sigma with a breathing '$out' '$err'"
   expect 0 "decode-id" -- "$cli" decode-id EF81B1B2FF
   [ "$out" = "$(printf 'b\t12\nflags\t')" ] || fail "decode-id '$out'"
   # word: the Latin index built for the sample agrees with a count of the sample's sources

@@ -68,6 +68,17 @@ TEST_F(DisplayTextPainterTest, RunsFollowEachOtherInTheirFontsOnOneBaseline) {
   EXPECT_DOUBLE_EQ(items[1].origin.y(), items[0].origin.y());
 }
 
+// The byte of an unknown code's mark draws U+FFFD in the run it stands in (Qt hands
+// over the text in pieces where a fallback face draws the mark).
+TEST_F(DisplayTextPainterTest, UnknownCodeMarkIsDrawnNotDropped) {
+  const auto items = Record(10, 40, "\x01\x02;\x1A<\x1A");
+  ASSERT_FALSE(items.empty());
+  QString drawn;
+  for (const auto& item : items) drawn += item.text;
+  EXPECT_EQ(drawn, QString::fromUtf8("α\uFFFDβ\uFFFD"));
+  EXPECT_EQ(items[0].font.family(), "GFS Didot");
+}
+
 TEST_F(DisplayTextPainterTest, RightAlignedRunsEndAtXWhileXStaysPositive) {
   const QFont greek = DisplayTextPainter(table).RunFont({2, 0, {}}, painter_font, false);
   const QFont latin = DisplayTextPainter(table).RunFont({1, 0, {}}, painter_font, false);

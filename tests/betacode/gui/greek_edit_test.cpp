@@ -64,6 +64,11 @@ TEST_F(GreekEditTest, SetTextComesBackUnchangedAndEditsMapLettersWithTheirMarks)
   TypeKeys(&edit, "i+");
   EXPECT_EQ(edit.text(), QString::fromUtf8("ἄνθρωποςι+ ᾴ"));
   EXPECT_EQ(edit.BetaText(), "A)/NQRWPOSI+ A/|");
+  // A sign beyond U+FFFF (a Greek acrophonic numeral) keeps its two UTF-16 units together.
+  edit.SetBetaText("A");
+  edit.end(false);
+  edit.insert(QString::fromUtf8("\U00010175β"));
+  EXPECT_EQ(edit.BetaText(), "A\U00010175B");
 }
 
 TEST_F(GreekEditTest, PastedLatinLettersTurnGreekButConvertedLatinStays) {
