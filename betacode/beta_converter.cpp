@@ -342,7 +342,9 @@ class Parser {
       case '}': {
         const unsigned n = ReadNumber();
         if (!Flush(here)) return false;
-        return n == 0 ? Emit(static_cast<char32_t>(c)) : EmitUnknown(c, n);
+        // Numbered braces are the edition's markup (a title, a marginal note): nothing to
+        // show, and no unknown code either.
+        return n == 0 ? Emit(static_cast<char32_t>(c)) : true;
       }
       case 'S':
       case 's':

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{kGreek, "##1#2#5#9", U"\u2032\u03DE\u03DA\u03E0\uFFFD"},
         CodeCase{kGreek, "%%11%13%14%16%17%18%19%12%15%20",
                  U"\u2020\u2022\u2021\u00A7\u00A6\u2016'-\uFFFD\uFFFD\uFFFD"},
-        CodeCase{kGreek, "{{1}}1<1>`_", U"{\uFFFD}\uFFFD\u2014"}, CodeCase{kGreek, "%2`1", U"*1"},
+        CodeCase{kGreek, "{{1}}1<1>`_", U"{}\u2014"}, CodeCase{kGreek, "%2`1", U"*1"},
         // Diacritics before any letter wait for the next one; digits are emitted.
         CodeCase{kGreek, ")/A 12", U"\u1F04 12"},
         // A byte of 128 or more ends the text (the next line's ID bytes).
@@ -102,7 +102,7 @@ TEST(BetaConverterTest, CodeBufferHoldsAtMost1023Codes) {
   EXPECT_EQ(small[3], 0);
 }
 
-// A numbered code the tables have no character for ("#6", "%24", "{1") used to vanish:
+// A numbered code the tables have no character for ("#6", "%24") used to vanish:
 // "A#6B" gave αβ on screen, in copies and in exports. It is the mark now, and counted.
 TEST(BetaConverterTest, UnknownNumberedCodesNoLongerVanish) {
   const struct {
@@ -114,7 +114,8 @@ TEST(BetaConverterTest, UnknownNumberedCodesNoLongerVanish) {
   } cases[] = {
       {kGreek, "A#6B", U"\u03B1\uFFFD\u03B2", 1, "#6"},
       {kGreek, "#10 #22 %24 #1000", U"\uFFFD \uFFFD \uFFFD \uFFFD", 4, "#10 #22 %24 #1000"},
-      {kGreek, "%12%15 {1A}1 }2", U"\uFFFD\uFFFD \uFFFD\u03B1\uFFFD \uFFFD", 5, "%12 %15 {1 }1 }2"},
+      // Numbered braces are markup, shown as nothing.
+      {kGreek, "%12%15 {1A}1 }2", U"\uFFFD\uFFFD \u03B1 ", 2, "%12 %15"},
       // One code however its number is written; a sigma before it is final, as before
       // any code.
       {kGreek, "#6 #06 #6`1 OS#6", U"\uFFFD \uFFFD \uFFFD1 \u03BF\u03C2\uFFFD", 4, "#6"},
@@ -135,21 +136,22 @@ TEST(BetaConverterTest, UnknownNumberedCodesNoLongerVanish) {
 }
 
 // Every number after "#" and "%": the ones the tables know give their character, every
-// other one exactly one mark.
+// other one exactly one mark. After a brace only 0 gives a character; the others are markup.
 TEST(BetaConverterTest, EveryNumberedCodeGivesItsCharacterOrTheMark) {
   BetaConverter conv;
   for (const int alphabet : {kGreek, kLatin}) {
     conv.SetStartAlphabet(alphabet);
     for (const char sign : {'#', '%', '{', '}'}) {
       for (unsigned n = 0; n <= 40; ++n) {
+        const bool brace = sign == '{' || sign == '}';
         const bool known = sign == '#'   ? n <= 5
                            : sign == '%' ? n <= 19 && n != 12 && n != 15
-                                         : n == 0;
+                                         : true;
         const std::string beta = std::string(1, sign) + std::to_string(n);
         conv.ClearUnknownCodes();
         const std::u32string codes = Codes(conv, beta);
         EXPECT_EQ(codes.find(kUnknownCodeMark) == std::u32string::npos, known) << beta;
-        EXPECT_EQ(codes.size(), 1u) << beta;
+        EXPECT_EQ(codes.size(), brace && n != 0 ? 0u : 1u) << beta;
         EXPECT_EQ(conv.unknown_codes().count(), known ? 0u : 1u) << beta;
       }
     }

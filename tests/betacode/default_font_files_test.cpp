@@ -128,7 +128,7 @@ TEST_F(FontDefaultFilesTest, UnknownCodeMarkIsDrawnCopiedAndExported) {
   } cases[] = {
       {"A#6B", false, "α\uFFFDβ"},
       {"#10 *)A %24", false, "\uFFFD Ἀ \uFFFD"},
-      {"LO/GOS#1000, &a{1b", false, "λόγος\uFFFD, a\uFFFDb"},
+      {"LO/GOS#1000, &a%24b", false, "λόγος\uFFFD, a\uFFFDb"},
       {"a%24b $A#22", true, "a\uFFFDb α\uFFFD"},
   };
   for (const auto& c : cases) {
