@@ -43,6 +43,7 @@ DocumentRunOutcome RunDocument(Csearch_doc& document, const config::UserProfile&
                                text::StopSignal* stop, int jobs) {
   DocumentRunOutcome outcome;
   if (!document.SearchPending()) return outcome;
+  document.SetHitsFound(-1);
   document.NotifyListeners(text::kRunStarted, nullptr);
   AuthorArray& authors = document.Results();
   authors = std::move(document.Spec());
@@ -76,17 +77,20 @@ DocumentRunOutcome RunDocument(Csearch_doc& document, const config::UserProfile&
     }
   };
 
-  int total = 0;
+  // The document keeps the run's first 4000 hits (all a search file holds); the run goes on
+  // to its last author, so that it counts every hit.
+  int kept = 0;
+  std::int64_t found = 0;
   int status = kRunNotStarted;
-  // Passes an author's updates on, its hits cut to the allowance left; the hits it keeps.
+  // Passes an author's updates on, its hits cut to the allowance left.
   auto pass_on = [&](std::size_t i) {
     text::Cauthor& author = *authors[i];
-    const int left = kMaxDocumentHits - total;
-    const auto& kept = author.Results();
-    if (static_cast<int>(kept.size()) >= left) {
+    const int left = kMaxDocumentHits - kept;
+    if (static_cast<int>(author.Results().size()) > left || (left == 0 && runs[i].hits > 0)) {
       author.KeepFirstResults(left);
       author.SetSearchStatus(text::Cauthor::kResultLimitReached);
     }
+    kept += static_cast<int>(author.Results().size());
     int hits_sent = 0;
     for (const int update : runs[i].updates) {
       if (update == text::kHit || update == text::kHitInWork)
@@ -101,20 +105,19 @@ DocumentRunOutcome RunDocument(Csearch_doc& document, const config::UserProfile&
       status = run.status;
       return false;
     }
-    status = authors[i]->SearchStatus();
-    total += run.hits;
-    if (total >= kMaxDocumentHits) status = kRunLimitReached;
-    return status != kRunLimitReached;
+    status = kRunCompleted;
+    found += std::max(run.hits, 0);
+    return true;
   };
   auto interrupted = [&] { return stop && stop->StopRequested(); };
 
   const std::size_t delivered = pool.Run(authors.size(), work, deliver, interrupted);
-  if (delivered < authors.size() && status != kRunLimitReached && status != kRunFileError &&
-      status != kRunNoMemory) {
+  if (delivered < authors.size() && status != kRunFileError && status != kRunNoMemory) {
     // Stopped with Esc: the author being searched keeps what it found, the ones after it
     // were never searched.
     status = kRunInterrupted;
     pass_on(delivered);
+    found += std::max(runs[delivered].hits, 0);
     authors[delivered]->SetSearchStatus(kRunInterrupted);
     for (std::size_t i = delivered + 1; i < authors.size(); ++i) {
       authors[i]->ClearResults();
@@ -126,11 +129,14 @@ DocumentRunOutcome RunDocument(Csearch_doc& document, const config::UserProfile&
       authors[i]->SetSearchStatus(0);
     }
   }
+  document.SetHitsFound(found);
+  const int total = kept;
 
   document.SetEndTime(Now());
   document.SetSearchPending(false);
   outcome.status = status;
   outcome.result = total;
+  outcome.found = found;
   switch (status) {
     case kRunCompleted:
       document.SetCompleted(true);
@@ -138,9 +144,6 @@ DocumentRunOutcome RunDocument(Csearch_doc& document, const config::UserProfile&
       break;
     case kRunInterrupted:
       document.NotifyListeners(kRunInterruptedUpdate, nullptr);
-      break;
-    case kRunLimitReached:
-      document.NotifyListeners(kLimitReachedUpdate, nullptr);
       break;
     case kRunFileError:
     case kRunNoMemory:

@@ -1,6 +1,6 @@
 #pragma once
-// The search of a search document: each of its chosen authors, on all cores, the
-// hits kept in each author's results (4000 over the whole run), the works they lie in as
+// The search of a search document: each of its chosen authors, on all cores, every hit
+// counted and the first 4000 of the run kept in the authors' results, the works they lie in as
 // the detail level allows, and the document's views told of each step in corpus order on
 // the calling thread, exactly as a one-worker run tells them.
 
@@ -23,7 +23,6 @@ enum DocumentRunStatus : int {
   kRunNotStarted = 3,  // no author searched (the initial value)
   kRunFileError = 8,
   kRunInterrupted = 10,
-  kRunLimitReached = 12,
   kRunNoMemory = 13,
 };
 
@@ -32,7 +31,6 @@ enum DocumentRunUpdate : int {
   kRunInterruptedUpdate = 0x10011,
   kRunCompletedUpdate = 0x10012,
   kRunAbortedUpdate = 0x10013,
-  kLimitReachedUpdate = 0x10014,
 };
 
 inline constexpr int kMaxDocumentHits = 4000;
@@ -43,8 +41,11 @@ inline constexpr int kMaxDocumentAuthors = 1024;
 int DetailLevelFor(int author_count);
 
 struct DocumentRunOutcome {
-  // The hits of the run, or -1 when nothing was pending or the run was aborted.
+  // The hits the document keeps (the run's first 4000), or -1 when nothing was pending or the
+  // run was aborted.
   int result = -1;
+  // Every hit the run found.
+  std::int64_t found = 0;
   int status = kRunNotStarted;
   // The message to show for an aborted run (string ids 281 and 282), else 0.
   int message_id = 0;

@@ -113,6 +113,10 @@ class Csearch_doc {
   int LatinFlag() const;
 
   // ---- The last run. ----
+  // Every hit the last run found, the results keeping at most the first 4000 of them; -1
+  // when unknown (a document read from a file holds its kept hits alone).
+  std::int64_t HitsFound() const { return hits_found_; }
+  void SetHitsFound(std::int64_t hits) { hits_found_ = hits; }
   bool Completed() const { return completed_ != 0; }
   void SetCompleted(bool completed) { completed_ = completed ? 1 : 0; }
   int DetailLevel() const { return detail_level_; }
@@ -162,6 +166,7 @@ class Csearch_doc {
   std::int32_t completed_ = 0;
   int current_page_ = kAuthorListPage;
   std::uint32_t start_time_;
+  std::int64_t hits_found_ = -1;
   std::uint32_t end_time_;
   bool search_pending_ = false;
   std::int32_t detail_level_ = 0;

@@ -93,6 +93,7 @@ constexpr std::pair<int, std::string_view> kStrings[] = {
     {295, "This search file is damaged and cannot be opened."},
     {296, "This search file cannot be read."},
     {297, "The search could not be saved to this file."},
+    {298, "The search keeps its first 4000, as many hits as a search file holds."},
     {320, "The TLG Canon Lists File (LSTSCDCN.DIR) cannot be found."},
     {321, "The TLG Canon Lists File (LSTSCDCN.DIR) is damaged and cannot be read."},
     {322, "The specified Canon Index File cannot be found."},

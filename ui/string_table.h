@@ -57,6 +57,7 @@ enum StringId : int {
   kIdSearchFileDamaged = 295,
   kIdSearchFileUnreadable = 296,
   kIdSearchFileNotSaved = 297,
+  kIdFirstHitsKept = 298,
   kIdNoCanonListsFile = 320,
   kIdCanonListsFileDamaged = 321,
   kIdNoCanonIndexFile = 322,

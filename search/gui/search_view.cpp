@@ -272,8 +272,12 @@ void Csearch_view::ShowRunLine(const text::Cauthor* author) {
   if (author)
     line = std::string(ui::LoadString(ui::kIdSearchingAuthor)) + "  " + author->FileStem() + ": " +
            author->AuthorName() + "    ";
+  // Once the run has ended, every hit it found, and what of them the document keeps.
+  const std::int64_t kept = finished_hits_ + hits_told_;
+  const std::int64_t found = author ? -1 : document_.HitsFound();
   line += std::string(ui::LoadString(ui::kIdOccurrencesFound)) + " " +
-          std::to_string(finished_hits_ + hits_told_);
+          std::to_string(std::max(kept, found));
+  if (found > kept) line += "  " + std::string(ui::LoadString(ui::kIdFirstHitsKept));
   status_->setText(FromUtf8(line));
   status_->repaint();
 }
@@ -338,10 +342,6 @@ void Csearch_view::Update(int value, text::Cauthor* author) {
       break;
     case kRunAbortedUpdate:
       EndText(ui::kIdSearchAborted, false);
-      ShowRunLine(nullptr);
-      break;
-    case kLimitReachedUpdate:
-      EndText(ui::kIdSearchHaltedAtMaximum, true);
       ShowRunLine(nullptr);
       break;
     default:

@@ -113,24 +113,32 @@ TEST_F(DocumentRunTest, TheAuthorCountSetsWhatTheViewsHear) {
   }
 }
 
-TEST_F(DocumentRunTest, The4000HitAllowanceEndsTheRunAfterTheAuthorThatReachesIt) {
+TEST_F(DocumentRunTest, TheDocumentKeepsTheFirst4000HitsAndTheRunCountsThemAll) {
+  // The run once stopped at the author that reached 4000 hits and called that its maximum
+  // time; it goes on now, and tells every hit it found.
   std::vector<std::vector<std::size_t>> kept;
   for (int jobs : {1, 3}) {
     recorder_ = Recorder{};
-    auto doc = Document(60, 62, "KAI", 3);
+    auto doc = Document(60, 63, "KAI", 3);
     const DocumentRunOutcome outcome = RunDocument(*doc, corpus_.profile, nullptr, jobs);
-    EXPECT_EQ(outcome.status, kRunLimitReached);
-    EXPECT_EQ(recorder_.updates.back(), kLimitReachedUpdate);
-    EXPECT_FALSE(doc->Completed());
+    EXPECT_EQ(outcome.status, kRunCompleted);
+    EXPECT_EQ(recorder_.updates.back(), kRunCompletedUpdate);
+    EXPECT_TRUE(doc->Completed());
     const auto& authors = doc->Results();
-    ASSERT_EQ(authors.size(), 3u);
+    ASSERT_EQ(authors.size(), 4u);
     const std::size_t first = authors[1]->Results().size();
     EXPECT_GT(first, 2000u);
     // The second long author keeps what the allowance leaves, the one after nothing.
     EXPECT_EQ(authors[0]->Results().size() + first + authors[2]->Results().size(), 4000u);
     EXPECT_EQ(authors[2]->SearchStatus(), text::Cauthor::kResultLimitReached);
+    EXPECT_EQ(outcome.result, 4000);
     EXPECT_EQ(recorder_.Count(text::kHitInWork), 4000);
-    kept.push_back({authors[0]->Results().size(), first, authors[2]->Results().size()});
+    // Every author was searched, and every hit counted: 1 + about 2400 + about 2400 + 1.
+    EXPECT_EQ(recorder_.Count(text::kAuthorFinished), 4);
+    EXPECT_GT(outcome.found, 4800);
+    EXPECT_EQ(doc->HitsFound(), outcome.found);
+    kept.push_back({authors[0]->Results().size(), first, authors[2]->Results().size(),
+                    static_cast<std::size_t>(outcome.found)});
   }
   EXPECT_EQ(kept[0], kept[1]);
 }
