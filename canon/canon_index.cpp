@@ -19,7 +19,8 @@ std::int64_t BigEndian(std::string_view b, std::size_t at, int n) {
 }  // namespace
 
 CanonIndex::CanonIndex(const config::UserProfile& settings, std::string_view key) {
-  reader_ = std::make_unique<corpus::PagedFile>(settings, kCanonIndexCapacity,
+  // Read whole, however long: a list of thousands of authors runs past 32 KB.
+  reader_ = std::make_unique<corpus::PagedFile>(settings, corpus::kWholeFile,
                                                 std::string(key) + ".BIN", corpus::kTlg, true,
                                                 corpus::PagedFile::kWhole, kCanonIndexMinimum);
   if (status() == corpus::kUsable) {

@@ -36,7 +36,6 @@ class DirFile;
 
 namespace kelidon::canon {
 
-inline constexpr std::size_t kCanonIndexCapacity = 32768;
 inline constexpr std::size_t kCanonIndexMinimum = 4096;
 inline constexpr int kMaxSubLists = 1024;
 inline constexpr int kSubListFormatError = 5;

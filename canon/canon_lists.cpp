@@ -22,8 +22,7 @@ bool NamesFile(std::string_view key) {
 }  // namespace
 
 CanonLists::CanonLists(const config::UserProfile& settings)
-    : file_(settings, kCanonListsCapacity, kCanonListsName, corpus::kTlg, true,
-            kCanonListsMinimum) {
+    : file_(settings, kCanonListsName, corpus::kTlg, true, kCanonListsMinimum) {
   file_.ScanIndex();
   if (file_.status() != corpus::kUsable) return;
   const std::vector<ListGroup> groups = Groups();

@@ -14,7 +14,6 @@
 namespace kelidon::canon {
 
 inline constexpr std::string_view kCanonListsName = "LSTSCDCN.DIR";
-inline constexpr std::size_t kCanonListsCapacity = 4096;
 inline constexpr std::size_t kCanonListsMinimum = 2048;
 
 struct ListGroup {

@@ -264,7 +264,8 @@ int RunBuildIndex(Context& context, Arguments& args) {
                 << " authors; no index written\n";
     return kExitInterrupted;
   }
-  // The index of what could be read is written; its texts read in part are said.
+  // The index of what could be read is written; the authors and texts read in part are said.
+  context.Warn(builder.table_path(), builder.table_damage());
   for (const auto& text : builder.partial_texts())
     WarnTextCountedInPart(context, text.stem + ".TXT", text.short_tail, text.damaged_blocks);
   wordindex::WordIndexWriter writer(order);

@@ -1,6 +1,7 @@
 #include "corpus/author_list.h"
 
 #include <algorithm>
+#include <new>
 
 #include "config/user_profile.h"
 #include "corpus/corpus_kind.h"
@@ -11,8 +12,8 @@
 namespace kelidon::corpus {
 
 namespace {
-constexpr std::size_t kReadLimit = 65535;
 constexpr std::size_t kMaxNumberedName = 48;
+constexpr std::size_t kHeaderBytes = 8;  // tag and length
 }  // namespace
 
 AuthorList::AuthorList(config::UserProfile& profile) : profile_(profile) { Refresh(); }
@@ -43,9 +44,17 @@ void AuthorList::Refresh() {
 std::vector<AuthorList::Item> AuthorList::FillNumbered(int maximum) {
   std::vector<Item> items;
   if (!file_.found()) return items;
-  // The whole table fits the read limit; the walk never passes the bytes read.
-  std::string data(kReadLimit, '\0');
-  data.resize(file_.read(0, kReadLimit, data.data()));
+  // The whole table, however long, so that no author past some size is left unnamed; the
+  // walk never passes the bytes read.
+  const std::int64_t length = file_.length();
+  if (length <= 0) return items;
+  std::string data;
+  try {
+    data.assign(static_cast<std::size_t>(length), '\0');
+  } catch (const std::bad_alloc&) {
+    return items;
+  }
+  data.resize(file_.read(0, data.size(), data.data()));
   const auto* d = reinterpret_cast<const unsigned char*>(data.data());
   const std::size_t end = data.size();
 
@@ -55,12 +64,18 @@ std::vector<AuthorList::Item> AuthorList::FillNumbered(int maximum) {
     while (p < end && d[p] != kRecordEnd) ++p;
     while (p < end && d[p] == kRecordEnd) ++p;
   };
-  next_record();
+  // A header's tag and length are no record bytes: a length of 0x1FF (00 00 01 FF) does not
+  // end the header.
+  auto next_after_header = [&] {
+    p = std::min(p + kHeaderBytes, end);
+    next_record();
+  };
+  next_after_header();
   while (p < end && static_cast<int>(items.size()) <= maximum) {
     const std::size_t start = p;
     if (d[p] == '*') {
       if (end - p >= 4 && data.compare(p, 4, "*END") == 0) break;
-      next_record();  // another group's header
+      next_after_header();  // another group's header
       continue;
     }
     // Characters 4 to 8 of the key: the author number and its blank.

@@ -8,8 +8,7 @@
 namespace kelidon::corpus {
 
 AuthorTable::AuthorTable(const config::UserProfile& settings, int kind, bool open_now, bool verify)
-    : DirFile(settings, kAuthorTableCapacity, kAuthorTableName, kind, open_now,
-              kAuthorTableMinimum),
+    : DirFile(settings, kAuthorTableName, kind, open_now, kAuthorTableMinimum),
       profile_(settings),
       table_status_(status()) {
   if (table_status_ != kUsable) return;

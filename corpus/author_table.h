@@ -11,7 +11,6 @@
 
 namespace kelidon::corpus {
 
-inline constexpr std::size_t kAuthorTableCapacity = 65536;
 inline constexpr std::size_t kAuthorTableMinimum = 2048;
 inline constexpr std::string_view kAuthorTableName = "AUTHTAB.DIR";
 

@@ -1,12 +1,15 @@
 #include "corpus/dir_file.h"
 
 #include <algorithm>
+#include <limits>
+#include <new>
 
 namespace kelidon::corpus {
 
 namespace {
 constexpr std::size_t kTextLimit = 128;
 constexpr std::int64_t kKeyBytes = 8;
+constexpr std::int64_t kHeaderBytes = 8;  // a group header's tag and length
 
 // "TLG0012 ", "DOCCAN1 ", "CENT08  ": 7-bit printable text beginning with a capital. A
 // record whose key holds an end byte, a tag byte or a control byte is no entry.
@@ -18,20 +21,24 @@ bool IsEntryKey(const unsigned char* key, std::size_t available) {
 }
 }  // namespace
 
-DirFile::DirFile(const config::UserProfile& settings, std::size_t capacity,
-                 std::string_view file_name, int kind, bool open_now, std::size_t minimum)
-    : RecordFile(settings, capacity, file_name, kind, open_now, kWhole, minimum) {
-  group_language_.fill('?');
+DirFile::DirFile(const config::UserProfile& settings, std::string_view file_name, int kind,
+                 bool open_now, std::size_t minimum)
+    : RecordFile(settings, kWholeFile, file_name, kind, open_now, kWhole, minimum) {}
+
+template <typename T>
+bool DirFile::Admit(std::vector<T>& index, const T& item, std::size_t offset) {
+  try {
+    index.push_back(item);
+    return true;
+  } catch (const std::bad_alloc&) {
+    damage_.Note("no memory to index the file from offset " + std::to_string(offset) + " on");
+    return false;
+  }
 }
 
 void DirFile::ScanIndex() {
-  group_count_ = 0;
-  entry_count_ = 0;
-  group_start_.fill(0);
-  first_entry_.fill(0);
-  entries_in_group_.fill(0);
-  group_language_.fill('?');
-  entry_start_.fill(0);
+  groups_.clear();
+  entry_start_.clear();
   data_end_ = 0;
   damage_ = {};
   if (status() != kUsable) return;
@@ -41,22 +48,35 @@ void DirFile::ScanIndex() {
   const bool whole = static_cast<std::int64_t>(end) >= size();
   if (end > 0 && d[0] != '*') damage_.Note("the file does not begin with a group header");
 
-  // Groups: a header every "length" bytes until "*END".
+  // Groups: a header every "length" bytes until "*END". Each step moves forward by at
+  // least one byte, so there are never more groups than bytes.
+  constexpr std::size_t kMostIndexed = static_cast<std::size_t>(std::numeric_limits<int>::max());
   std::size_t offset = 0;
-  while (group_count_ < kMaxGroups && offset + 4 <= end && d[offset] == '*') {
-    group_start_[static_cast<std::size_t>(group_count_)] = static_cast<std::int64_t>(offset);
+  while (offset + 4 <= end && d[offset] == '*') {
     if (std::string_view(reinterpret_cast<const char*>(d + offset), 4) == "*END") {
       end = offset;
       break;
     }
-    for (std::size_t i = offset + 4; i < end && d[i] != kRecordEnd; ++i) {
+    if (groups_.size() == kMostIndexed) {
+      damage_.Note("the groups from offset " + std::to_string(offset) +
+                   " on are more than an index can number");
+      end = offset;
+      break;
+    }
+    Group group;
+    group.start = static_cast<std::int64_t>(offset);
+    // The search starts after the length, whose bytes may be 0x83 or 0xFF.
+    for (std::size_t i = offset + kHeaderBytes; i < end && d[i] != kRecordEnd; ++i) {
       if (d[i] == kLanguageTag) {
-        if (i + 1 < end) group_language_[static_cast<std::size_t>(group_count_)] = static_cast<char>(d[i + 1]);
+        if (i + 1 < end) group.language = static_cast<char>(d[i + 1]);
         break;
       }
     }
-    ++group_count_;
-    if (offset + 8 > end) break;
+    if (!Admit(groups_, group, offset)) {
+      end = offset;
+      break;
+    }
+    if (offset + kHeaderBytes > end) break;
     const std::uint32_t length = (std::uint32_t{d[offset + 4]} << 24) |
                                  (std::uint32_t{d[offset + 5]} << 16) |
                                  (std::uint32_t{d[offset + 6]} << 8) | d[offset + 7];
@@ -71,16 +91,20 @@ void DirFile::ScanIndex() {
     }
     offset += length;
   }
-  if (group_count_ < kMaxGroups) {
-    group_start_[static_cast<std::size_t>(group_count_)] =
-        static_cast<std::int64_t>(std::min(offset, end));
-  } else {
-    end = std::min(offset, end);  // groups beyond the index are not indexed at all
-  }
   data_end_ = end;
 
-  // Entries: every record after an end byte (or two) that is not a header.
-  for (std::size_t p = 0; p < end && entry_count_ < kMaxEntries;) {
+  // Entries: every record after an end byte (or two) that is not a header. Records and
+  // groups both lie in file order, so each entry's group is the current one or a later one.
+  std::size_t group = 0;
+  std::size_t header = 0;  // the next group header the walk comes to
+  for (std::size_t p = 0; p < end;) {
+    if (header < groups_.size() && static_cast<std::int64_t>(p) >= groups_[header].start) {
+      // A header's tag and length are no record bytes: a length of 0x1FF (00 00 01 FF)
+      // ends no record, and the title after it begins no entry.
+      p = std::max(p, static_cast<std::size_t>(groups_[header].start + kHeaderBytes));
+      ++header;
+      continue;
+    }
     if (d[p] != kRecordEnd) {
       ++p;
       continue;
@@ -93,35 +117,34 @@ void DirFile::ScanIndex() {
       damage_.Note("an entry's key is not a corpus key (at offset " + std::to_string(p) + ")");
       continue;
     }
-    const int group = group_of_entry_offset(static_cast<std::int64_t>(p));
-    entry_start_[static_cast<std::size_t>(entry_count_)] = static_cast<std::int64_t>(p);
-    ++entry_count_;
-    if (group >= 0) ++entries_in_group_[static_cast<std::size_t>(group)];
+    if (entry_start_.size() == kMostIndexed) {
+      damage_.Note("the entries from offset " + std::to_string(p) +
+                   " on are more than an index can number");
+      break;
+    }
+    const auto at = static_cast<std::int64_t>(p);
+    if (!Admit(entry_start_, at, p)) break;
+    while (group + 1 < groups_.size() && groups_[group + 1].start <= at) ++group;
+    if (group < groups_.size() && groups_[group].start <= at) ++groups_[group].entries;
   }
-  if (entry_count_ < kMaxEntries)
-    entry_start_[static_cast<std::size_t>(entry_count_)] = static_cast<std::int64_t>(end);
   // A group's first entry is the index the first entry after its start receives.
-  for (int g = 0; g < group_count_; ++g) {
-    const auto* begin = entry_start_.data();
-    first_entry_[static_cast<std::size_t>(g)] = static_cast<int>(
-        std::lower_bound(begin, begin + entry_count_, group_start_[static_cast<std::size_t>(g)]) -
-        begin);
-  }
+  for (Group& g : groups_)
+    g.first_entry = static_cast<int>(
+        std::lower_bound(entry_start_.begin(), entry_start_.end(), g.start) - entry_start_.begin());
 }
 
 int DirFile::group_of_entry_offset(std::int64_t offset) const {
-  int group = -1;
-  for (int g = 0; g < group_count_; ++g)
-    if (group_start_[static_cast<std::size_t>(g)] <= offset) group = g;
-  return group;
+  const auto after = std::upper_bound(groups_.begin(), groups_.end(), offset,
+                                      [](std::int64_t o, const Group& g) { return o < g.start; });
+  return static_cast<int>(after - groups_.begin()) - 1;
 }
 
 int DirFile::entries_in_group(int group) const {
-  return ValidGroup(group) ? entries_in_group_[static_cast<std::size_t>(group)] : 0;
+  return ValidGroup(group) ? groups_[static_cast<std::size_t>(group)].entries : 0;
 }
 
 int DirFile::entry_index(int group, int n) const {
-  return ValidGroup(group) ? first_entry_[static_cast<std::size_t>(group)] + n : n;
+  return ValidGroup(group) ? groups_[static_cast<std::size_t>(group)].first_entry + n : n;
 }
 
 int DirFile::group_of_entry(int entry) const {
@@ -130,7 +153,7 @@ int DirFile::group_of_entry(int entry) const {
 }
 
 char DirFile::group_language(int group) const {
-  return ValidGroup(group) ? group_language_[static_cast<std::size_t>(group)] : '?';
+  return ValidGroup(group) ? groups_[static_cast<std::size_t>(group)].language : '?';
 }
 
 std::string DirFile::TextAt(std::int64_t offset) const {
@@ -166,17 +189,17 @@ std::string DirFile::entry_name(int entry) const {
 }
 
 std::string DirFile::group_tag(int group) const {
-  return ValidGroup(group) ? TextAt(group_start_[static_cast<std::size_t>(group)]) : std::string();
+  return ValidGroup(group) ? TextAt(groups_[static_cast<std::size_t>(group)].start) : std::string();
 }
 
 std::string DirFile::group_title(int group) const {
-  return ValidGroup(group) ? TextAt(group_start_[static_cast<std::size_t>(group)] + kKeyBytes)
+  return ValidGroup(group) ? TextAt(groups_[static_cast<std::size_t>(group)].start + kHeaderBytes)
                            : std::string();
 }
 
 int DirFile::find_entry(std::string_view text) const {
   const unsigned char* d = data();
-  for (int i = entry_count_ - 1; i >= 0; --i) {
+  for (int i = entry_count() - 1; i >= 0; --i) {
     const std::size_t start = static_cast<std::size_t>(entry_start_[static_cast<std::size_t>(i)]);
     if (start + text.size() <= data_end_ &&
         std::equal(text.begin(), text.end(), reinterpret_cast<const char*>(d) + start))

@@ -13,32 +13,34 @@
 //
 // A tagged field is a byte with bit 7 set followed by 7-bit text; 0x83 gives the language
 // ("g" Greek, "l" Latin).
+//
+// Nothing in the layout bounds the number of groups or entries, so the file is read whole,
+// however long, and every group and entry in it is indexed: the index grows with the file.
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/damage.h"
 #include "corpus/record_file.h"
 
 namespace kelidon::corpus {
 
-inline constexpr int kMaxGroups = 64;
-inline constexpr int kMaxEntries = 2048;
 inline constexpr unsigned char kRecordEnd = 0xFF;
 inline constexpr unsigned char kLanguageTag = 0x83;
 
 class DirFile : public RecordFile {
  public:
-  DirFile(const config::UserProfile& settings, std::size_t capacity, std::string_view file_name,
-          int kind, bool open_now, std::size_t minimum);
+  // Opens the file of the kind whole; shorter than `minimum` bytes it is unusable.
+  DirFile(const config::UserProfile& settings, std::string_view file_name, int kind, bool open_now,
+          std::size_t minimum);
 
   // Builds the group and entry index; nothing when the reader is not usable.
   void ScanIndex();
 
-  int entry_count() const { return entry_count_; }
-  int group_count() const { return group_count_; }
+  int entry_count() const { return static_cast<int>(entry_start_.size()); }
+  int group_count() const { return static_cast<int>(groups_.size()); }
   int entries_in_group(int group) const;
   // The global index of entry n of the group.
   int entry_index(int group, int n) const;
@@ -74,20 +76,26 @@ class DirFile : public RecordFile {
   std::string TextAt(std::int64_t offset) const;
 
  private:
-  bool ValidEntry(int entry) const { return entry >= 0 && entry < entry_count_; }
-  bool ValidGroup(int group) const { return group >= 0 && group < group_count_; }
+  struct Group {
+    std::int64_t start = 0;  // offset of the header
+    int first_entry = 0;     // the index the first entry after the header receives
+    int entries = 0;
+    char language = '?';
+  };
+
+  bool ValidEntry(int entry) const { return entry >= 0 && entry < entry_count(); }
+  bool ValidGroup(int group) const { return group >= 0 && group < group_count(); }
   std::int64_t RecordEnd(std::int64_t offset) const;
+  // Appends to the index; false, noted, when memory runs out at that offset of the file.
+  template <typename T>
+  bool Admit(std::vector<T>& index, const T& item, std::size_t offset);
+  // The last group whose header is not after the offset, -1 when none.
   int group_of_entry_offset(std::int64_t offset) const;
 
   std::size_t data_end_ = 0;
   config::Damage damage_;
-  int group_count_ = 0;
-  std::array<std::int64_t, kMaxGroups + 1> group_start_{};
-  std::array<int, kMaxGroups> first_entry_{};
-  std::array<int, kMaxGroups> entries_in_group_{};
-  std::array<char, kMaxGroups> group_language_{};
-  int entry_count_ = 0;
-  std::array<std::int64_t, kMaxEntries + 1> entry_start_{};
+  std::vector<Group> groups_;
+  std::vector<std::int64_t> entry_start_;
 };
 
 }  // namespace kelidon::corpus

@@ -32,6 +32,7 @@ PagedFile::PagedFile(const config::UserProfile& settings, std::size_t capacity,
       block_size_(block_size == 0 ? kBlockSize : block_size),
       kind_(kind),
       capacity_(capacity),
+      whole_file_(mode == kWhole && capacity == kWholeFile),
       minimum_(minimum),
       mode_(mode) {
   file_name_ = ExpandFileName(file_name.substr(0, kMaxFileName), kind);
@@ -49,6 +50,17 @@ int PagedFile::open(std::string_view file_name) {
   file_ = LocatedFile(settings_, file_name_, kind_, /*close_after_opening=*/true);
   if (!file_.found()) return status_ = StatusOfProblem(file_.problem());
 
+  std::int64_t length = 0;
+  if (mode_ == kWhole) {
+    length = file_.length();
+    if (length < 0) return status_ = StatusOfProblem(file_.problem());
+    if (whole_file_) {
+      // A file longer than memory can address cannot be held whole.
+      if (static_cast<std::uint64_t>(length) >= static_cast<std::uint64_t>(kWholeFile))
+        return status_ = kNoBuffer;
+      capacity_ = static_cast<std::size_t>(length);
+    }
+  }
   try {
     // Whole mode keeps room for a terminating zero after the data.
     buffer_.assign(capacity_ + 1, 0);
@@ -57,8 +69,6 @@ int PagedFile::open(std::string_view file_name) {
     return status_ = kNoBuffer;
   }
   if (mode_ == kWhole) {
-    const std::int64_t length = file_.length();
-    if (length < 0) return status_ = StatusOfProblem(file_.problem());
     if (static_cast<std::uint64_t>(length) < minimum_) return status_ = kTooShort;
     return load(0, capacity_);
   }

@@ -48,6 +48,9 @@ inline constexpr std::size_t kBlockSize = 8192;
 // Two blocks and 8 bytes: a record starting near the end of a block reads in one load.
 inline constexpr std::size_t kPageCapacity = 2 * kBlockSize + 16;
 inline constexpr std::size_t kScratchSize = 1024;
+// Whole mode with this capacity: a buffer as long as the file, however long it is, so that
+// nothing is cut off and memory stays in proportion to the file.
+inline constexpr std::size_t kWholeFile = static_cast<std::size_t>(-1);
 
 class PagedFile {
  public:
@@ -61,7 +64,8 @@ class PagedFile {
   PagedFile& operator=(const PagedFile&) = delete;
 
   // Looks the file up (a leading "*" takes the kind's prefix), allocates the buffer and,
-  // in whole mode, reads the file up to the capacity. Returns the status.
+  // in whole mode, reads the file up to the capacity (all of it with kWholeFile). Returns
+  // the status.
   int open(std::string_view file_name);
 
   int status() const { return status_; }
@@ -107,6 +111,7 @@ class PagedFile {
   std::vector<unsigned char> buffer_;
   std::string file_name_;
   std::size_t capacity_;
+  bool whole_file_;  // capacity_ follows the file's length at each open
   std::size_t minimum_;
   Mode mode_;
   int status_ = kNotOpened;

@@ -151,8 +151,9 @@ std::string AuthorKeys::KeyFor(std::string_view text_group, bool greek) {
   const std::string id = group + (greek ? " g" : " l");
   if (auto it = own_.find(id); it != own_.end()) return it->second;
   int& next = next_[greek ? 1 : 0];
+  if (next > kLastOwnNumber) return {};
   char key[16];
-  std::snprintf(key, sizeof key, "%s%04d", greek ? "TLG" : "LAT", std::min(next++, 9999));
+  std::snprintf(key, sizeof key, "%s%04d", greek ? "TLG" : "LAT", next++);
   own_[id] = key;
   return key;
 }
@@ -228,6 +229,13 @@ bool TeiImport::Run(const std::vector<fs::path>& paths, const fs::path& out_dir)
       continue;
     }
     const std::string key = keys.KeyFor(edition.text_group, edition.greek);
+    if (key.empty()) {
+      report_.skipped.push_back(file + ": the text group " + edition.text_group +
+                                " needs an author number of its own, and all of " +
+                                std::to_string(AuthorKeys::kFirstOwnNumber) + " to " +
+                                std::to_string(AuthorKeys::kLastOwnNumber) + " are given out");
+      continue;
+    }
     Author& author = authors[edition.greek ? 1 : 0][key];
     if (author.source.key.empty()) {
       author.source.key = key;

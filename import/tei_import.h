@@ -25,11 +25,13 @@ namespace kelidon::importing {
 //   "tlg0012" Greek → "TLG0012"     "phi0448" Latin → "LAT0448"
 //   "stoa0033a", "ggm0001", a "tlg" group in Latin, ... → a number of its own, from 9000
 //   up in the edition's corpus ("TLG9000", "LAT9000"), the same for every edition of
-//   the group.
+//   the group. Keys have four digits: once 9999 is given out, a further group gets none.
 class AuthorKeys {
  public:
   static constexpr int kFirstOwnNumber = 9000;
+  static constexpr int kLastOwnNumber = 9999;
 
+  // The key, or an empty text when the group needs a number of its own and none is left.
   std::string KeyFor(std::string_view text_group, bool greek);
   // The groups that got numbers of their own: group → key.
   const std::map<std::string, std::string>& own_numbers() const { return own_; }

@@ -185,8 +185,19 @@ std::vector<int> AuthorListEditor::PositionsToTake(std::size_t limit) const {
   return positions;
 }
 
+std::size_t AuthorListEditor::CaptureLimit() const {
+  return front_ == Front::kDialog ? kMaxDialogAuthors : kMaxPageAuthors;
+}
+
+std::size_t AuthorListEditor::LeftOutOfCapture() const {
+  const auto highlighted = static_cast<std::size_t>(std::count_if(
+      list_.begin(), list_.end(), [](const ListedAuthor& a) { return a.highlighted; }));
+  const std::size_t chosen = highlighted > 0 ? highlighted : list_.size();
+  return chosen > CaptureLimit() ? chosen - CaptureLimit() : 0;
+}
+
 void AuthorListEditor::Remove() {
-  const std::size_t limit = front_ == Front::kDialog ? kMaxDialogAuthors : kMaxPageAuthors;
+  const std::size_t limit = CaptureLimit();
   std::vector<int> positions;
   for (std::size_t i = 0; i < list_.size() && positions.size() < limit; ++i)
     if (list_[i].highlighted) positions.push_back(static_cast<int>(i));

@@ -147,6 +147,10 @@ class AuthorListEditor {
   std::vector<CapturedAuthor> CaptureForRun();
   // The author page's chosen authors: the same rule, at most 1024.
   std::vector<SpecAuthor> CaptureDocumentAuthors() const;
+  // The authors the front's capture would leave out: of the highlighted ones (or of all,
+  // when none is) those past its 4096 or 1024. 0 when it takes them all.
+  std::size_t LeftOutOfCapture() const;
+  std::size_t CaptureLimit() const;
   // The author page's language on leaving it: the profile's when no table was read, else
   // the letter of author number 0, else 'G' for the TLG and PHI 6/7 and 'L' otherwise.
   char ListLanguage(char profile_language) const;

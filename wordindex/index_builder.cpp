@@ -47,6 +47,8 @@ bool IndexBuilder::CountCorpus(const std::filesystem::path& directory,
              std::to_string(table.status()) + ")";
     return false;
   }
+  table_damage_ = table.damage();
+  table_path_ = table.file().path();
   for (int entry = 0; entry < table.entry_count(); ++entry) {
     if (stop && stop->load()) break;
     const std::string key = table.entry_key(entry);

@@ -48,6 +48,10 @@ class IndexBuilder {
   };
   // The texts counted so far that were counted only in part, in the order read.
   const std::vector<PartialText>& partial_texts() const { return partial_texts_; }
+  // What the corpus's author table passed over (its authors there are not counted), and
+  // the table's path.
+  const config::Damage& table_damage() const { return table_damage_; }
+  const std::string& table_path() const { return table_path_; }
 
   WordCounts& counts() { return counts_; }
   std::uint64_t text_bytes() const { return reader_.text_bytes(); }
@@ -59,6 +63,8 @@ class IndexBuilder {
   WordCounts counts_;
   int authors_ = 0;
   std::vector<PartialText> partial_texts_;
+  config::Damage table_damage_;
+  std::string table_path_;
   std::string error_;
 };
 

@@ -262,6 +262,7 @@ std::int64_t TlgIndexReader::RecordOffset(const Word& word) {
 std::vector<TlgIndexReader::Work> TlgIndexReader::Works(const Word& word, std::size_t skip,
                                                         std::size_t limit) {
   std::vector<Work> works;
+  works_cut_ = false;
   if (!opened_ || limit == 0) return works;
   const std::int64_t record = RecordOffset(word);
   if (record < 0) return works;
@@ -274,6 +275,7 @@ std::vector<TlgIndexReader::Work> TlgIndexReader::Works(const Word& word, std::s
   std::optional<RecordHeader> header = ReadRecordHeader(byte_at);
   if (!header) return works;
   std::int64_t length = std::min(header->length, kMaxWorkList);
+  works_cut_ = header->length > kMaxWorkList;
   if (header->size + length > static_cast<std::int64_t>(read)) {
     read = ReadCounts(record, static_cast<std::size_t>(length) + kRecordSlack);
     length = std::min<std::int64_t>(length, static_cast<std::int64_t>(read) - header->size);
@@ -290,7 +292,10 @@ std::vector<TlgIndexReader::Work> TlgIndexReader::Works(const Word& word, std::s
     if (!entry) break;
     pair += entry->step;
     if (entry->count == 0) continue;
-    if (kPairBytes * (pair - 1) > kLastPairOffset) break;
+    if (kPairBytes * (pair - 1) > kLastPairOffset) {
+      works_cut_ = true;
+      break;
+    }
     const std::optional<AuthorAndWork> aw = PairOf(author_work_, pair);
     if (!aw) break;
     // Passed over before the skip counts, which counts listed works.

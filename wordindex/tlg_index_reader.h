@@ -135,6 +135,10 @@ class TlgIndexReader {
   // The works of the word's entry after the first `skip`, at most `limit` of them. An
   // entry of count 0 (a bridge between distant pairs) is no work and is not listed.
   std::vector<Work> Works(const Word& word, std::size_t skip, std::size_t limit);
+  // Whether the last Works left works of the entry out for this reader's reach: a work
+  // list longer than 16382 bytes, or a pair more than 0x8000 bytes into the author-work
+  // list (the works of the later authors of a large corpus).
+  bool works_cut() const { return works_cut_; }
 
   // Word-list blocks and counts windows read from the files so far.
   std::int64_t block_reads() const { return block_reads_; }
@@ -187,6 +191,7 @@ class TlgIndexReader {
   std::int64_t record_offset_ = -1;
 
   std::int64_t block_reads_ = 0;
+  bool works_cut_ = false;
   std::int64_t counts_reads_ = 0;
 };
 

@@ -42,12 +42,7 @@ bool WriteFile(const std::filesystem::path& path, const std::string& bytes, std:
 
 bool CorpusWriter::AuthorTable(const std::vector<SourceGroup>& groups, std::string& out,
                                std::string& error) {
-  if (groups.size() > kMaxGroups) {
-    error = "more than 64 groups";
-    return false;
-  }
   std::string table;
-  std::size_t entries = 0;
   for (const SourceGroup& group : groups) {
     const std::size_t start = table.size();
     table += group.tag;
@@ -62,21 +57,19 @@ bool CorpusWriter::AuthorTable(const std::vector<SourceGroup>& groups, std::stri
       table += author.name;
       AppendLanguage(table, author.language);
       table.push_back(static_cast<char>(kEndOfRecord));
-      ++entries;
     }
     const std::size_t length = table.size() - start;
+    if (length > kMaxGroupLength) {
+      error = "the group " + group.tag + " would run " + std::to_string(length) +
+              " bytes, more than the " + std::to_string(kMaxGroupLength) +
+              " its length may give (its high byte must stay 0): split its " +
+              std::to_string(group.authors.size()) + " authors into several groups";
+      return false;
+    }
     for (int i = 0; i < 4; ++i)
       table[start + 4 + i] = static_cast<char>((length >> (8 * (3 - i))) & 0xFF);
   }
   table += kEndTag;
-  if (entries > kMaxEntries) {
-    error = "more than 2048 authors";
-    return false;
-  }
-  if (table.size() > kMaximumTableSize) {
-    error = "the author table would be longer than 65536 bytes";
-    return false;
-  }
   if (table.size() < kMinimumTableSize) table.resize(kMinimumTableSize, '\0');
   out = std::move(table);
   return true;

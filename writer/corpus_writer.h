@@ -12,6 +12,8 @@
 //   "*END"  00 00 ...                                           zeros up to 2048 bytes
 //
 // The high byte of the first group's length is 0, which ends the tag "*TLG" as a text.
+// That is all the layout limits: a group runs at most 0xFFFFFF bytes (some 700000 authors
+// of short names); the number of groups and of authors is free.
 
 #include <cstdint>
 #include <filesystem>
@@ -24,10 +26,9 @@ namespace kelidon::writer {
 
 class CorpusWriter {
  public:
-  static constexpr std::size_t kMinimumTableSize = 2048;   // the reader refuses shorter
-  static constexpr std::size_t kMaximumTableSize = 65536;  // the reader reads no further
-  static constexpr std::size_t kMaxGroups = 64;
-  static constexpr std::size_t kMaxEntries = 2048;
+  static constexpr std::size_t kMinimumTableSize = 2048;  // the reader refuses shorter
+  // A group's length with its high byte 0, which ends the group's tag as a text.
+  static constexpr std::size_t kMaxGroupLength = 0xFFFFFF;
   static constexpr unsigned char kEndOfRecord = 0xFF;
   static constexpr unsigned char kLanguageField = 0x83;
 

@@ -366,6 +366,11 @@ void Clstscdcn_sheet::SearchThese() {
     Warn(ui::kIdCanonHandOverNotWritten);
     return;
   }
+  if (rows.size() > kMaxHandOverRows)
+    host_.SetStatusText("Search These hands over the authors of the first " +
+                        std::to_string(kMaxHandOverRows) + " of " + std::to_string(rows.size()) +
+                        " entries; the other " + std::to_string(rows.size() - kMaxHandOverRows) +
+                        " are left out");
   host_.HandleMessage(kSearchFromCanonMessage, 0);
 }
 

@@ -251,6 +251,17 @@ void Csearch_spec_dlg::StartSearch() {
   if (const auto notice = editor_.TakeNotice())
     host_.ShowMessage(notice->type, notice->caption, notice->text);
   if (captured.empty()) return;
+  // A run takes at most 4096 authors, and one cut short would end at its first author:
+  // the dialog says so instead of starting it.
+  if (const std::size_t left_out = editor_.LeftOutOfCapture(); left_out > 0) {
+    const QString limit = QString::number(editor_.CaptureLimit());
+    QMessageBox::warning(
+        this, ui::gui::FromUtf8(ui::LoadString(ui::kIdCaption)),
+        QString("A search takes at most %1 authors; %2 are chosen, so %3 would be left out.\n\n"
+                "Highlight at most %1 authors in the list, or remove some, and search again.")
+            .arg(limit, QString::number(captured.size() + left_out), QString::number(left_out)));
+    return;
+  }
   config::UserProfile* profile = host_.profile();
   if (!profile) return;
   SearchStringDialog ask(*profile, host_.font_table(), language_,

@@ -188,6 +188,12 @@ void Cspec0view::Leave() {
   document_.clear_spec();
   for (const SpecAuthor& a : editor_.CaptureDocumentAuthors())
     document_.add_spec_author(a.display_name, a.identifier, a.corpus_kind, a.latin ? 1 : 0);
+  // A search document keeps at most 1024 authors: the rest are said to be left out.
+  if (const std::size_t left_out = editor_.LeftOutOfCapture(); left_out > 0)
+    host_.SetStatusText("The search takes the first " + std::to_string(editor_.CaptureLimit()) +
+                        " of the authors chosen; " + std::to_string(left_out) +
+                        " more are left out (highlight at most " +
+                        std::to_string(editor_.CaptureLimit()) + " to choose which)");
 }
 
 void Cspec0view::TakeComboSelection() {

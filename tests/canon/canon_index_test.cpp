@@ -148,6 +148,29 @@ TEST(CanonWriterRoundTrip, ListsAndSubListsReadBack) {
   EXPECT_EQ(CanonIndex(profile, "NONE").status(), corpus::kNotFound);
 }
 
+// Regression: only the first 32768 bytes of a canon index file were read, so the authors of
+// a long list past them were cut off as if the file ended there.
+TEST(CanonWriterRoundTrip, AListOf3000AuthorsPast32KBReadsBackWhole) {
+  std::string source = "@group *LS0 Works on CD\n@list LONG Every author\n@sublist Omnes\n";
+  for (int a = 1000; a < 4000; ++a) source += std::to_string(a) + " 1 3 5 7 9 11 13\n";
+  CanonWriter writer;
+  ASSERT_TRUE(writer.Parse(source, "long.txt")) << writer.error();
+  TempDir dir;
+  ASSERT_TRUE(writer.Write(dir.path())) << writer.error();
+  ASSERT_GT(std::filesystem::file_size(dir / "LONG.BIN"), 32768u);
+  config::UserProfile profile{config::ProfileFiles(dir.path())};
+  profile.SetHardDisk(config::Store::kTlgTexts, dir.path().string());
+  CanonIndex index(profile, "LONG");
+  ASSERT_EQ(index.status(), 0);
+  std::vector<ListEntry> entries;
+  config::Damage damage;
+  ASSERT_EQ(index.ReadSubList(0, nullptr, entries, &damage), 0);
+  EXPECT_FALSE(damage.any()) << damage.first;
+  ASSERT_EQ(entries.size(), 3000u * 7);
+  EXPECT_EQ((Item{entries.back().author, entries.back().first_work, entries.back().last_work}),
+            (Item{3999, 13, 13}));
+}
+
 TEST(CanonDirectory, EndsAtItsTerminatorOrReportsTheDamage) {
   // D = 15: sub-list "Ab" at data offset 0, then the 0 that ends the directory.
   const std::string good = Bytes({0, 0, 0, 15, 0, 0, 0, 0, 2, 'A', 'b', 0, 0, 0, 0});

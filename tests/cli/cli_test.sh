@@ -153,6 +153,10 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
   contains "author table damage" "$err" "AUTHTAB.DIR: damaged: "
   contains "what broke first" "$err" "(first: the file does not begin with a group header)"
   [ -z "$out" ] || fail "garbage listed as authors: $(echo "$out" | head -2)"
+  # An entry whose key is no key: the authors after it are indexed, the one passed over said.
+  damaged; printf '\001' | dd of="$work/dmg/AUTHTAB.DIR" bs=1 seek="$(grep -abo 'TLG0016' "$work/dmg/AUTHTAB.DIR" | head -1 | cut -d: -f1)" conv=notrunc status=none
+  expect 3 "build-index past a damaged author table" -- "$cli" --settings-dir "$s" build-index "$work/dmg" "$work/dmg-index" --order greek
+  contains "build-index names the damaged table" "$err" "AUTHTAB.DIR: damaged: 1 passed over (first: an entry's key is not a corpus key"
   for byte in '\0' '\377'; do
     damaged; fill "$work/dmg/TLG0012.IDT" "$byte"
     expect 3 "works of an ID table of $byte bytes" -- "$cli" "${d[@]}" works TLG0012

@@ -216,13 +216,81 @@ TEST(AuthorTable, AutoselectionNoticesAnotherDisk) {
   EXPECT_EQ(tlg.CheckValidity(true), kOtherCorpus);
 }
 
-// Damaged tables: more groups and entries than the index holds, a group length of zero,
-// a length past the data, a table without "*END" or without any end byte.
-TEST(AuthorTableDamaged, IndexStaysWithinItsBoundsAndTheData) {
+// Regression: a table of more than 2048 authors, or more than 64 groups, or longer than
+// 64 KB, was indexed only up to those bounds, and what lay beyond went unsaid.
+TEST(AuthorTable, MoreThan2048AuthorsAreAllIndexed) {
+  // 3000 authors of long names in one group: 3000 entries, some 120 KB.
+  std::vector<Group> crowded = {{"*TLG", "Thesaurus Linguae Graecae\x83g", {}}};
+  for (int i = 0; i < 3000; ++i)
+    crowded[0].entries.push_back("TLG" + std::to_string(1000 + i) + " &1Auctor " +
+                                 std::string(20, 'x') + std::to_string(i) + "&\x83g");
+  // 70 groups of one author each, the last group's author far past the 64th group.
   std::vector<Group> many;
-  for (int g = 0; g < 70; ++g) many.push_back({"*G" + std::to_string(10 + g), "g", {"X0000001 a"}});
-  std::vector<Group> crowded = {{"*TLG", "t", {}}};
-  for (int i = 0; i < 2100; ++i) crowded[0].entries.push_back("TLG" + std::to_string(1000 + i) + " n");
+  for (int g = 0; g < 70; ++g)
+    many.push_back({"*G" + std::to_string(10 + g), "g", {"X" + std::to_string(100000 + g) + " a"}});
+  struct Case {
+    std::string name, bytes;
+    int groups, entries;
+    std::string last_key, last_name;
+    int last_group;
+  } const cases[] = {
+      {"3000 authors", AuthTab(crowded), 1, 3000, "TLG3999",
+       "Auctor " + std::string(20, 'x') + "2999", 0},
+      {"70 groups", AuthTab(many), 70, 70, "X100069", "a", 69},
+  };
+  for (const Case& c : cases) {
+    Library lib(c.bytes);
+    lib.profile.SetCurrentCorpusKind(kAutoSelect);
+    lib.dir.Write("cd/AUTHTAB.DIR", c.bytes);
+    AuthorTable t(lib.profile, kAutoSelect);
+    ASSERT_EQ(t.table_status(), kUsable) << c.name;
+    EXPECT_FALSE(t.damage().any()) << c.name << ": " << t.damage().first;
+    EXPECT_EQ(t.group_count(), c.groups) << c.name;
+    ASSERT_EQ(t.entry_count(), c.entries) << c.name;
+    const int last = c.entries - 1;
+    EXPECT_EQ(t.entry_key(last), c.last_key) << c.name;
+    EXPECT_EQ(t.group_of_entry(last), c.last_group) << c.name;
+    EXPECT_EQ(t.entry_index(c.last_group, t.entries_in_group(c.last_group) - 1), last) << c.name;
+    EXPECT_EQ(t.find_entry(c.last_key), last) << c.name;
+    const auto listing = t.Listing(-1);
+    ASSERT_EQ(listing.size(), static_cast<std::size_t>(c.entries)) << c.name;
+    EXPECT_EQ(listing.back().display_name, c.last_name) << c.name;
+    EXPECT_EQ(t.Listing(c.last_group).back().entry, last) << c.name;
+  }
+}
+
+// Regression: a group length holding a byte 0xFF (0x1FF: 00 00 01 FF) was taken for the end
+// of the header record, and the title after it for an entry ("Thesauru"); one holding 0x83
+// (0x183) for the language tag, the title's "T" for the language.
+TEST(AuthorTable, AGroupLengthHoldingAnEndOrTagByteIsOnlyALength) {
+  const std::size_t plain = AuthTab(kTlgTable)[7] & 0xFF;  // a length below 256
+  for (const std::size_t length : {0x1FF, 0x183}) {
+    SCOPED_TRACE(length);
+    Group padded = kTlgTable[0];
+    padded.header = "Thesaurus Linguae Graecae" + std::string(length - plain, ' ') + "\x83g";
+    const std::string bytes = AuthTab({padded});
+    ASSERT_EQ(bytes.substr(4, 4), "\0\0\x01"s + static_cast<char>(length & 0xFF));
+    Library lib(bytes);
+    lib.profile.SetCurrentCorpusKind(kTlg);
+    AuthorTable t(lib.profile, kTlg);
+    ASSERT_EQ(t.table_status(), kUsable);
+    EXPECT_FALSE(t.damage().any()) << t.damage().first;
+    ASSERT_EQ(t.entry_count(), 4);
+    EXPECT_EQ(t.entry_key(0), "TLG0012");
+    EXPECT_EQ(t.group_language(0), 'g');
+
+    lib.profile.SetUserId("sys");
+    lib.profile.SetChosenCorpus("TLG");
+    AuthorList list(lib.profile);
+    const auto items = list.FillNumbered(100);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].text, "0012 Homerus");
+  }
+}
+
+// Damaged tables: a group length of zero, a length past the data, a table without "*END"
+// or without any end byte; and headers packed as tight as their length allows.
+TEST(AuthorTableDamaged, IndexStaysWithinTheData) {
   std::string zero_length = AuthTab(kTlgTable);
   zero_length[4] = zero_length[5] = zero_length[6] = zero_length[7] = 0;
   std::string far_length = AuthTab(kTlgTable);
@@ -231,17 +299,20 @@ TEST(AuthorTableDamaged, IndexStaysWithinItsBoundsAndTheData) {
   no_end.resize(no_end.size() - 4);
   no_end.resize(4096, '\0');
   const std::string no_end_byte = "*TLG\0\0\0\x10" + std::string(4000, 'a');
+  // A header every 8 bytes, each its own group without a title, an end byte or entries.
+  std::string headers;
+  for (int g = 0; g < 512; ++g) headers += "*GRP\0\0\0\x08"s;
+  headers += "*END";
 
   struct Case {
     std::string name, bytes;
     int groups, entries;
   } cases[] = {
-      {"70 groups", AuthTab(many), kMaxGroups, kMaxGroups},
-      {"2100 entries", AuthTab(crowded, 70000), 1, kMaxEntries},
       {"zero length", zero_length, 1, 4},
       {"length past the data", far_length, 1, 4},
       {"no *END", no_end, 1, 4},
       {"no end byte", no_end_byte, 1, 0},
+      {"512 headers alone", headers, 512, 0},
   };
   for (const Case& c : cases) {
     Library lib(c.bytes);
@@ -257,7 +328,7 @@ TEST(AuthorTableDamaged, IndexStaysWithinItsBoundsAndTheData) {
       t.language_code(i);
       t.group_of_entry(i);
     }
-    EXPECT_LE(t.Listing(-1).size(), static_cast<std::size_t>(kMaxEntries)) << c.name;
+    EXPECT_EQ(t.Listing(-1).size(), static_cast<std::size_t>(c.entries)) << c.name;
   }
 }
 
@@ -288,6 +359,24 @@ TEST(AuthorList, RecognisesTheCorpusAndNumbersItsAuthors) {
   lib.profile.SetHardDisk(config::Store::kPhi5, (lib.dir / "tlg").string());
   list.Refresh();
   EXPECT_EQ(list.recognised_corpus(), "FFR");
+}
+
+// Regression: only the first 65535 bytes of the table were walked, so the authors past them
+// had no number in the list.
+TEST(AuthorList, NumbersEveryAuthorOfATableLongerThan64KB) {
+  std::vector<Group> crowded = {{"*TLG", "Thesaurus Linguae Graecae", {}}};
+  for (int i = 0; i < 3000; ++i)
+    crowded[0].entries.push_back("TLG" + std::to_string(1000 + i) + " Auctor " +
+                                 std::string(20, 'x') + std::to_string(i));
+  Library lib(AuthTab(crowded));
+  ASSERT_GT(std::filesystem::file_size(lib.dir / "tlg/AUTHTAB.DIR"), 65535u);
+  lib.profile.SetUserId("sys");
+  lib.profile.SetChosenCorpus("TLG");
+  AuthorList list(lib.profile);
+  const auto items = list.FillNumbered(5000);
+  ASSERT_EQ(items.size(), 3000u);
+  EXPECT_EQ(items.back().text, "3999 Auctor " + std::string(20, 'x') + "2999");
+  EXPECT_EQ(list.FillNumbered(2999).size(), 3000u) << "one more than the maximum";
 }
 
 }  // namespace

@@ -180,6 +180,19 @@ TEST(AuthorKeys, TextGroupsOfTheDiscsKeepTheirNumbers) {
   EXPECT_EQ(WorkNumberOf("opus"), 0);
 }
 
+// Regression: past TLG9999 every further group got TLG9999, its editions merged into
+// another author's without a word; now it gets no key, and its editions are told skipped.
+TEST(AuthorKeys, OwnNumbersRunOutAtTLG9999) {
+  AuthorKeys keys;
+  for (int g = AuthorKeys::kFirstOwnNumber; g < AuthorKeys::kLastOwnNumber; ++g)
+    keys.KeyFor("group" + std::to_string(g), true);
+  EXPECT_EQ(keys.KeyFor("last", true), "TLG9999");
+  EXPECT_EQ(keys.KeyFor("one too many", true), "");
+  EXPECT_EQ(keys.KeyFor("last", true), "TLG9999") << "a group keeps the key it got";
+  EXPECT_EQ(keys.KeyFor("tlg0012", true), "TLG0012") << "the discs' numbers are not own numbers";
+  EXPECT_EQ(keys.KeyFor("one too many", false), "LAT9000") << "the Latin numbers are apart";
+}
+
 // Every breathing, accent, iota subscript and diaeresis, on small letters and capitals, with
 // the Greek punctuation.
 const char kDiacritics[] =

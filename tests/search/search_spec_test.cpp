@@ -351,21 +351,25 @@ TEST_F(AuthorListTest, CaptureTakesTheHighlightedOrAllUpToTheLimit) {
   AuthorListEditor dialog = Editor(Front::kDialog, ManyChoices(5000));
   EXPECT_TRUE(dialog.CaptureForRun().empty());
   ASSERT_TRUE(dialog.TakeNotice());
+  EXPECT_EQ(dialog.LeftOutOfCapture(), 0u);
   dialog.AddAll();
   std::vector<CapturedAuthor> all = dialog.CaptureForRun();
   ASSERT_EQ(all.size(), 4096u);
   EXPECT_EQ(all.back().position, 4095);
   EXPECT_EQ(all.back().number, 4095);
+  EXPECT_EQ(dialog.LeftOutOfCapture(), 5000u - 4096u) << "what the dialog says it leaves out";
   dialog.SetHighlight(10, true);
   dialog.SetHighlight(4500, true);
   all = dialog.CaptureForRun();
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[1].position, 4500);
   EXPECT_EQ(all[1].number, 4500);
+  EXPECT_EQ(dialog.LeftOutOfCapture(), 0u);
 
   AuthorListEditor page = Editor(Front::kAuthorPage, ManyChoices(1500));
   page.AddAll();
   EXPECT_EQ(page.CaptureDocumentAuthors().size(), 1024u);
+  EXPECT_EQ(page.LeftOutOfCapture(), 1500u - 1024u);
 }
 
 TEST_F(AuthorListTest, DocumentAuthorsAndListLanguage) {

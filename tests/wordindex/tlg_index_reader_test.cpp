@@ -306,8 +306,10 @@ TEST(TlgIndexReaderWorks, LongWorkListsAreCut) {
     ASSERT_EQ(works.size(), k.listed) << k.why;
     EXPECT_EQ(works.front(), (Work{k.count, 1, 1})) << k.why;
     EXPECT_EQ(works.back().count, k.count) << k.why;
-    // The record after the long one is still found at its place.
+    EXPECT_TRUE(reader.works_cut()) << k.why << ": the window says that works are left out";
+    // The record after the long one is still found at its place, whole.
     EXPECT_EQ(reader.Works(rows[1], 0, 10), (std::vector<Work>{{1, 1, 1}})) << k.why;
+    EXPECT_FALSE(reader.works_cut()) << k.why;
   }
 }
 

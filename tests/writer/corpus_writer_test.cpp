@@ -80,14 +80,54 @@ TEST(CorpusWriterAuthorTable, GroupLengthsLeadFromHeaderToHeader) {
   EXPECT_EQ(table.find("Papyri\x83"), std::string::npos);
 }
 
-TEST(CorpusWriterAuthorTable, RefusesMoreGroupsOrAuthorsThanAReaderIndexes) {
-  std::vector<SourceGroup> many_groups(65, SourceGroup{"*TLG", "g", "", {}});
-  std::vector<SourceGroup> many_authors = {
-      {"*TLG", "g", "", std::vector<SourceAuthor>(2049, SourceAuthor{"TLG1", "g", "N", {}, ""})}};
-  std::string table = "untouched", error;
-  EXPECT_FALSE(CorpusWriter::AuthorTable(many_groups, table, error));
-  EXPECT_FALSE(CorpusWriter::AuthorTable(many_authors, table, error));
-  EXPECT_EQ(table, "untouched");
+// Regression: the writer refused more than 2048 authors, 64 groups or 64 KB, although the
+// layout bounds none of them; it bounds only a group's length, whose high byte ends the tag.
+TEST(CorpusWriterAuthorTable, WritesAnyNumberOfGroupsAndAuthorsButNoGroupPastItsLength) {
+  std::vector<SourceGroup> many_groups(
+      70, SourceGroup{"*TLG", "g", "", {{"TLG0001", "g", "N", {}, ""}}});
+  std::vector<SourceAuthor> authors;
+  for (int i = 0; i < 3000; ++i)
+    authors.push_back(
+        {"TLG" + std::to_string(1000 + i), "g", "&1Auctor " + std::to_string(i), {}, ""});
+  const std::vector<SourceGroup> many_authors = {
+      {"*TLG", "g", "Thesaurus Linguae Graecae", authors}};
+  // A group of the length: 18 bytes of tag, length, end bytes and key, the name the rest.
+  const auto group_of = [](std::size_t length) {
+    return std::vector<SourceGroup>{
+        {"*TLG", "", "", {{"TLG0001", "", std::string(length - 18, 'n'), {}, ""}}}};
+  };
+  struct Case {
+    const char* what;
+    std::vector<SourceGroup> groups;
+    int entries;  // read back; -1 when refused
+  } const cases[] = {
+      {"70 groups", many_groups, 70},
+      {"3000 authors", many_authors, 3000},
+      {"a group of the longest length", group_of(CorpusWriter::kMaxGroupLength), 1},
+      {"a group one byte longer", group_of(CorpusWriter::kMaxGroupLength + 1), -1},
+  };
+  for (const Case& c : cases) {
+    std::string table = "untouched", error;
+    const bool written = CorpusWriter::AuthorTable(c.groups, table, error);
+    ASSERT_EQ(written, c.entries >= 0) << c.what << ": " << error;
+    if (!written) {
+      EXPECT_EQ(table, "untouched") << c.what;
+      EXPECT_NE(error.find("16777215"), std::string::npos) << error;
+      continue;
+    }
+    TempDir dir;
+    dir.Write("AUTHTAB.DIR", table);
+    config::UserProfile profile{config::ProfileFiles(dir.path())};
+    profile.SetAutoselectionLocation(dir.path().string());
+    AuthorTable read(profile, kAutoSelect, true, false);
+    ASSERT_EQ(read.table_status(), kUsable) << c.what;
+    EXPECT_EQ(read.detected_kind(), kTlg) << c.what;
+    EXPECT_FALSE(read.damage().any()) << c.what << ": " << read.damage().first;
+    EXPECT_EQ(read.group_count(), static_cast<int>(c.groups.size())) << c.what;
+    ASSERT_EQ(read.entry_count(), c.entries) << c.what;
+    const SourceAuthor& last = c.groups.back().authors.back();
+    EXPECT_EQ(read.entry_key(c.entries - 1), last.key) << c.what;
+  }
 }
 
 TEST(CorpusWriterAuthorFiles, WritesTheIdTableEntryByEntry) {

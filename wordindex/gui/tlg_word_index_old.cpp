@@ -300,13 +300,21 @@ void TlgWordIndexOld::ShowIndex() {
   author_rows_->clear();
   authors_.clear();
   if (author_list_) {
-    for (const corpus::AuthorList::Item& item : author_list_->FillNumbered(kAuthorListMaximum)) {
+    const std::vector<corpus::AuthorList::Item> items =
+        author_list_->FillNumbered(kAuthorListMaximum);
+    for (const corpus::AuthorList::Item& item : items) {
       author_rows_->addItem(ui::gui::FromUtf8(item.text));
       std::int64_t number = 0;
       const char* digits = item.text.data();
       const char* end = digits + std::min<std::size_t>(item.text.size(), 4);
       if (std::from_chars(digits, end, number).ptr == end) authors_.emplace(number, item.text);
     }
+    // The list ends one past its maximum: the works of the authors after it are shown by
+    // number alone, which the status line says.
+    if (items.size() > static_cast<std::size_t>(kAuthorListMaximum))
+      host_.SetStatusText("The works list names the first " + std::to_string(items.size()) +
+                          " authors of the author table; works of later authors show their "
+                          "numbers only");
   }
   words_->clear();
   host_.SetWaitCursor(false);
@@ -656,6 +664,10 @@ void TlgWordIndexOld::LoadWorks(int limit) {
     item->setData(kCountRole, QVariant::fromValue<qint64>(w.count));
   }
   if (static_cast<int>(works.size()) < limit) works_complete_ = true;
+  if (reader_->works_cut())
+    host_.SetStatusText("This window lists the works of a form only as far as it reads " +
+                        std::string(TlgIndexReader::kAuthorWorkFile) +
+                        "; its later works are left out");
   if (reader_->damage().any())
     host_.SetStatusText(reader_->damaged_file() + " is damaged: " + reader_->damage().first);
   host_.SetWaitCursor(false);

@@ -609,6 +609,14 @@ void WordIndexWindow::ShowWorks() {
     if (works_->count() == 0)
       works_->addItem(kind_ == corpus::kLatinIndex ? "[Not Found in PHI 5.3 Latin Files]"
                                                    : "[Zero Works Found]");
+    // The list stops at its limit; whether the form has more works, the record tells.
+    bool more = false;
+    while (works_->count() == kMostWorks && !more && cursor != -1 &&
+           index_->next_work(start, end, cursor, count, author, work) == 0)
+      more = count != 0 && author >= 0;
+    if (more)
+      status_->setText(
+          QString("The first %1 works of the form are listed; it occurs in more").arg(kMostWorks));
   }
   if (works_->count() > 0 && works_->item(0)->data(kWorkRole).isValid()) {
     works_->setCurrentRow(0);
