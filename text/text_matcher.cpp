@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "text/block_lines.h"
+#include "text/word_bytes.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -25,28 +26,31 @@ unsigned char Lower(unsigned char c) {
   return static_cast<unsigned char>(ui::AsciiLower(static_cast<char>(c)));
 }
 
-// Digits, Beta Code marks and punctuation pass unnoticed inside a word; the blank, the
-// hyphen, ";", "`" and "~" do not.
-bool IgnoredInWord(unsigned c) {
-  return (c >= 0x21 && c <= 0x2C) || (c >= 0x2E && c <= 0x3A) || (c >= 0x3C && c <= 0x40) ||
-         (c >= 0x5B && c <= 0x5F) || (c >= 0x7B && c <= 0x7D);
+// Inside a word the matcher passes over what belongs to a word but is no letter (see
+// word_bytes.h: the diacritics, a capital's "*", a dot below, an apostrophe, the edition's
+// brackets) and the digits (a bracket's number). A letter, a separator or a line's end that
+// the pattern does not name breaks the match.
+bool IgnoredInWord(unsigned c, bool latin) {
+  if (c >= 128) return false;
+  if (c >= '0' && c <= '9') return true;
+  const WordByte kind = WordBytesOf(latin)[c];
+  return kind != WordByte::kLetter && kind != WordByte::kSeparator;
 }
 
-// Characters that end a word for the word-end anchor (besides ID bytes).
-bool WordEndCharacter(unsigned c) {
-  return c == ' ' || c == ',' || c == '.' || c == ':' || c == '\'' || c == ';' || c == '_';
+// What stands before a word, for the word-start anchor: a separator, a digit or a line's
+// start (an ID byte).
+bool BeforeWord(unsigned c, bool latin) {
+  return SeparatesWords(static_cast<unsigned char>(c), latin) || (c >= '0' && c <= '9');
 }
 
-void FillBaseRow(unsigned char* row) {
-  for (unsigned c = 0; c < 256; ++c) {
-    if (c >= 128) {
-      row[c] = TextMatcher::kIgnore;
-    } else if (IgnoredInWord(c)) {
-      row[c] = TextMatcher::kIgnore;
-    } else {
-      row[c] = TextMatcher::kMismatch;
-    }
-  }
+// What ends a word, for the word-end anchor: a separator or a line's end.
+bool AfterWord(unsigned c, bool latin) {
+  return SeparatesWords(static_cast<unsigned char>(c), latin);
+}
+
+void FillBaseRow(unsigned char* row, bool latin) {
+  for (unsigned c = 0; c < 256; ++c)
+    row[c] = IgnoredInWord(c, latin) ? TextMatcher::kIgnore : TextMatcher::kMismatch;
   row[static_cast<unsigned char>('-')] = TextMatcher::kLineEndHyphen;
 }
 
@@ -247,11 +251,10 @@ bool TextMatcher::BuildTables(int t) {
   const bool end = (term.anchors & kWordEnd) != 0;
   int k = 0;
   if (start) {
-    // Row 0 waits for what stands before a word: a line's start, a blank or "_". A "*"
-    // inside a word does not begin one.
+    // Row 0 waits for what stands before a word: a line's start, a blank, punctuation. A
+    // "*" inside a word does not begin one.
     unsigned char* row = Row(t, 0);
-    for (unsigned c = 0; c < 256; ++c) row[c] = c >= 128 ? kAdvance : kMismatch;
-    for (unsigned char c : {' ', '_'}) row[c] = kAdvance;
+    for (unsigned c = 0; c < 256; ++c) row[c] = BeforeWord(c, latin_ == 1) ? kAdvance : kMismatch;
     k = 1;
   }
   const int first_element_row = k;
@@ -261,18 +264,17 @@ bool TextMatcher::BuildTables(int t) {
   while (i < text.size()) {
     if (k >= kRows - 1) return false;  // no row left for the final row
     unsigned char* row = Row(t, k);
-    FillBaseRow(row);
-    // A line's end ends a word; a hyphen before the first letter joins nothing.
-    for (unsigned c = 128; c < 256; ++c) row[c] = kMismatch;
+    FillBaseRow(row, latin_ == 1);
+    // A hyphen before the first letter joins nothing.
     if (k == first_element_row) row[static_cast<unsigned char>('-')] = kMismatch;
     i = ApplyElement(text, i, latin_, row);
     last_element_row = k++;
   }
   unsigned char* final_row = Row(t, k);
-  FillBaseRow(final_row);
+  FillBaseRow(final_row, latin_ == 1);
   if (end) {
     for (unsigned c = 0; c < 256; ++c) {
-      if (c >= 128 || WordEndCharacter(c)) {
+      if (AfterWord(c, latin_ == 1)) {
         final_row[c] = kMatchComplete;
         if (last_element_row >= 0 && Row(t, last_element_row)[c] == kAdvance)
           Row(t, last_element_row)[c] = kMatchComplete;

@@ -79,6 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ExactNotBeforeLetter", "A)NHR", 3, 0, "$KAI A)NHRA KAI", {}},
         Case{"ExactAtLineStartIsItsFirstLetter", "KAI", 3, 0, "\x81$KAI", {2}},
         Case{"LineEndEndsAWord", "LOGOS", 0, 0, "$LO$GOS", {}},
+        // What a word is (word_bytes.h): punctuation separates words, in every mode.
+        Case{"PunctuationBeginsAWord", "DE", 3, 0, "$KAI,DE KAI.DE KAI:DE", {5, 12, 19}},
+        Case{"PunctuationBreaksAWord", "KAIDE", 0, 0, "$KAI,DE KAI.DE KAIDE", {15}},
+        Case{"ApostropheBelongsToAGreekWord", "ALL", 3, 0, "$A)LL' A)LLA", {1}},
+        Case{"ParenthesesSeparateLatinWords", "et", 3, 1, "$(et) [et]", {2, 7}},
+        Case{"DashPartsWords", "quae", 3, 1, "$bella--quae", {8}},
         Case{"PrefixMode", "LOG", 1, 0, "$LOGOS ALOGOS", {1}},
         Case{"SuffixMode", "GOS", 2, 0, "$LOGOS GOSA", {3}},
         Case{"AnchorsInPattern", "\\<LOG", 0, 0, "$LOGOS ALOGOS", {1}},
