@@ -3,7 +3,8 @@
 // matcher, the word forms of the indexes and frequencies, and the keyword contexts share.
 //
 // Greek: letters and the diacritics ) ( / \ = + | belong to a word, and so do a capital's
-// "*", a dot below "?" and an apostrophe after letters (elision). Latin: letters alone.
+// "*", a dot below "?" and an apostrophe after letters (elision). Latin: letters and the
+// accents / \ = + | (an edition's "e/t"); "(" and ")" are parentheses there.
 // In both, the edition's brackets [ ] < > { } and the number after each are marks on the
 // text inside a word, not word breaks. Every other byte separates words: the blank,
 // punctuation, the dash, quotation and spacing codes, the font switches & and $. A line's
@@ -23,7 +24,7 @@ enum class WordByte : unsigned char {
   kLetter,
   kCapital,      // "*" (Greek)
   kApostrophe,   // "'" after letters (Greek)
-  kDiacritic,    // ) ( / \ = + | (Greek)
+  kDiacritic,    // / \ = + |, and ) ( in Greek
   kDotBelow,     // "?" (Greek)
   kEditionMark,  // [ ] < > { }, with the digits right after them
 };
@@ -37,9 +38,10 @@ constexpr WordBytes MakeWordBytes(bool latin) {
   }
   for (const char c : {'[', ']', '<', '>', '{', '}'})
     bytes[static_cast<unsigned char>(c)] = WordByte::kEditionMark;
+  for (const char c : {'/', '\\', '=', '+', '|'})
+    bytes[static_cast<unsigned char>(c)] = WordByte::kDiacritic;
   if (!latin) {
-    for (const char c : {')', '(', '/', '\\', '=', '+', '|'})
-      bytes[static_cast<unsigned char>(c)] = WordByte::kDiacritic;
+    for (const char c : {')', '('}) bytes[static_cast<unsigned char>(c)] = WordByte::kDiacritic;
     bytes['\''] = WordByte::kApostrophe;
     bytes['*'] = WordByte::kCapital;
     bytes['?'] = WordByte::kDotBelow;
