@@ -293,7 +293,6 @@ bool TextMatcher::BuildTables(int t) {
 
 void TextMatcher::ResetState() {
   state_ = {};
-  busy_ = 0;
   next_offset_ = -1;
   scanned_to_ = 0;
   for (std::deque<std::int64_t>& hits : found_) hits.clear();
@@ -318,29 +317,32 @@ int TextMatcher::Compile(std::string_view pattern, int mode, int type) {
       status_ |= kPatternTooLarge;
       return status_;
     }
-  quiet_.fill(true);
-  resetting_.fill(true);
   for (int t = 0; t < term_count_; ++t) {
+    TermSkip& skip = skip_[Slot(t)];
+    skip.quiet.fill(true);
+    skip.resetting.fill(true);
     const unsigned char* row0 = Row(t, 0);
     if (terms_[Slot(t)].anchors & kWordStart) {
       const unsigned char* row1 = Row(t, 1);
       for (unsigned c = 0; c < 256; ++c) {
-        if (row1[c] != kIgnore && row1[c] != kMismatch && row1[c] != kNoEffect) quiet_[c] = false;
-        if (row0[c] != kMismatch || row1[c] != kMismatch) resetting_[c] = false;
+        if (row1[c] != kIgnore && row1[c] != kMismatch && row1[c] != kNoEffect)
+          skip.quiet[c] = false;
+        if (row0[c] != kMismatch || row1[c] != kMismatch) skip.resetting[c] = false;
       }
     } else {
       for (unsigned c = 0; c < 256; ++c)
-        if (row0[c] != kIgnore && row0[c] != kMismatch && row0[c] != kNoEffect) quiet_[c] = false;
+        if (row0[c] != kIgnore && row0[c] != kMismatch && row0[c] != kNoEffect)
+          skip.quiet[c] = false;
     }
-  }
-  wake_count_ = 0;
-  for (unsigned c = 0; c < 256; ++c) {
-    if (quiet_[c]) continue;
-    if (wake_count_ == static_cast<int>(wake_bytes_.size())) {
-      wake_count_ = -1;  // too many: the skip looks bytes up one by one
-      break;
+    skip.wake_count = 0;
+    for (unsigned c = 0; c < 256; ++c) {
+      if (skip.quiet[c]) continue;
+      if (skip.wake_count == static_cast<int>(skip.wake.size())) {
+        skip.wake_count = -1;  // too many: the skip looks bytes up one by one
+        break;
+      }
+      skip.wake[static_cast<std::size_t>(skip.wake_count++)] = static_cast<unsigned char>(c);
     }
-    wake_bytes_[static_cast<std::size_t>(wake_count_++)] = static_cast<unsigned char>(c);
   }
   return status_;
 }
@@ -381,128 +383,187 @@ void TextMatcher::TermHit(int t, std::int64_t at) {
   found_[Slot(t)].push_back(at);
 }
 
-// The scan of a block's lines for `Terms` terms (1 or 2), its state in locals: one table
-// lookup per byte and term, the terms' rows kept in registers between the skips.
-template <int Terms>
-void TextMatcher::ScanLines(const unsigned char* data, std::size_t first, std::size_t end,
-                            std::int64_t offset) {
-  int row[Terms], first_row[Terms], final_row[Terms];
-  std::int64_t start[Terms];
-  bool joining[Terms];
-  const unsigned char* table[Terms];
-  bool end_anchored[Terms];
-  for (int t = 0; t < Terms; ++t) {
-    row[t] = state_[t].row;
-    start[t] = state_[t].start;
-    joining[t] = state_[t].joining;
-    table[t] = Row(t, 0);
-    first_row[t] = (terms_[t].anchors & kWordStart) ? 1 : 0;
-    final_row[t] = terms_[t].rows - 1;
-    end_anchored[t] = (terms_[t].anchors & kWordEnd) != 0;
-  }
-  int busy = busy_;
+// The scan of a block's lines for term t, its state in locals: one table lookup per byte.
+// A failed attempt starts again at the byte after the one it began at, so that every place
+// is tried (ANAS in ANANAS is found at the second A).
+void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, std::size_t end,
+                           std::int64_t offset, bool lines_go_on) {
+  TermState& state = state_[Slot(t)];
+  int row = state.row;
+  std::int64_t start = state.start;
+  std::int64_t resume = state.resume;
+  bool joining = state.joining;
+  const unsigned char* const table = Row(t, 0);
+  const Term& term = terms_[Slot(t)];
+  const int first_row = (term.anchors & kWordStart) ? 1 : 0;
+  const int final_row = term.rows - 1;
+  const bool end_anchored = (term.anchors & kWordEnd) != 0;
+  const TermSkip& skip = skip_[Slot(t)];
 
-  // One byte (or a line's end: 0x80) at offset `at` for term t; `hyphen_ends_line` says
-  // whether a hyphen here is the last byte of its line's text.
-  const auto feed = [&](int t, unsigned char c, std::int64_t at, bool hyphen_ends_line) {
-    if (joining[t]) {
+  // One byte (a line's end: 0x80) at `here`, the hit's offset `at` when it begins the term's
+  // first element (a capital's letter is at its "*"), `next` where an attempt that begins
+  // with it starts again. False when an attempt failed and starts again at `resume`.
+  const auto feed = [&](unsigned char c, std::int64_t here, std::int64_t at, std::int64_t next,
+                        bool hyphen_ends_line) {
+    if (joining) {
       // The word goes on after the next line's ID bytes.
-      if (c >= 128) return;
-      joining[t] = false;
+      if (c >= 128) return true;
+      joining = false;
+    }
+    if (hyphen_ends_line) {
+      // The text goes on after the line's end as if the hyphen and the line's end were not
+      // there: a word in hand goes on with the next line's first letters, which begin no
+      // word unless a blank before the hyphen ended one. No element takes the hyphen.
+      joining = true;
+      return true;
     }
     for (;;) {
-      unsigned char action = table[t][static_cast<std::size_t>(row[t]) * 256 + c];
+      unsigned char action = table[static_cast<std::size_t>(row) * 256 + c];
       if (action == kLineEndHyphen) {
-        if (hyphen_ends_line) {
-          joining[t] = true;
-          return;
-        }
         // A hyphen inside a line parts words: it ends one after a word-end anchor's last
         // element and breaks one anywhere else.
-        action = row[t] == final_row[t] && end_anchored[t] ? kMatchComplete : kMismatch;
+        action = row == final_row && end_anchored ? kMatchComplete : kMismatch;
       }
       if (action == kMismatch) {
-        if (row[t] != 0) {
-          row[t] = 0;
-          --busy;
-          continue;  // the same byte again, from row 0
-        }
-      } else if (action == kAdvance) {
-        if (row[t] == 0) ++busy;
-        if (row[t] == first_row[t]) start[t] = at;
-        ++row[t];
+        if (row == 0) return true;
+        row = 0;
+        if (resume < here) return false;
+        continue;  // the attempt began at the byte before: this byte again, from row 0
+      }
+      if (action == kAdvance) {
+        if (row == 0) resume = next;
+        if (row == first_row) start = at;
+        ++row;
       } else if (action == kMatchComplete) {
-        const bool was_busy = row[t] != 0;
-        if (row[t] == first_row[t]) start[t] = at;  // the first element ended the word
-        TermHit(t, start[t]);
-        if (was_busy) --busy;
-        row[t] = 0;
+        const bool was_busy = row != 0;
+        if (row == first_row) start = at;  // the first element ended the word
+        TermHit(t, start);
+        row = 0;
         // The byte that ended this word may begin the next one ("A)NHR A)NHR" in exact
         // mode: the blank is both the end and the next start).
         if (was_busy) continue;
       }
-      return;
+      return true;
     }
   };
 
-  const bool* quiet = quiet_.data();
-  const bool* resetting = resetting_.data();
   std::size_t pos = first;
-  while (pos < end) {
-    if (busy == 0) {
-      // Every term is in row 0 here. Skip to the next byte that may begin a word, then
-      // step back to just after the last byte that leaves every term in row 0, and go
-      // on byte by byte from there (a blank, a capital's marks before the word).
-      std::size_t next = SkipQuiet(data, pos, end, quiet, wake_bytes_.data(), wake_count_);
-      if (next >= end) break;
-      while (next > pos && !resetting[data[next - 1]]) --next;
+  // A block entered through a hyphen at the last one's end goes on with that word.
+  const bool entered_joining = joining;
+  const auto restart = [&] {
+    const bool before_block = resume - offset < static_cast<std::int64_t>(first);
+    if (!before_block) {
+      pos = static_cast<std::size_t>(resume - offset);
+      joining = false;
+      return;
+    }
+    // An attempt begun in the earlier block, its word hyphenated at that block's end: the
+    // rest of that word is read again from the kept tail, then this block's lines.
+    pos = first;
+    joining = entered_joining;
+    if (state.tail.empty() || resume < state.tail_offset ||
+        resume >= state.tail_offset + static_cast<std::int64_t>(state.tail.size()))
+      return;
+    const std::vector<unsigned char> tail = std::move(state.tail);
+    const std::int64_t tail_offset = state.tail_offset;
+    state.tail.clear();
+    state.row = 0;
+    state.start = start;
+    state.resume = resume;
+    state.joining = false;
+    ScanTerm(t, tail.data(), static_cast<std::size_t>(resume - tail_offset), tail.size(),
+             tail_offset, true);
+    row = state.row;
+    start = state.start;
+    resume = state.resume;
+    joining = state.joining;
+  };
+  for (;;) {
+    if (row == 0 && !joining) {
+      // Skip to the next byte that may begin a word, then step back to just after the last
+      // byte that leaves the term in row 0, and go on byte by byte from there (a blank, a
+      // capital's marks before the word).
+      if (pos >= end) break;
+      std::size_t next =
+          SkipQuiet(data, pos, end, skip.quiet.data(), skip.wake.data(), skip.wake_count);
+      if (next >= end) {
+        // A hyphen that ends the block's lines joins its word to the next block's first
+        // line: it is read, with what stands before it, though no word begins here.
+        next = end;
+        while (next > pos && data[next - 1] >= 128) --next;
+        if (next == pos || data[next - 1] != '-' || (next == end && !lines_go_on)) break;
+        --next;
+      }
+      while (next > pos && !skip.resetting[data[next - 1]]) --next;
       // A capital's letter is read from its "*", with the marks between.
       std::size_t mark = next;
-      while (mark > pos && IsCapitalMark(data[mark - 1])) --mark;
-      if (mark > pos && data[mark - 1] == '*') next = mark - 1;
+      while (latin_ == 0 && mark > pos && IsCapitalMark(data[mark - 1])) --mark;
+      if (mark > pos && data[mark - 1] == '*' && latin_ == 0) next = mark - 1;
       pos = next;
     }
+    const auto here = static_cast<std::int64_t>(pos) + offset;
+    if (pos >= end) {
+      // The lines' end is a line's end (the next block begins with a line), unless a hyphen
+      // joins a word to the next block's first line.
+      if (!feed(kLineEnd, here, here, here + 1, false)) {
+        restart();
+        continue;
+      }
+      break;
+    }
     const unsigned char c = data[pos];
-    const auto at = static_cast<std::int64_t>(pos) + offset;
-    if (c == '*') [[unlikely]] {
-      // A capital: its marks stand before its letter ("*)I"); the terms read the letter
+    if (c == '*' && latin_ == 0) [[unlikely]] {
+      // A capital: its marks stand before its letter ("*)I"); the term reads the letter
       // first, then the marks, as in a small letter ("I)"), the letter at the "*".
       std::size_t letter = pos + 1;
       while (letter < end && IsCapitalMark(data[letter])) ++letter;
       if (letter < end && IsLetter(data[letter])) {
-        for (int t = 0; t < Terms; ++t) {
-          feed(t, c, at, false);
-          feed(t, data[letter], at, false);
-          for (std::size_t m = pos + 1; m < letter; ++m)
-            feed(t, data[m], static_cast<std::int64_t>(m) + offset, false);
+        const auto after = static_cast<std::int64_t>(letter) + 1 + offset;
+        bool going =
+            feed(c, here, here, after, false) &&
+            feed(data[letter], static_cast<std::int64_t>(letter) + offset, here, after, false);
+        for (std::size_t m = pos + 1; going && m < letter; ++m) {
+          const auto at = static_cast<std::int64_t>(m) + offset;
+          going = feed(data[m], at, at, at + 1, false);
+        }
+        if (!going) {
+          restart();
+          continue;
         }
         pos = letter + 1;
         continue;
       }
     }
-    const bool hyphen_ends_line = c == '-' && (pos + 1 == end || data[pos + 1] >= 128);
-    for (int t = 0; t < Terms; ++t) feed(t, c, at, hyphen_ends_line);
+    const bool hyphen_ends_line = c == '-' && (pos + 1 == end ? lines_go_on : data[pos + 1] >= 128);
+    if (!feed(c, here, here, here + 1, hyphen_ends_line)) {
+      restart();
+      continue;
+    }
     ++pos;
   }
-  // The lines' end is a line's end (the next block begins with a line), unless a hyphen
-  // joins a word to the next block's first line.
-  for (int t = 0; t < Terms; ++t) feed(t, kLineEnd, static_cast<std::int64_t>(end) + offset, false);
-
-  for (int t = 0; t < Terms; ++t) {
-    state_[t].row = row[t];
-    state_[t].start = start[t];
-    state_[t].joining = joining[t];
+  // A hyphen that ends the block's lines joins its word to the next block's first line, even
+  // when the skip passed over it.
+  // A word in hand that a hyphen carries into the next block: its bytes from where the
+  // attempt would start again are kept, so that a failure there can read them again.
+  state.tail.clear();
+  if (joining && row > 0 && resume - offset >= static_cast<std::int64_t>(first)) {
+    std::size_t last_text = end;
+    while (last_text > first && data[last_text - 1] >= 128) --last_text;
+    const auto from = static_cast<std::size_t>(resume - offset);
+    if (from < last_text && last_text - from <= kMaxKeptTail) {
+      state.tail.assign(data + from, data + last_text);
+      state.tail_offset = resume;
+    }
   }
-  busy_ = busy;
+  state.row = row;
+  state.start = start;
+  state.resume = resume;
+  state.joining = joining;
 }
 
 void TextMatcher::ScanSpan(const unsigned char* data, std::size_t first, std::size_t end,
-                           std::int64_t offset) {
-  if (term_count_ == 1) {
-    ScanLines<1>(data, first, end, offset);
-  } else {
-    ScanLines<2>(data, first, end, offset);
-  }
+                           std::int64_t offset, bool lines_go_on) {
+  for (int t = 0; t < term_count_; ++t) ScanTerm(t, data, first, end, offset, lines_go_on);
 }
 
 void TextMatcher::Scan(std::span<const unsigned char> block, std::int64_t offset, HitSink& sink) {
@@ -519,22 +580,21 @@ void TextMatcher::Scan(std::span<const unsigned char> block, std::int64_t offset
     if (const void* zero = std::memchr(block.data(), 0, limit))
       limit = static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - block.data());
     const std::array<TermState, kMaxTerms> before = state_;
-    const int busy_before = busy_;
     const std::array<std::size_t, kMaxTerms> found_before = {found_[0].size(), found_[1].size()};
-    ScanSpan(block.data(), 0, limit, offset);
+    ScanSpan(block.data(), 0, limit, offset, true);
     const bool found = found_[0].size() != found_before[0] || found_[1].size() != found_before[1];
-    if (found || state_[0].joining || state_[1].joining) {
+    // A block that does not begin with a line is damaged: what stands before its first line
+    // belongs to none, and must not join a word to it.
+    if (found || state_[0].joining || state_[1].joining || block[0] < 128) {
       const BlockLineSpan lines = LinesOfBlock(block);
       bool sound = lines.how == BlockLinesEnd::kBlockEnd && lines.first == 0;
       for (std::size_t i = lines.end; sound && i < limit; ++i) sound = block[i] >= 128;
       if (!sound) {
         state_ = before;
-        busy_ = busy_before;
         for (int t = 0; t < kMaxTerms; ++t) found_[Slot(t)].resize(found_before[Slot(t)]);
-        ScanSpan(block.data(), lines.first, lines.end, offset);
-        // The text ends here, or its next lines are unknown: no word goes on past them.
-        if (lines.how != BlockLinesEnd::kBlockEnd)
-          for (TermState& s : state_) s.joining = false;
+        // When the text ends here, or its next lines are unknown, no word goes on past them.
+        ScanSpan(block.data(), lines.first, lines.end, offset,
+                 lines.how == BlockLinesEnd::kBlockEnd);
         if (lines.how == BlockLinesEnd::kError) sink.BrokenRun(offset);
       }
     }
@@ -608,7 +668,7 @@ std::size_t TextMatcher::MatchEnd(std::string_view text, std::size_t start) cons
   // The bytes from `start` as the scan feeds them: a capital's letter before its marks.
   std::vector<std::pair<unsigned char, std::size_t>> fed;
   for (std::size_t i = start; i < text.size(); ++i) {
-    if (data[i] == '*') {
+    if (data[i] == '*' && latin_ == 0) {
       std::size_t letter = i + 1;
       while (letter < text.size() && IsCapitalMark(data[letter])) ++letter;
       if (letter < text.size() && IsLetter(data[letter])) {

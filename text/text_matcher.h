@@ -118,19 +118,28 @@ class TextMatcher {
   // Where a term stands in the text being scanned.
   struct TermState {
     int row = 0;
-    std::int64_t start = 0;  // the offset of the byte its first element took: the hit
-    bool joining = false;    // a hyphen ended the line inside the term's word
+    std::int64_t start = 0;   // the offset of the byte its first element took: the hit
+    std::int64_t resume = 0;  // where the attempt in hand starts again if it fails
+    bool joining = false;     // a hyphen ended the line inside the term's word
+    // With `joining` at a block's end: the block's bytes from `resume` to the hyphen, which
+    // lie at `tail_offset`.
+    std::vector<unsigned char> tail;
+    std::int64_t tail_offset = 0;
   };
+  // The longest tail kept: more than a word of a line.
+  static constexpr std::size_t kMaxKeptTail = 1024;
   static std::size_t Slot(int t) { return static_cast<std::size_t>(t < 0 || t > 1 ? 0 : t); }
 
   void Parse(std::string_view pattern, int mode);
   bool BuildTables(int t);
   void ResetState();
-  // Runs the tables of `Terms` terms over the lines [first, end) of the block at `offset`.
-  template <int Terms>
-  void ScanLines(const unsigned char* data, std::size_t first, std::size_t end,
-                 std::int64_t offset);
-  void ScanSpan(const unsigned char* data, std::size_t first, std::size_t end, std::int64_t offset);
+  // Scans the lines [first, end) of the block at `offset` for term t; `lines_go_on` says
+  // whether the next block's lines follow these (a hyphen at their end then joins).
+  void ScanTerm(int t, const unsigned char* data, std::size_t first, std::size_t end,
+                std::int64_t offset, bool lines_go_on);
+  // The same for every term.
+  void ScanSpan(const unsigned char* data, std::size_t first, std::size_t end, std::int64_t offset,
+                bool lines_go_on);
   void TermHit(int t, std::int64_t at);
   // The lowest offset a hit of term t not yet found can have.
   std::int64_t Settled(int t) const;
@@ -149,20 +158,22 @@ class TextMatcher {
   int distance_ = kDefaultDistance;
   std::array<Term, kMaxTerms> terms_;
   std::vector<unsigned char> tables_;
-  // While every term waits for a word, the scan skips bytes that cannot begin one: for a
-  // term without the word-start anchor those its row 0 passes over, for one with it
-  // those its row 1 does not advance on (the boundary before a word is found by looking
-  // back from the word's first letter to the last byte that resets every such term).
-  std::array<bool, 256> quiet_{};
-  std::array<bool, 256> resetting_{};
-  // The bytes that are not quiet, when there are at most four of them (a word's first
-  // letter in both cases and the hyphen): the skip then compares 16 bytes at a time.
-  std::array<unsigned char, 4> wake_bytes_{};
-  int wake_count_ = 0;
+  // While a term waits for a word, its scan skips bytes that cannot begin one: for a term
+  // without the word-start anchor those its row 0 passes over, for one with it those its
+  // row 1 does not advance on (the boundary before a word is found by looking back from
+  // the word's first letter to the last byte that resets the term). When at most four bytes
+  // are not quiet (a word's first letter in both cases), the skip compares 16 bytes at a
+  // time.
+  struct TermSkip {
+    std::array<bool, 256> quiet{};
+    std::array<bool, 256> resetting{};
+    std::array<unsigned char, 4> wake{};
+    int wake_count = 0;
+  };
+  std::array<TermSkip, kMaxTerms> skip_{};
 
   // The scan's state between blocks.
   std::array<TermState, kMaxTerms> state_{};
-  int busy_ = 0;                   // terms away from row 0
   std::int64_t next_offset_ = -1;  // where a block that follows the last one begins
   std::int64_t scanned_to_ = 0;    // the offset of the next byte to scan
   // Term hits found and not yet told: the first term's wait for the second term's hits
