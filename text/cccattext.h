@@ -183,6 +183,11 @@ class Cccattext {
   PendingHits pending_;
   PendingHits* hits_ = nullptr;
   bool matcher_finished_ = false;  // told the end of the work's text
+  // The range of the calls since the last hit that answered "none": a hit the matcher holds
+  // back until it has read past it (a word hyphenated across a block's end, a near
+  // operator's term waiting for the bytes after it) can lie in it, told by a later call.
+  std::int64_t answered_none_from_ = -1;
+  std::int64_t answered_none_to_ = -1;
   std::int64_t scanned_to_ = 0;  // the blocks below were scanned by the matcher
 };
 
