@@ -52,6 +52,7 @@ Cccattext::Cccattext(const config::UserProfile& settings, std::string_view corpu
 
 void Cccattext::Open(std::string_view corpus_name, std::string_view file_name, int work_number) {
   file_name_ = file_name;
+  latin_ = file_name_.find("LAT") != std::string::npos;
   author_number_ = 0;
   if (file_name_.size() >= 4)
     for (char c : file_name_.substr(file_name_.size() - 4))
@@ -315,7 +316,7 @@ int Cccattext::FindFirst(std::string_view pattern, std::int64_t from, std::int64
   hits_ = nullptr;
   if (!found_) return 0;
   try {
-    matcher_ = std::make_unique<TextMatcher>(file_name_.find("LAT") != std::string::npos ? 1 : 0);
+    matcher_ = std::make_unique<TextMatcher>(latin_ ? 1 : 0);
   } catch (const std::bad_alloc&) {
     if (error) error("Out of memory creating search object.");
     return 0;
