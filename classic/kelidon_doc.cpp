@@ -48,6 +48,8 @@ bool CKELIDONDoc::OnOpenDocument(const config::UserProfile& settings, std::strin
   language_ = where.language;
   const int work = reference.WorkNumber();
   text_ = std::make_unique<text::Cccattext>(settings, corpus_, author_id_, std::max(work, 0));
+  // Found as the text is shown: a Latin collection's stem holds no "LAT".
+  text_->SetLatin(language_ == 'l');
   problem_ = text_->Problem();
   if (text_->Found() != 1) {
     // Files that read well: the number is one the ID table lacks.

@@ -220,7 +220,7 @@ class HitLines {
 struct AuthorRecords : search::StagedHits {
   std::string records;
   std::vector<std::int64_t> rest;  // hits past the worker's share, made as they are printed
-  std::string warnings;  // what its damaged files said, for standard error
+  std::string warnings;            // what its damaged files said, for standard error
   bool damaged = false;
 };
 
@@ -495,8 +495,6 @@ int RunSearch(Context& context, Arguments& args) {
       throw UsageError{"--save keeps at most " + std::to_string(search::kMaxDocumentAuthors) +
                        " authors; name them with --authors"};
     document = std::make_unique<search::Csearch_doc>(nullptr, profile.get());
-    // Set before the authors: the document keeps the pattern as it was searched, without
-    // the letter swap of what is typed into the search window.
     document->set_spec(pattern, mode);
     for (const int entry : entries)
       document->add_spec_author(corpus::AuthorDisplayName(authors->entry_name(entry)),

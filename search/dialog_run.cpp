@@ -101,6 +101,8 @@ DialogRun::Step DialogRun::NextAuthor() {
   } catch (const std::bad_alloc&) {
     text_.reset();
   }
+  // The author table's language decides, as in every other search of the author.
+  if (text_) text_->SetLatin(!IsGreekLanguage(table_.language_code(captured.number)));
   author_name_ = view_.DisplayNameAt(captured.position);
   // An author whose text cannot be opened is passed over, and told as the run ends; so is
   // a damaged ID table, whose works are searched as far as it gives them.

@@ -15,10 +15,6 @@ namespace {
 
 constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
 constexpr std::size_t kReadChunk = 64 * 1024;
-// What a Greek search string's letters become: C and X (and c and x) exchange, J and j
-// are read as S and s.
-constexpr std::string_view kTypedLetters = "CXcxJj";
-constexpr std::string_view kBetaLetters = "XCxcSs";
 
 std::uint32_t Now() {
   return static_cast<std::uint32_t>(std::time(nullptr));
@@ -48,14 +44,7 @@ Csearch_doc::Csearch_doc(text::TextServices* owner, const config::UserProfile* s
 // ---- The chosen authors. ----
 
 void Csearch_doc::set_spec(std::string_view search_string, int mode) {
-  std::string text(search_string);
-  if (LatinFlag() == 0) {
-    for (char& c : text) {
-      const std::size_t at = kTypedLetters.find(c);
-      if (at != std::string_view::npos) c = kBetaLetters[at];
-    }
-  }
-  search_string_ = std::move(text);
+  search_string_ = std::string(search_string);
   mode_ = mode;
   reserved_ = 0;
   completed_ = 0;

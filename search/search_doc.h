@@ -77,11 +77,9 @@ class Csearch_doc {
   const config::UserProfile* Settings() const { return settings_; }
 
   // ---- The chosen authors. ----
-  // Stores the string and the mode, clears the reserved value and the completed flag and
-  // marks the search pending. For Greek authors (the first author of the results, else of
-  // the chosen authors, has script 0) the Beta Code letters typed as their Latin look-alikes
-  // are swapped: "C" and "X", "c" and "x" exchange, "J" and "j" become "S" and "s" ("xj"
-  // becomes "cs"). Latin authors, or none, keep the string as typed.
+  // Stores the string (Beta Code, as the search-string page's field gives it: its Greek
+  // keys type the letters Beta Code names, so χ is X and ξ is C, for Greek authors too) and
+  // the mode, clears the reserved value and the completed flag and marks the search pending.
   void set_spec(std::string_view search_string, int mode);
   // Appends a new author to the chosen authors; its index, or -1 when it holds kMaxAuthors.
   int add_spec_author(std::string_view display_name, std::string_view file_stem, int corpus_kind,

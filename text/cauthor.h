@@ -17,8 +17,8 @@
 
 #include "text/author_text.h"
 #include "text/citation_state.h"
-#include "text/line_page.h"
 #include "text/concordance_text.h"
+#include "text/line_page.h"
 
 namespace kelidon::config {
 class UserProfile;
@@ -76,6 +76,9 @@ class Cauthor {
   static constexpr int kMemoryError = 13;
   static constexpr std::uint16_t kNoWork = 0xFFFF;
   static constexpr std::size_t kDescriptionBreak = 80;
+  // The results a browse window's find keeps of a work; reaching it is told as the
+  // maximum search count.
+  static constexpr int kFindLimit = 4000;
 
   Cauthor(std::string author_name, std::string file_stem, int corpus_kind, std::int32_t first,
           std::int32_t second, int script, TextServices* owner, const config::UserProfile* settings,

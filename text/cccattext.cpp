@@ -52,6 +52,7 @@ Cccattext::Cccattext(const config::UserProfile& settings, std::string_view corpu
 
 void Cccattext::Open(std::string_view corpus_name, std::string_view file_name, int work_number) {
   file_name_ = file_name;
+  latin_ = file_name_.find("LAT") != std::string::npos;
   author_number_ = 0;
   if (file_name_.size() >= 4)
     for (char c : file_name_.substr(file_name_.size() - 4))
@@ -315,7 +316,7 @@ int Cccattext::FindFirst(std::string_view pattern, std::int64_t from, std::int64
   hits_ = nullptr;
   if (!found_) return 0;
   try {
-    matcher_ = std::make_unique<TextMatcher>(file_name_.find("LAT") != std::string::npos ? 1 : 0);
+    matcher_ = std::make_unique<TextMatcher>(latin_ ? 1 : 0);
   } catch (const std::bad_alloc&) {
     if (error) error("Out of memory creating search object.");
     return 0;
@@ -338,6 +339,7 @@ int Cccattext::FindFirst(std::string_view pattern, std::int64_t from, std::int64
   const std::int64_t block = from - from % static_cast<std::int64_t>(kBlock);
   pending_.Clear();
   matcher_finished_ = false;
+  answered_none_to_ = -1;
   if (Load(block, kBlock)) ScanBuffer();
   scanned_to_ = block + static_cast<std::int64_t>(kBlock);
   current_hit_ = from;
@@ -360,14 +362,23 @@ int Cccattext::FindNext(std::string_view, std::int64_t from, std::int64_t to, in
     return 1;
   }
   const std::int64_t end = to == 0 ? work_end_ : std::min(to, work_end_);
-  const std::int64_t low = from == 0 ? current_hit_ : from;
+  std::int64_t low = from == 0 ? current_hit_ : from;
+  // A call that goes on just past a range answered "none" still takes the hits in that
+  // range that were decided only as a later block was scanned.
+  if (answered_none_to_ >= 0 && low == answered_none_to_ + 1) low = answered_none_from_;
+  const auto none = [&] {
+    answered_none_from_ = low;
+    answered_none_to_ = end;
+    return 0;
+  };
   for (int blocks = 0;; ++blocks) {
     std::int64_t hit;
     while ((hit = hits_->Peek()) > 0 && hit < low) hits_->Next();
     if (hit > 0) {
-      if (hit > end) return 0;  // left in the list for a later call
+      if (hit > end) return none();  // left in the list for a later call
       hits_->Next();
       StoreHit(hit);
+      answered_none_to_ = -1;
       return 1;
     }
     hits_->Clear();
@@ -375,11 +386,11 @@ int Cccattext::FindNext(std::string_view, std::int64_t from, std::int64_t to, in
     // limit or lies before the end (one further block a call).
     const std::int64_t next = std::max(scanned_to_, low - low % static_cast<std::int64_t>(kBlock));
     const bool work_scanned = next > work_end_;
-    if (!work_scanned && (next > end || blocks > 0)) return 0;
+    if (!work_scanned && (next > end || blocks > 0)) return none();
     if (work_scanned || !Load(next, kBlock)) {
       // The work's text is all scanned: the matcher tells what it still held back (a hit
       // that waited for the bytes after it).
-      if (matcher_finished_) return 0;
+      if (matcher_finished_) return none();
       matcher_->Finish(pending_);
       matcher_finished_ = true;
       continue;

@@ -87,6 +87,11 @@ class Cccattext {
   // offset in *offset. "" with the current position when stepping back passes the start.
   std::string LineText(int k, std::int64_t* offset);
 
+  // Finds read the text as Latin (I and J, U and V alike) when its file name holds "LAT";
+  // an opener that knows the author's language (from the author table, or a Latin
+  // collection's stem) says so here, before the find.
+  void SetLatin(bool latin) { latin_ = latin; }
+
   // Occurrences: 1 found (CurrentHit), 0 not. `error` receives the message of a search
   // object that cannot be made (caption "Search Error").
   int FindFirst(std::string_view pattern, std::int64_t from, std::int64_t to, int mode,
@@ -183,6 +188,12 @@ class Cccattext {
   PendingHits pending_;
   PendingHits* hits_ = nullptr;
   bool matcher_finished_ = false;  // told the end of the work's text
+  bool latin_ = false;
+  // The range of the calls since the last hit that answered "none": a hit the matcher holds
+  // back until it has read past it (a word hyphenated across a block's end, a near
+  // operator's term waiting for the bytes after it) can lie in it, told by a later call.
+  std::int64_t answered_none_from_ = -1;
+  std::int64_t answered_none_to_ = -1;
   std::int64_t scanned_to_ = 0;  // the blocks below were scanned by the matcher
 };
 

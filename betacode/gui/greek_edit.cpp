@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "betacode/gui/display_font.h"
+#include "betacode/pattern_parts.h"
 #include "ui/gui/qt_text.h"
 
 namespace kelidon::betacode::gui {
@@ -74,10 +75,26 @@ void GreekEdit::SetScript(Script script) {
   SetBetaText(value);
 }
 
-QString GreekEdit::Shown(std::string_view beta) const {
+void GreekEdit::SetHoldsPattern(bool pattern) {
+  const std::string value = BetaText();
+  holds_pattern_ = pattern;
+  SetBetaText(value);
+}
+
+QString GreekEdit::Converted(std::string_view beta) const {
   if (!table_ || script_ == Script::kBetaCode)
     return QString::fromLatin1(beta.data(), static_cast<qsizetype>(beta.size()));
   return FromUtf8(script_ == Script::kGreek ? table_->PlainGreek(beta) : table_->PlainLatin(beta));
+}
+
+QString GreekEdit::Shown(std::string_view beta) const {
+  if (!holds_pattern_) return Converted(beta);
+  QString shown;
+  for (const PatternPart& part : SplitPattern(beta))
+    shown += part.kind == PatternPart::Kind::kTerm
+                 ? Converted(part.text)
+                 : QString::fromLatin1(part.text.data(), static_cast<qsizetype>(part.text.size()));
+  return shown;
 }
 
 void GreekEdit::SetBetaText(std::string_view beta) {

@@ -15,6 +15,11 @@
 //   ἄνθρωπος  →  A)/NQRWPOS        ᾴ → A/|     ϊ → I+     other characters as they are
 //
 // Text set with SetBetaText and not edited since gives back exactly the Beta Code set.
+//
+// A field that holds a search pattern converts only its terms and shows the operators,
+// distances and anchors as typed (SplitPattern): QEA && MHNIN shows "θεα && μηνιν", where
+// the whole converted would read "&" as the switch to the Latin font. Typed back, those
+// signs are no letters of the alphabet and stay as they are.
 
 #include <QLineEdit>
 #include <QString>
@@ -43,6 +48,9 @@ class GreekEdit : public QLineEdit {
   Script script() const { return script_; }
   void SetDisplayFont(const QFont& font) { setFont(font); }
 
+  // Whether the value is a search pattern (see above); the value is shown again.
+  void SetHoldsPattern(bool pattern);
+
   void SetBetaText(std::string_view beta);
   std::string BetaText() const;
 
@@ -56,12 +64,14 @@ class GreekEdit : public QLineEdit {
 
  private:
   QString Shown(std::string_view beta) const;
+  QString Converted(std::string_view beta) const;
   std::string BetaOfShown(const QString& shown) const;
   void TypedInto(const QString& text);
   void UpdateAlphabet();
 
   FontTable* table_;
   Script script_ = Script::kBetaCode;
+  bool holds_pattern_ = false;
   QString alphabet_;
   std::string beta_;  // the value set, while the text shown is still `shown_`
   QString shown_;

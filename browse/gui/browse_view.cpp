@@ -29,7 +29,6 @@ namespace {
 
 using namespace kelidon::ui;
 
-constexpr int kFindLimit = 4000;
 constexpr int kAutoScrollMs = 200;
 constexpr int kHorizontalStep = 10;
 constexpr int kHorizontalPage = 50;
@@ -566,7 +565,8 @@ void Cbrowse_view::Find() {
   author_->ClearResults();
   int found = 0;
   try {
-    found = author_->SearchCurrentWork(pattern, nullptr, kIdBytesSearched, mode, 0, 0, kFindLimit);
+    found = author_->SearchCurrentWork(pattern, nullptr, kIdBytesSearched, mode, 0, 0,
+                                       text::Cauthor::kFindLimit);
   } catch (const text::FileError&) {
     controller_.SetWaitCursor(false);
     controller_.ShowMessage(ui::kIconExclamation, kIdCaption, kIdFileNotFound);
@@ -583,7 +583,7 @@ void Cbrowse_view::Find() {
   find_marks_ = text::FindMarks(pattern, mode, author_->Script() != 0 ? 1 : 0, std::move(hits));
   viewport()->update();
   controller_.SetWaitCursor(false);
-  const bool limited = found >= kFindLimit;
+  const bool limited = found >= text::Cauthor::kFindLimit;
   controller_.ShowMessageNumber(limited ? ui::kIconExclamation : ui::kIconInformation,
                                 limited ? kIdMaximumSearchCount : kIdCaption, kIdOccurrencesFound,
                                 found);

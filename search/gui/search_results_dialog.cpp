@@ -77,6 +77,7 @@ Csearch_results_dlg::Csearch_results_dlg(SearchHost& host, QWidget* parent)
   setWindowTitle("Search Results");
   string_ = new betacode::gui::GreekEdit(host_.font_table(), this);
   string_->setObjectName("edit111");
+  string_->SetHoldsPattern(true);
   string_->setReadOnly(true);
   auto* mode_box = new QGroupBox("Search Mode:", this);
   auto* mode_layout = new QHBoxLayout(mode_box);

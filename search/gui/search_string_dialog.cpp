@@ -50,6 +50,7 @@ SearchStringDialog::SearchStringDialog(config::UserProfile& settings, betacode::
   row->addWidget(new QLabel("Search For:", this));
   edit_ = new betacode::gui::GreekEdit(fonts, this);
   edit_->setObjectName("edit111");
+  edit_->SetHoldsPattern(true);
   edit_->setMinimumWidth(280);
   row->addWidget(edit_, 1);
   layout->addLayout(row);

@@ -76,6 +76,7 @@ Csearch_view::Csearch_view(SearchHost& host, Csearch_doc& document, QWidget* par
   top->addWidget(new QLabel("Search For:", this));
   string_ = new betacode::gui::GreekEdit(host.font_table(), this);
   string_->setObjectName("edit111");
+  string_->SetHoldsPattern(true);
   string_->setReadOnly(true);
   string_->setMinimumWidth(220);
   top->addWidget(string_, 1);

@@ -36,6 +36,7 @@ Cspec1view::Cspec1view(SearchHost& host, Csearch_doc& document, QWidget* parent)
   row->addWidget(new QLabel("Search For:", this));
   edit_ = new betacode::gui::GreekEdit(host.font_table(), this);
   edit_->setObjectName("edit111");
+  edit_->SetHoldsPattern(true);
   edit_->setMaxLength(kMaxLength);
   edit_->setMinimumWidth(320);
   row->addWidget(edit_, 1);

@@ -40,6 +40,20 @@ TEST(CorpusLanguage, ComesFromTheIdentifiersPrefix) {
   }
 }
 
+// A Latin inscription stands under an INS stem, which holds no "LAT": its find read it as
+// Greek, so that DIUI did not find "divi" nor IULIUS "Iulius".
+TEST(ClassicDocument, FindsALatinCollectionsTextAsLatin) {
+  WrittenCorpus corpus(
+      "@group *INS g Inscriptions\n@author INS0025 l Ancyra\n@work 1 Res Gestae\n"
+      "@levels line\n1 Res gestae divi Augusti, Iulius\n");
+  corpus.profile.SetHardDisk(config::Store::kPhi6, corpus.dir.path().string());
+  for (const char* pattern : {"DIUI", "IULIUS", "AUGUSTI"}) {
+    CKELIDONDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(corpus.profile, "[INS0025-001]"));
+    EXPECT_EQ(document.Text()->FindFirst(pattern, 0, 0, 3), 1) << pattern;
+  }
+}
+
 TEST(DocumentTitle, IsTheAuthorNamesMarkedPart) {
   EXPECT_EQ(CKELIDONDoc::TitleOfAuthorName("&1Homerus&"), "Homerus");
   EXPECT_EQ(CKELIDONDoc::TitleOfAuthorName("&1Testis"), "Testis");

@@ -209,5 +209,25 @@ TEST_F(DialogRunLimitTest, The50000thHitIsRecordedAndEndsTheRun) {
   EXPECT_EQ(view_.status, "Maximum search count exceeded..");
 }
 
+// A Latin author of the table whose stem holds no "LAT" (an inscription): the run read its
+// text as Greek, where the search window and kelidon-cli read it as Latin, and DIUI did not
+// find "divi".
+TEST(DialogRunLanguage, ALatinAuthorWithoutLatInItsStemIsSearchedAsLatin) {
+  WrittenCorpus corpus(
+      "@group *INS g Inscriptions\n@author INS0025 l Ancyra\n@work 1 Res Gestae\n"
+      "@levels line\n1 Res gestae divi Augusti, Iulius\n");
+  corpus.profile.SetHardDisk(config::Store::kPhi6, corpus.dir.path().string());
+  corpus.profile.SetCurrentCorpusKind(corpus::kPhi6);
+  const corpus::AuthorTable table(corpus.profile, corpus::kPhi6);
+  Csresults results(corpus.profile.files());
+  results.begin_set("KELABC.INI", "PHI6 / 7SearchResults", "DIUI", "3", "l", false);
+  View view;
+  view.count_now = 1;
+  DialogRun run(corpus.profile, table, "PHI6 / 7", results, view);
+  run.Begin({{0, table.find_entry("INS0025")}}, "DIUI", 3);
+  while (run.Armed() != DialogRun::kIdle) run.RunStep();
+  EXPECT_EQ(run.HitCount(), 1);
+}
+
 }  // namespace
 }  // namespace kelidon::search

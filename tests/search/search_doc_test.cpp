@@ -172,22 +172,21 @@ TEST(SearchDocFileTest, ANameThatIsNoRegularFileIsToldAndNeverWaitedOn) {
   }
 }
 
-TEST(SearchDocSpecTest, GreekSearchesSwapTheLookAlikeLetters) {
+// The search-string page's field gives Beta Code: a Greek search for A)XILLEU/S typed as
+// "a)xilleus" once searched A)CILLEUS, its chi swapped for a xi.
+TEST(SearchDocSpecTest, AGreekSearchStringKeepsItsChiAndXi) {
   struct Case {
     const char* what;
     int result_script;  // -1: no result author
     int spec_script;    // -1: no spec author
     const char* typed;
-    const char* stored;
   };
   const Case cases[] = {
-      {"Greek spec", -1, 0, "xj", "cs"},
-      {"Greek spec, every letter", -1, 0, "CXcxJjA", "XCxcSsA"},
-      {"Latin spec", -1, 1, "xj", "xj"},
-      {"the other Latin script", -1, 2, "xj", "xj"},
-      {"no authors", -1, -1, "xj", "xj"},
-      {"Greek results before Latin spec", 0, 1, "xj", "cs"},
-      {"Latin results before Greek spec", 1, 0, "xj", "xj"},
+      {"Greek spec", -1, 0, "A)XILLEU/S"},
+      {"Greek spec, every look-alike", -1, 0, "CXcxJjA"},
+      {"Latin spec", -1, 1, "xj"},
+      {"no authors", -1, -1, "xj"},
+      {"Greek results before Latin spec", 0, 1, "CX"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -199,7 +198,7 @@ TEST(SearchDocSpecTest, GreekSearchesSwapTheLookAlikeLetters) {
     if (c.spec_script >= 0) doc.add_spec_author("S", "LAT0001", 3, c.spec_script);
     doc.SetCompleted(true);
     doc.set_spec(c.typed, 2);
-    EXPECT_EQ(doc.SearchString(), c.stored);
+    EXPECT_EQ(doc.SearchString(), c.typed);
     EXPECT_EQ(doc.Mode(), 2);
     EXPECT_EQ(doc.Reserved(), 0);
     EXPECT_FALSE(doc.Completed());

@@ -39,21 +39,21 @@ struct Lines : FindRunView {
   std::string status;
 };
 
+// Steps until the run answers; the number of steps in *steps.
+FindRun::Result Drive(FindRun& run, int* steps) {
+  *steps = 0;
+  FindRun::Result r = run.Open();
+  while (r == FindRun::kStepping && *steps < 10000) {
+    r = run.Step();
+    ++*steps;
+  }
+  return r;
+}
+
 class FindRunTest : public ::testing::Test {
  protected:
   FindRunTest() : corpus_(Source()) {}
   Cccattext Open(int work) { return Cccattext(corpus_.profile, "TLG", "TLG0001", work); }
-
-  // Steps until the run answers; the number of steps in *steps.
-  static FindRun::Result Drive(FindRun& run, int* steps) {
-    *steps = 0;
-    FindRun::Result r = run.Open();
-    while (r == FindRun::kStepping && *steps < 10000) {
-      r = run.Step();
-      ++*steps;
-    }
-    return r;
-  }
 
   WrittenCorpus corpus_;
 };
@@ -92,6 +92,34 @@ TEST_F(FindRunTest, AShortWorkIsSearchedAtOnceAndALongOneBlockByBlock) {
       ASSERT_FALSE(view.lines.empty());
       EXPECT_EQ(view.lines.front().rfind("225 Characters to search: ", 0), 0u);
     }
+  }
+}
+
+// Every line "GOS KAI QEOS LO/-": a LOGOS hyphenated across every line end, block ends
+// among them, and a KAI whose QEOS follows. A hit the matcher told only once it had read
+// the next block lay below the next step's start, and the find passed over it.
+TEST(FindRunSteps, KeepAHitToldOnlyOnceTheNextBlockIsRead) {
+  constexpr int kLines = 1500;
+  std::string source =
+      "@group *TLG g Thesaurus Linguae Graecae\n@author TLG0001 g &1Auctor\n"
+      "@work 1 Longum\n@levels book/line\n";
+  for (int n = 1; n <= kLines; ++n) source += "1." + std::to_string(n) + " GOS KAI QEOS LO/-\n";
+  const WrittenCorpus corpus(source);
+  struct {
+    const char* pattern;
+    int hits;
+  } cases[] = {{"LOGOS", kLines - 1}, {"KAI&&QEOS", kLines}, {"KAI&!ZZZ", kLines}};
+  for (const auto& c : cases) {
+    Cccattext text(corpus.profile, "TLG", "TLG0001", 1);
+    ASSERT_GT(text.WorkEnd() - text.WorkStart(), 3 * 8192) << "the work spans blocks";
+    Lines view;
+    int hits = 0;
+    for (bool continuing = false;; continuing = true, ++hits) {
+      FindRun run(text, c.pattern, continuing, 0, view);
+      int steps = 0;
+      if (Drive(run, &steps) != FindRun::kFound) break;
+    }
+    EXPECT_EQ(hits, c.hits) << c.pattern;
   }
 }
 

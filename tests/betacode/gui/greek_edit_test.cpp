@@ -71,6 +71,48 @@ TEST_F(GreekEditTest, SetTextComesBackUnchangedAndEditsMapLettersWithTheirMarks)
   EXPECT_EQ(edit.BetaText(), "A\U00010175B");
 }
 
+// A search pattern converted whole read its "&" as the switch to the Latin font: QEA &&
+// MHNIN showed "θεα  MHNIN".
+TEST_F(GreekEditTest, APatternFieldConvertsItsTermsAndShowsItsOperatorsAsTyped) {
+  using Script = GreekEdit::Script;
+  struct Case {
+    Script script;
+    bool pattern;
+    const char* set;
+    const char* shown;
+  } cases[] = {
+      {Script::kGreek, true, "QEA && MHNIN", "θεα && μηνιν"},
+      {Script::kGreek, true, "#20QEA&!MHNIN", "#20θεα&!μηνιν"},
+      {Script::kGreek, true, "\\<LOGOS||QEOS\\>", "\\<λογος||θεος\\>"},
+      {Script::kGreek, true, "KAI&<DE", "και&<δε"},
+      {Script::kGreek, true, "*A)/NQRWPOS &CAESAR$", "Ἄνθρωπος CAESAR"},  // a switch in a term
+      {Script::kLatin, true, "et && que", "et && que"},
+      {Script::kBetaCode, true, "QEA && MHNIN", "QEA && MHNIN"},
+      // A field of words, not patterns, converts its text whole.
+      {Script::kGreek, false, "QEA && MHNIN", "θεα  MHNIN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    GreekEdit edit(&table);
+    edit.SetScript(c.script);
+    edit.SetHoldsPattern(c.pattern);
+    edit.SetBetaText(c.set);
+    EXPECT_EQ(edit.text(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(edit.BetaText(), c.set);
+  }
+  // Typed, and shown again in lower case as the search string dialog shows it, a pattern
+  // comes back as the same Beta Code.
+  GreekEdit edit(&table);
+  edit.SetScript(Script::kGreek);
+  edit.SetHoldsPattern(true);
+  TypeKeys(&edit, "#20qea &! mhnin");
+  EXPECT_EQ(edit.text(), QString::fromUtf8("#20θεα &! μηνιν"));
+  EXPECT_EQ(edit.BetaText(), "#20QEA &! MHNIN");
+  edit.SetBetaText("QEA&&MHNIN");
+  edit.setText(edit.text().toLower());
+  EXPECT_EQ(edit.BetaText(), "QEA&&MHNIN");
+}
+
 TEST_F(GreekEditTest, PastedLatinLettersTurnGreekButConvertedLatinStays) {
   GreekEdit edit(&table);
   edit.SetScript(GreekEdit::Script::kGreek);

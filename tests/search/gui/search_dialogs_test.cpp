@@ -162,6 +162,17 @@ TEST_F(SearchDialogs, LiveHitsOfOneWorkGrowItsLineAndShowTextStepsThroughThem) {
   EXPECT_TRUE(results->findChild<QPushButton*>("button153")->isEnabled());
 }
 
+// The set's search string with operators: its terms in Greek, its operators as typed.
+TEST_F(SearchDialogs, TheResultsShowAStringWithOperatorsAsTyped) {
+  ASSERT_NE(library_.Open("[TLG0012-001]"), nullptr);
+  QWidget* results = ShowResults();
+  ASSERT_NE(results, nullptr);
+  BeginSet(corpus::kChoiceTlg, "#20QEA && MHNIN");
+  auto* string = results->findChild<QLineEdit*>("edit111");
+  ASSERT_NE(string, nullptr);
+  EXPECT_EQ(string->text(), QString::fromUtf8("#20θεα && μηνιν"));
+}
+
 // Past 50 works a live run stops listing works from its next author on; reloaded from its
 // files, which happens when the display mode has changed since, the set lists them all.
 TEST_F(SearchDialogs, ManyWorksStayOutOfALiveListButAReloadInAnotherDisplayListsThem) {

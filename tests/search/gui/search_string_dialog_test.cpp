@@ -71,6 +71,10 @@ TEST_F(SearchStringDialogTest, OpensOnTheLastSearchOfItsLanguage) {
       {"Latin, lower case", Variant::kBrowse, false, 'l', "Gallia", 'l', "gallia", 2},
       {"classic Greek", Variant::kClassic, false, 'g', "*A)/NQRWPOS", 'g', "Ἄνθρωπος", 2},
       {"classic Latin", Variant::kClassic, false, 'l', "Gallia", 'l', "Gallia", 2},
+      // Operators and distances as typed, only the terms converted.
+      {"Greek pattern", Variant::kBrowse, false, 'g', "#20QEA&!MHNIN", 'g', "#20θεα&!μηνιν", 2},
+      {"classic Greek pattern", Variant::kClassic, false, 'g', "QEA && MHNIN", 'g', "θεα && μηνιν",
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,6 +106,8 @@ TEST_F(SearchStringDialogTest, OkTakesTheBetaCodeOfWhatWasTypedAndRemembersIt) {
       {"Latin as typed", Variant::kBrowse, false, 'l', "Arma", "radio236", "Arma", "Arma", 3},
       {"classic: upper case", Variant::kClassic, false, 'l', "arma", "radio232", "ARMA", "arma", 2},
       {"classic Greek", Variant::kClassic, false, 'g', "logoj", "radio236", "LOGOS", "LOGOS", 3},
+      {"Greek pattern", Variant::kBrowse, false, 'g', "qea && mhnin", "radio234", "QEA && MHNIN",
+       "QEA && MHNIN", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

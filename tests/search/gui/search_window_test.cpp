@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QUrl>
@@ -256,6 +257,51 @@ TEST(SearchWindow, ASingleHitLeavesNextAndPrevDisabledAndOpensInFull) {
   // At the hit, in its work (the Apology, work 2), as the first of that work's hits.
   EXPECT_EQ(view->author()->WorkNumber(view->current_work()), 2);
   EXPECT_EQ(view->current_result(), 0);
+}
+
+// The string typed with operators shows its terms in Greek and its operators as typed (the
+// field once showed "θεα  MHNIN", its "&" read as a font switch), gives back the Beta Code
+// pattern, and the run finds what it names; a chi typed is searched as a chi (the document
+// once swapped it for a xi).
+TEST(SearchWindow, AStringWithOperatorsShowsAndSearchesAsTyped) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+    const char* beta;
+    const char* mode_button;
+    const char* results_field;
+    int hits;
+  } cases[] = {
+      {"qea && mhnin", "θεα && μηνιν", "QEA && MHNIN", "radio234", "θεα && μηνιν", 1},
+      {"#20qea&!mhnin", "#20θεα&!μηνιν", "#20QEA&!MHNIN", "radio234", "#20θεα&!μηνιν", 7},
+      {"a)xilleu/s", "α)χιλλευ/σ", "A)XILLEU/S", "radio236", "ἀχιλλεύς", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Library library;
+    SearchWindow window = SearchWindow::New(library);
+    ASSERT_TRUE(window.frame);
+    window.AddAuthor("Hom");
+    window.Continue();
+    Cspec1view* page = window.frame->string_page();
+    betacode::gui::GreekEdit* edit = page->edit();
+    WaitFor([&] { return QApplication::focusWidget() == edit; }, 1000);
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    ASSERT_EQ(edit->selectedText(), edit->text()) << "what is typed replaces the last string";
+    QTest::keyClicks(edit, c.typed);
+    EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(edit->BetaText(), c.beta);
+    Click(page->findChild<QRadioButton*>(c.mode_button));
+    Click(ButtonOf(page, "button1"));
+    ASSERT_TRUE(window.WaitForRun());
+    EXPECT_EQ(window.frame->document().SearchString(), c.beta);
+    auto* field = window.results()->findChild<betacode::gui::GreekEdit*>("edit111");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), QString::fromUtf8(c.results_field));
+    int hits = 0;
+    for (const std::string& line : Lines(window.results()->found())) hits += std::stoi(line);
+    EXPECT_EQ(hits, c.hits);
+  }
 }
 
 // Esc and "&Stop" during a run over every author end it where it is, keeping what it
