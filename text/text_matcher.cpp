@@ -295,7 +295,7 @@ void TextMatcher::ResetState() {
   state_ = {};
   next_offset_ = -1;
   scanned_to_ = 0;
-  for (std::deque<std::int64_t>& hits : found_) hits.clear();
+  for (FoundHits& hits : found_) hits.clear();
 }
 
 void TextMatcher::Restart() {
@@ -399,6 +399,7 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
   const int final_row = term.rows - 1;
   const bool end_anchored = (term.anchors & kWordEnd) != 0;
   const TermSkip& skip = skip_[Slot(t)];
+  const bool greek = latin_ == 0;
 
   // One byte (a line's end: 0x80) at `here`, the hit's offset `at` when it begins the term's
   // first element (a capital's letter is at its "*"), `next` where an attempt that begins
@@ -497,8 +498,8 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
       while (next > pos && !skip.resetting[data[next - 1]]) --next;
       // A capital's letter is read from its "*", with the marks between.
       std::size_t mark = next;
-      while (latin_ == 0 && mark > pos && IsCapitalMark(data[mark - 1])) --mark;
-      if (mark > pos && data[mark - 1] == '*' && latin_ == 0) next = mark - 1;
+      while (greek && mark > pos && IsCapitalMark(data[mark - 1])) --mark;
+      if (greek && mark > pos && data[mark - 1] == '*') next = mark - 1;
       pos = next;
     }
     const auto here = static_cast<std::int64_t>(pos) + offset;
@@ -512,7 +513,7 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
       break;
     }
     const unsigned char c = data[pos];
-    if (c == '*' && latin_ == 0) [[unlikely]] {
+    if (c == '*' && greek) [[unlikely]] {
       // A capital: its marks stand before its letter ("*)I"); the term reads the letter
       // first, then the marks, as in a small letter ("I)"), the letter at the "*".
       std::size_t letter = pos + 1;
@@ -541,8 +542,6 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
     }
     ++pos;
   }
-  // A hyphen that ends the block's lines joins its word to the next block's first line, even
-  // when the skip passed over it.
   // A word in hand that a hyphen carries into the next block: its bytes from where the
   // attempt would start again are kept, so that a failure there can read them again.
   state.tail.clear();
@@ -617,14 +616,14 @@ std::int64_t TextMatcher::Settled(int t) const {
 
 void TextMatcher::Combine(HitSink& sink, bool text_ended) {
   constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
-  std::deque<std::int64_t>& one = found_[0];
+  FoundHits& one = found_[0];
   if (term_count_ < 2 || operator_ == kNoOperator) {
     // One term finds its hits in text order.
-    for (const std::int64_t b : one) sink.Take(b);
+    for (std::size_t i = one.head; i < one.hits.size(); ++i) sink.Take(one.hits[i]);
     one.clear();
     return;
   }
-  std::deque<std::int64_t>& two = found_[1];
+  FoundHits& two = found_[1];
   const std::int64_t settled_one = text_ended ? kNever : Settled(0);
   const std::int64_t settled_two = text_ended ? kNever : Settled(1);
   if (operator_ == kOr) {

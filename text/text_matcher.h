@@ -32,7 +32,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -178,7 +177,23 @@ class TextMatcher {
   std::int64_t scanned_to_ = 0;    // the offset of the next byte to scan
   // Term hits found and not yet told: the first term's wait for the second term's hits
   // within the distance, and either term's wait for the other's in "or".
-  std::array<std::deque<std::int64_t>, kMaxTerms> found_;
+  struct FoundHits {
+    std::vector<std::int64_t> hits;
+    std::size_t head = 0;  // the hits before it are told
+    bool empty() const { return head == hits.size(); }
+    std::size_t size() const { return hits.size(); }
+    std::int64_t front() const { return hits[head]; }
+    void push_back(std::int64_t at) { hits.push_back(at); }
+    void pop_front() {
+      if (++head == hits.size()) clear();
+    }
+    void resize(std::size_t n) { hits.resize(n); }
+    void clear() {
+      hits.clear();
+      head = 0;
+    }
+  };
+  std::array<FoundHits, kMaxTerms> found_;
 };
 
 }  // namespace kelidon::text
