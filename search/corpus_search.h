@@ -1,9 +1,19 @@
 #pragma once
-// A search of many authors of one corpus on all cores. The roles stay apart: each worker
-// reads its author's text chunk by chunk (AuthorText), its own TextMatcher, compiled once
-// for the run, decides, and the sink receives the hits. The sink hears of every author
-// and hit in corpus order on the calling thread, exactly as from a one-worker run; limits
-// belong to the sink, which ends the run by answering false.
+// A search of many authors of one corpus on all cores: the one pipeline under kelidon-cli's
+// search, kwic and counts. The roles stay apart, as a searcher, a matcher and a sink: each
+// worker reads its author's text chunk by chunk (AuthorText), block by block; the block
+// walker (text/block_lines.h) frames a block's lines; the worker's TextMatcher, compiled once
+// for the run, decides; the sink receives the hits. The sink hears of every author and hit
+// in corpus order on the calling thread, exactly as from a one-worker run; limits belong to
+// the sink, which ends the run by answering false.
+//
+//   pattern KAI&&DE, exact; author TLG0001, two blocks:
+//     block 0 at 0:     80 "*)/ANDRA MOI E)/NNEPE" ... 80 "KAI" FE 00 ...   (KAI at 8183)
+//     block 1 at 8192:  EF 81 B1 FF C1 "DE TIS" ...
+//   the matcher reads block 0, holds KAI back (its near DE may lie in the next block),
+//   reads block 1, finds DE at 8197 and tells KAI at 8183: the sink hears
+//     AuthorStarted(0)  Hit(0, 8183)  AuthorFinished(0)
+//   and a window or the command line cites 8183 with the line that holds it.
 
 #include <cstdint>
 #include <functional>
