@@ -128,6 +128,21 @@ TEST(SearchFaults, WordsHyphenationsAndOperatorsReachAcrossBlockEnds) {
   EXPECT_EQ(Search("LOGOS", 3, inside.Bytes()), std::vector<std::int64_t>{1});
 }
 
+TEST(SearchFaults, ATextKeepsEveryHitOfATermBeyond4095) {
+  // The term hits of a text were kept in lists of 4095: past them DE&&KAI found nothing more
+  // (the search window gave 0 over Homer). 5000 lines "DE KAI" over several blocks.
+  TextBytes text;
+  for (int line = 0; line < 5000; ++line) {
+    if (text.BlockSize() + 8 >= kBlock) text.EndBlock();
+    text.Line({0x80}, "DE KAI ");
+  }
+  text.EndBlock();
+  for (const char* pattern : {"DE&&KAI", "KAI&&DE", "DE||KAI", "KAI&!QEOS", "KAI"})
+    EXPECT_EQ(Search(pattern, 3, text.Bytes()).size(),
+              std::string_view(pattern) == "DE||KAI" ? 10000u : 5000u)
+        << pattern;
+}
+
 TEST(SearchFaults, ABreathingTypedAfterACapitalsLetterFindsTheCapital) {
   // The capital's marks stand before its letter; the hit is at its "*".
   TextBytes text;
