@@ -166,6 +166,22 @@ void CitationState::ResetBelow(int number) {
   }
 }
 
+namespace {
+
+// A special byte sets its flag: 0xFE the end of the block, 0xF0 the end of the text, any
+// other 0xF? an error.
+void RaiseFlag(unsigned char op_byte, IdRun& run) {
+  if (op_byte == kEndOfBlockByte) {
+    run.end_of_block = true;
+  } else if (op_byte == kEndOfTextByte) {
+    run.end_of_text = true;
+  } else {
+    run.error = true;
+  }
+}
+
+}  // namespace
+
 IdRun SkipIdRun(std::span<const unsigned char> bytes, std::size_t position) {
   // Operand bytes each operation takes after its operation byte (and after the level byte
   // of an escape); a string operand is counted apart, up to its 0xFF.
@@ -180,13 +196,7 @@ IdRun SkipIdRun(std::span<const unsigned char> bytes, std::size_t position) {
     const int high = op_byte >> 4;
     const int op = op_byte & 0x0F;
     if (high == kSpecial) {
-      if (op_byte == kEndOfBlockByte) {
-        run.end_of_block = true;
-      } else if (op_byte == kEndOfTextByte) {
-        run.end_of_text = true;
-      } else {
-        run.error = true;
-      }
+      RaiseFlag(op_byte, run);
       ++p;
       continue;
     }
@@ -227,13 +237,7 @@ IdRun CitationState::Apply(std::span<const unsigned char> bytes, std::size_t pos
     const int high = op_byte >> 4;
     const int op = op_byte & 0x0F;
     if (high == kSpecial) {
-      if (op_byte == kEndOfBlockByte) {
-        run.end_of_block = true;
-      } else if (op_byte == kEndOfTextByte) {
-        run.end_of_text = true;
-      } else {
-        run.error = true;
-      }
+      RaiseFlag(op_byte, run);
       ++p;
       continue;
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/matcher_scan.h"
 #include "support/plain_matcher.h"
 #include "text/hit_sink.h"
 #include "text/text_matcher.h"
@@ -21,21 +22,9 @@ namespace {
 
 constexpr std::size_t kBlock = 8192;
 
-struct Collect : HitSink {
-  void Take(std::int64_t offset) override { hits.push_back(offset); }
-  std::vector<std::int64_t> hits;
-};
-
 std::vector<std::int64_t> Scanned(std::string_view pattern, int mode,
                                   const std::vector<unsigned char>& bytes, int latin) {
-  TextMatcher matcher(latin);
-  matcher.Compile(pattern, mode);
-  Collect sink;
-  for (std::size_t b = 0; b < bytes.size(); b += kBlock)
-    matcher.Scan(std::span(bytes).subspan(b, std::min(kBlock, bytes.size() - b)),
-                 static_cast<std::int64_t>(b), sink);
-  matcher.Finish(sink);
-  return sink.hits;
+  return kelidon::testing::ScanText(pattern, mode, bytes, latin);
 }
 
 // Words from few letters, so that patterns meet many near misses (ANANAS for ANAS).

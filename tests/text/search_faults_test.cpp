@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "corpus/paged_file.h"
+#include "support/matcher_scan.h"
 #include "text/hit_sink.h"
 #include "text/text_file.h"
 #include "text/text_matcher.h"
@@ -54,21 +55,12 @@ class TextBytes {
   std::vector<unsigned char> current_;
 };
 
-struct Collect : HitSink {
-  void Take(std::int64_t offset) override { hits.push_back(offset); }
-  std::vector<std::int64_t> hits;
-};
-
 std::vector<std::int64_t> Search(std::string_view pattern, int mode,
                                  const std::vector<unsigned char>& bytes, int latin = 0) {
-  TextMatcher matcher(latin);
-  EXPECT_EQ(matcher.Compile(pattern, mode), 0) << pattern;
-  Collect sink;
-  for (std::size_t b = 0; b < bytes.size(); b += kBlock)
-    matcher.Scan(std::span(bytes).subspan(b, std::min(kBlock, bytes.size() - b)),
-                 static_cast<std::int64_t>(b), sink);
-  matcher.Finish(sink);
-  return sink.hits;
+  int status = 0;
+  std::vector<std::int64_t> hits = kelidon::testing::ScanText(pattern, mode, bytes, latin, &status);
+  EXPECT_EQ(status, 0) << pattern;
+  return hits;
 }
 
 // The place among its block's lines of the line whose text holds `offset`, -1 for none.
