@@ -235,8 +235,15 @@ namespace {
 constexpr unsigned char kLineEnd = 0x80;  // a line's end as the tables see it
 
 // The marks written before a capital's letter, after its "*" (*)/A, *(=W).
+constexpr std::array<bool, 256> kCapitalMarks = [] {
+  std::array<bool, 256> marks{};
+  for (const char c : {')', '(', '/', '\\', '=', '+', '|'})
+    marks[static_cast<unsigned char>(c)] = true;
+  return marks;
+}();
+
 bool IsCapitalMark(unsigned char c) {
-  return c == ')' || c == '(' || c == '/' || c == '\\' || c == '=' || c == '+' || c == '|';
+  return kCapitalMarks[c];
 }
 
 bool IsLetter(unsigned char c) {
@@ -349,33 +356,48 @@ int TextMatcher::Compile(std::string_view pattern, int mode, int type) {
 
 namespace {
 
-// The first byte at or after `from` that is not quiet; `length` when none is.
-std::size_t SkipQuiet(const unsigned char* data, std::size_t from, std::size_t length,
-                      const bool* quiet, const unsigned char* wake, int wake_count) {
+// Finds the next byte that is not quiet, the wake bytes compared 16 at a time when there are
+// at most four of them; set up once for a block's scan.
+class QuietSkip {
+ public:
+  QuietSkip(const bool* quiet, const unsigned char* wake, int wake_count)
+      : quiet_(quiet), vector_(wake_count > 0) {
 #if defined(__SSE2__)
-  if (wake_count > 0) {
-    __m128i needles[4];
     for (int i = 0; i < 4; ++i)
-      needles[i] = _mm_set1_epi8(static_cast<char>(wake[i < wake_count ? i : 0]));
-    while (from + 16 <= length) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-      __m128i hit = _mm_cmpeq_epi8(chunk, needles[0]);
-      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(chunk, needles[1]));
-      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(chunk, needles[2]));
-      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(chunk, needles[3]));
-      const int mask = _mm_movemask_epi8(hit);
-      if (mask != 0)
-        return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-      from += 16;
-    }
-  }
+      needles_[i] = _mm_set1_epi8(static_cast<char>(wake[i < wake_count ? i : 0]));
 #else
-  (void)wake;
-  (void)wake_count;
+    (void)wake;
 #endif
-  while (from < length && quiet[data[from]]) ++from;
-  return from;
-}
+  }
+
+  // The first byte at or after `from` that is not quiet; `length` when none is.
+  std::size_t Next(const unsigned char* data, std::size_t from, std::size_t length) const {
+#if defined(__SSE2__)
+    if (vector_) {
+      while (from + 16 <= length) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        __m128i hit = _mm_cmpeq_epi8(chunk, needles_[0]);
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(chunk, needles_[1]));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(chunk, needles_[2]));
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(chunk, needles_[3]));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0)
+          return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        from += 16;
+      }
+    }
+#endif
+    while (from < length && quiet_[data[from]]) ++from;
+    return from;
+  }
+
+ private:
+  const bool* quiet_;
+  bool vector_;
+#if defined(__SSE2__)
+  __m128i needles_[4];
+#endif
+};
 
 }  // namespace
 
@@ -399,8 +421,23 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
   const int final_row = term.rows - 1;
   const bool end_anchored = (term.anchors & kWordEnd) != 0;
   const TermSkip& skip = skip_[Slot(t)];
+  const QuietSkip quiet_skip(skip.quiet.data(), skip.wake.data(), skip.wake_count);
   const bool greek = latin_ == 0;
 
+  // True when no attempt can begin at the bytes from `from` up to `to` (file offsets in this
+  // span): plain text bytes that do not take the first row. Then the restart they would
+  // need is the byte at `to` read again from row 0.
+  const auto NoStartBefore = [&](std::int64_t from, std::int64_t to) {
+    if (from - offset < static_cast<std::int64_t>(first)) return false;
+    for (auto i = static_cast<std::size_t>(from - offset);
+         i < static_cast<std::size_t>(to - offset); ++i) {
+      const unsigned char b = data[i];
+      const unsigned char action = table[b];
+      if (b >= 128 || b == '*' || b == '-' || action == kAdvance || action == kMatchComplete)
+        return false;
+    }
+    return true;
+  };
   // One byte (a line's end: 0x80) at `here`, the hit's offset `at` when it begins the term's
   // first element (a capital's letter is at its "*"), `next` where an attempt that begins
   // with it starts again. False when an attempt failed and starts again at `resume`.
@@ -428,7 +465,7 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
       if (action == kMismatch) {
         if (row == 0) return true;
         row = 0;
-        if (resume < here) return false;
+        if (resume < here && !NoStartBefore(resume, here)) return false;
         continue;  // the attempt began at the byte before: this byte again, from row 0
       }
       if (action == kAdvance) {
@@ -485,8 +522,7 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
       // byte that leaves the term in row 0, and go on byte by byte from there (a blank, a
       // capital's marks before the word).
       if (pos >= end) break;
-      std::size_t next =
-          SkipQuiet(data, pos, end, skip.quiet.data(), skip.wake.data(), skip.wake_count);
+      std::size_t next = quiet_skip.Next(data, pos, end);
       if (next >= end) {
         // A hyphen that ends the block's lines joins its word to the next block's first
         // line: it is read, with what stands before it, though no word begins here.
