@@ -97,28 +97,44 @@ inline BlockLineSpan LinesOfBlockByLine(std::span<const unsigned char> bytes) {
 
 namespace block_lines_detail {
 
-// Bit i set where byte `from + i` has bit 7 set (an ID byte), for up to 64 bytes.
-inline std::uint64_t IdMask(const unsigned char* data, std::size_t from, std::size_t to) {
-  std::uint64_t mask = 0;
+// For up to 64 bytes from `from`: bit i of `ids` set where byte from + i has bit 7 set (an ID
+// byte), and of `operands` where it is one that an operation with operands or a flag may
+// begin (bit 3 set, or 0xE0 and above).
+struct IdMasks {
+  std::uint64_t ids = 0;
+  std::uint64_t operands = 0;
+};
+
+inline IdMasks MasksOf(const unsigned char* data, std::size_t from, std::size_t to) {
+  IdMasks masks;
   std::size_t i = from;
 #if defined(__SSE2__)
+  const __m128i e0 = _mm_set1_epi8(static_cast<char>(0xE0));
   for (int k = 0; k < 4 && i + 16 <= to; ++k, i += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(chunk)))
-            << (i - from);
+    const auto at = [&](int bits) {
+      return static_cast<std::uint64_t>(static_cast<unsigned>(bits)) << (i - from);
+    };
+    masks.ids |= at(_mm_movemask_epi8(chunk));
+    // Bit 3 of every byte moved to its bit 7; the bytes whose top three bits are all set.
+    masks.operands |= at(_mm_movemask_epi8(_mm_slli_epi16(chunk, 4)) |
+                         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(chunk, e0), e0)));
   }
 #endif
-  for (; i < to && i < from + 64; ++i)
-    if (data[i] & 0x80) mask |= std::uint64_t{1} << (i - from);
-  return mask;
+  for (; i < to && i < from + 64; ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << (i - from);
+    if (data[i] & 0x80) masks.ids |= bit;
+    if ((data[i] & 0x08) || (data[i] & 0xE0) == 0xE0) masks.operands |= bit;
+  }
+  return masks;
 }
 
 }  // namespace block_lines_detail
 
 // The same span found fast: the ID bytes are found 16 at a time, and only the runs that can
-// end the lines (a flag, an operation with operands) are read; most runs are one byte, an
-// operation without operands (80 "z := z + 1"). Agrees with LinesOfBlockByLine on every
-// block.
+// end the lines (a flag, an operation with operands, a run of more than one byte) are read;
+// most runs are one byte, an operation without operands (80 "z := z + 1"). Agrees with
+// LinesOfBlockByLine on every block.
 inline BlockLineSpan LinesOfBlock(std::span<const unsigned char> bytes) {
   const unsigned char* const data = bytes.data();
   std::size_t limit = bytes.size();
@@ -132,19 +148,21 @@ inline BlockLineSpan LinesOfBlock(std::span<const unsigned char> bytes) {
   bool previous_id = false;  // the byte before the 64 looked at has bit 7 set
   for (std::size_t from = 0; from < limit; from += 64) {
     const std::size_t to = std::min(limit, from + 64);
-    const std::uint64_t ids = block_lines_detail::IdMask(data, from, to);
+    const block_lines_detail::IdMasks masks = block_lines_detail::MasksOf(data, from, to);
     // A run begins at an ID byte after a text byte.
-    std::uint64_t starts = ids & ~((ids << 1) | (previous_id ? 1u : 0u));
-    previous_id = to - from == 64 ? (ids >> 63) != 0 : false;
-    while (starts != 0) {
-      const std::size_t p = from + static_cast<std::size_t>(std::countr_zero(starts));
-      starts &= starts - 1;
-      if (!any) span.first = p;
+    const std::uint64_t starts = masks.ids & ~((masks.ids << 1) | (previous_id ? 1u : 0u));
+    previous_id = to - from == 64 ? (masks.ids >> 63) != 0 : false;
+    if (!any && starts != 0) {
+      span.first = from + static_cast<std::size_t>(std::countr_zero(starts));
       any = true;
-      const unsigned char op = data[p];
-      const bool alone = p + 1 >= limit || !(data[p + 1] & 0x80);
-      // One byte below 0xE0 whose operation takes no operand: a plain line start.
-      if (alone && op < 0xE0 && (op & 0x0F) < 8) continue;
+    }
+    // Runs of more than one byte, and one-byte runs whose operation takes operands.
+    const bool next_is_id = to < limit && (data[to] & 0x80);
+    const std::uint64_t followed = (masks.ids >> 1) | (next_is_id ? std::uint64_t{1} << 63 : 0);
+    std::uint64_t read = starts & (followed | masks.operands);
+    while (read != 0) {
+      const std::size_t p = from + static_cast<std::size_t>(std::countr_zero(read));
+      read &= read - 1;
       const IdRun run = SkipIdRun(lines, p);
       if (run.AnyFlag()) {
         span.end = p;
