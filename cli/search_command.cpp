@@ -108,7 +108,7 @@ class HitLines {
     told_block_ = -1;
     file_ = std::make_unique<text::TextFile>(profile_, key + ".TXT", kind_);
     table_ = std::make_unique<text::IdTable>(profile_, key + ".IDT", kind_);
-    contexts_ = std::make_unique<text::KeywordContexts>(*file_);
+    contexts_ = std::make_unique<text::KeywordContexts>(*file_, !greek);
     // Open while the author's hits are read, not once for every hit's block.
     if (file_->Status() == corpus::kUsable) file_->Records().file().open_now();
     if (!warn) return;
@@ -639,8 +639,9 @@ const CommandRegistration kKwic{
      "  Every hit of the search as keyword in context, in corpus order: KEY WORK CITATION\n"
      "  LEFT MATCH RIGHT, MATCH the word the hit falls in, LEFT and RIGHT up to N words of\n"
      "  its work on either side (default 5), across line ends, a word hyphenated at a line\n"
-     "  end joined. Unicode unless --raw. --format csv writes comma-separated values with\n"
-     "  quotes where needed and CR LF line ends.",
+     "  end joined. Words are the search's (punctuation parts them, and is not shown),\n"
+     "  joined by one blank. Unicode unless --raw. --format csv writes comma-separated\n"
+     "  values with quotes where needed and CR LF line ends.",
      "print every hit of a pattern as keyword in context", RunKwic}};
 
 const CommandRegistration kResults{

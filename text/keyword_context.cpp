@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -17,22 +16,6 @@ namespace {
 // Lines read on either side at most: enough for the context of lines of one or two words,
 // and a bound on the reads of a text that holds only blanks.
 constexpr int kMaxLinesAway = 64;
-
-// The first blank at or after `i`, else the line's end: eight bytes at a time, as words are
-// most of a line.
-std::size_t NextBlank(std::string_view line, std::size_t i) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  for (; i + 8 <= line.size(); i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, line.data() + i, 8);
-    w ^= ' ' * kOnes;  // a blank is now a zero byte
-    // The lowest byte flagged is the first zero byte (a borrow flags only bytes above it).
-    if (const std::uint64_t zero = (w - kOnes) & ~w & (0x80 * kOnes); zero != 0)
-      return i + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
-  }
-  while (i < line.size() && line[i] != ' ') ++i;
-  return i;
-}
 
 }  // namespace
 
@@ -79,31 +62,104 @@ bool KeywordContexts::Step(std::int64_t* block, std::size_t* index, bool forward
   return Decoded(*block).works[*index] == work;
 }
 
-void KeywordContexts::AddWords(std::string_view line, std::vector<Piece>* words) {
-  // Copied out of its block: reading a neighbour may decode another block in the place of
-  // one read before.
-  const std::size_t base = arena_.size();
-  arena_ += line;
-  words->clear();
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && line[i] == ' ') ++i;
-    const std::size_t begin = i;
-    i = NextBlank(line, i);
-    if (i > begin) words->push_back({base + begin, i - begin});
+void KeywordContexts::Read(std::string_view text, ContextLine& line) const {
+  line.text.assign(text);
+  line.runs.clear();
+  line.edges = EdgesOfLine(text, latin_);
+  const WordBytes& bytes = WordBytesOf(latin_);
+  // The runs of word bytes that hold a letter, from the masks' edges; a run that a bracket
+  // ends goes on through the bracket's number, and over the runs that this joins to it.
+  std::size_t start = 0, taken = 0;
+  bool open = false;
+  WordByteMasks masks;
+  std::size_t from = 0;
+  const auto take = [&](std::size_t end) {
+    if (start < taken) return;
+    bool letter;
+    if (bytes[static_cast<unsigned char>(text[end - 1])] == WordByte::kEditionMark ||
+        start < from) {
+      end = WordEnd(text, start, latin_, &letter);
+    } else {
+      const std::size_t width = end - start;  // within these 64 bytes
+      const std::uint64_t bits = masks.letter >> (start - from);
+      letter = (width == 64 ? bits : bits & ((std::uint64_t{1} << width) - 1)) != 0;
+    }
+    if (letter) line.runs.push_back({start, end});
+    taken = end;
+  };
+  std::uint64_t carry = 0;
+  for (; from < text.size(); from += 64) {
+    masks = WordByteMasksAt(text, from, latin_);
+    const std::uint64_t in_word = masks.in_word;
+    for (std::uint64_t edges = in_word ^ ((in_word << 1) | carry); edges != 0; edges &= edges - 1) {
+      const std::size_t at = from + static_cast<std::size_t>(std::countr_zero(edges));
+      if (open)
+        take(at);
+      else
+        start = at;
+      open = !open;
+    }
+    carry = in_word >> 63;
   }
+  if (open) take(text.size());
 }
 
-bool KeywordContexts::Hyphenated(Piece word) const {
-  return word.size > 1 && arena_[word.at + word.size - 1] == '-';
+std::size_t KeywordContexts::LineAt(std::int64_t block, std::size_t index) {
+  // The lines are few (a hit's and its neighbours'): a line read for this hit or the one
+  // before is found among them, else one no longer wanted takes it.
+  std::size_t free = lines_.size();
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    ContextLine& line = lines_[i];
+    if (line.block == block && line.index == index) {
+      line.hit = hit_;
+      return i;
+    }
+    if (line.hit != hit_ && (free == lines_.size() || line.hit < lines_[free].hit)) free = i;
+  }
+  if (free == lines_.size()) lines_.emplace_back();
+  ContextLine& line = lines_[free];
+  line.block = block;
+  line.index = index;
+  line.hit = hit_;
+  Read(Decoded(block).Text(index), line);
+  return free;
 }
 
-KeywordContexts::Piece KeywordContexts::Joined(Piece head, Piece tail) {
-  // The hyphen at the end of the head is dropped.
-  const Piece joined{arena_.size(), head.size - 1 + tail.size};
-  arena_.append(arena_, head.at, head.size - 1);
-  arena_.append(arena_, tail.at, tail.size);
-  return joined;
+void KeywordContexts::JoinWords() {
+  // As the word forms are cut: a hyphenated word, held, takes the next line's lead, and
+  // goes on through a line that passes it (EdgesOfLine).
+  words_.clear();
+  arena_.clear();
+  bool holding = false;
+  Word held;
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    const ContextLine& line = lines_[order_[i]];
+    const LineEdges& edges = line.edges;
+    std::size_t rest = 0;
+    if (holding) {
+      // The held word is the arena's last bytes: the lead goes on after them.
+      arena_.append(line.text, 0, edges.lead_end);
+      held.size += edges.lead_end;
+      held.line = i;
+      held.end = edges.lead_end;
+      if (edges.passes) continue;
+      words_.push_back(held);
+      holding = false;
+      rest = edges.lead_end;
+    }
+    const bool hyphenated = edges.head_start != LineEdges::kNoHead && edges.head_start >= rest;
+    const std::size_t own_end = hyphenated ? edges.head_start : line.text.size();
+    for (const Run& run : line.runs)
+      if (run.start >= rest && run.start < own_end)
+        words_.push_back({&line.text, run.start, run.end - run.start, i, i, run.end});
+    if (hyphenated) {
+      // The hyphen at the end of the head is dropped.
+      held = {&arena_, arena_.size(), line.text.size() - 1 - own_end, i, i, line.text.size() - 1};
+      arena_.append(line.text, own_end, held.size);
+      holding = true;
+    }
+  }
+  if (holding) words_.push_back(held);
 }
 
 bool KeywordContexts::At(std::int64_t offset, int words, KeywordInContext* out) {
@@ -125,56 +181,75 @@ bool KeywordContexts::At(std::int64_t offset, int words, KeywordInContext* out) 
   const std::size_t at =
       static_cast<std::size_t>(std::max<std::int64_t>(0, offset - hit_line.text));
 
-  // The words in text order are the words before the hit's line, nearest first (before_),
-  // then those of the hit's line and the lines after it (ahead_).
-  arena_.clear();
+  ++hit_;
   before_.clear();
-  AddWords(decoded.Text(line_index), &ahead_);  // at the arena's start: its words' places
-                                                // there are their places in the line
-  if (ahead_.empty()) return false;
-  // The word the hit falls in, else the first after it (a hit on a blank), else the last.
-  std::size_t hit = 0;
-  while (hit + 1 < ahead_.size() && ahead_[hit].at + ahead_[hit].size <= at) ++hit;
-  const auto wanted = static_cast<std::size_t>(words);
-
-  // Before: whole lines until there are enough words, a hyphenated last word joined to
-  // the first word of the line after it.
+  after_.clear();
+  const std::size_t hit = LineAt(block, line_index);
+  const auto wanted = static_cast<std::int64_t>(words);
+  // Lines are read until their whole words are enough: a line's hyphenated last word is
+  // one with the next line's first, and the first word of the earliest line read, and the
+  // last of the latest, may go on in a line not read.
+  const auto leads = [&](std::size_t i) {
+    return !lines_[i].runs.empty() && lines_[i].runs.front().start == 0;
+  };
+  const auto hyphenated = [&](std::size_t i) {
+    return lines_[i].edges.head_start != LineEdges::kNoHead;
+  };
+  std::int64_t words_before = 0;
+  for (const Run& run : lines_[hit].runs) {
+    if (run.end > at) break;
+    ++words_before;
+  }
+  // The hit's word and those after it.
+  std::int64_t words_after = static_cast<std::int64_t>(lines_[hit].runs.size()) - words_before;
+  bool earliest_leads = leads(hit);
   std::int64_t back_block = block;
   std::size_t back = line_index;
-  for (int n = 0; n < kMaxLinesAway && before_.size() + hit < wanted + 1; ++n) {
+  for (int n = 0; n < kMaxLinesAway && words_before - (earliest_leads ? 1 : 0) < wanted; ++n) {
     if (!Step(&back_block, &back, false, work)) break;
-    AddWords(Decoded(back_block).Text(back), &read_);
-    if (!read_.empty() && Hyphenated(read_.back())) {
-      Piece& first = before_.empty() ? ahead_.front() : before_.back();
-      first = Joined(read_.back(), first);
-      read_.pop_back();
-    }
-    before_.insert(before_.end(), read_.rbegin(), read_.rend());
+    const std::size_t i = LineAt(back_block, back);
+    before_.push_back(i);
+    words_before += static_cast<std::int64_t>(lines_[i].runs.size()) - (hyphenated(i) ? 1 : 0);
+    earliest_leads = leads(i) || (lines_[i].edges.passes && earliest_leads);
   }
-  // After: likewise, the hit's line's hyphenated last word taking the next line's first.
+  bool open = hyphenated(hit);  // the latest line's last word goes on in the next
   std::int64_t ahead_block = block;
   std::size_t ahead = line_index;
-  for (int n = 0; n < kMaxLinesAway && ahead_.size() - hit <= wanted + 1; ++n) {
+  for (int n = 0; n < kMaxLinesAway && words_after - (open ? 1 : 0) < wanted + 1; ++n) {
     if (!Step(&ahead_block, &ahead, true, work)) break;
-    AddWords(Decoded(ahead_block).Text(ahead), &read_);
-    auto first = read_.begin();
-    if (!read_.empty() && Hyphenated(ahead_.back())) {
-      ahead_.back() = Joined(ahead_.back(), read_.front());
-      ++first;
-    }
-    ahead_.insert(ahead_.end(), first, read_.end());
+    const std::size_t i = LineAt(ahead_block, ahead);
+    after_.push_back(i);
+    words_after += static_cast<std::int64_t>(lines_[i].runs.size()) - (open && leads(i) ? 1 : 0);
+    open = hyphenated(i) || (open && lines_[i].edges.passes);
+  }
+  order_.assign(before_.rbegin(), before_.rend());
+  const std::size_t h = order_.size();  // the hit's line among them
+  order_.push_back(hit);
+  order_.insert(order_.end(), after_.begin(), after_.end());
+  JoinWords();
+
+  // The word the hit falls in, else the first after it on its line, else its line's last;
+  // on a line of no word, no word, between the words before it and after it.
+  std::size_t k = 0;
+  while (k < words_.size() && (words_[k].line < h || (words_[k].line == h && words_[k].end <= at)))
+    ++k;
+  bool on_word = k < words_.size() && words_[k].first_line <= h;
+  if (!on_word && k > 0 && words_[k - 1].line == h) {
+    --k;
+    on_word = true;
   }
 
-  const auto text = [&](Piece p) { return std::string_view(arena_).substr(p.at, p.size); };
-  const auto append = [&](std::string& to, Piece p) {
+  const auto text = [](const Word& w) { return std::string_view(*w.bytes).substr(w.at, w.size); };
+  const auto append = [&](std::string& to, const Word& w) {
     if (!to.empty()) to += ' ';
-    to += text(p);
+    to += text(w);
   };
-  for (std::size_t i = std::min(wanted, before_.size() + hit); i > 0; --i)
-    append(out->left, i > hit ? before_[i - hit - 1] : ahead_[hit - i]);
-  out->match = text(ahead_[hit]);
-  for (std::size_t i = hit + 1; i < ahead_.size() && i <= hit + wanted; ++i)
-    append(out->right, ahead_[i]);
+  const auto count = static_cast<std::size_t>(std::max<std::int64_t>(0, wanted));
+  for (std::size_t i = k - std::min(count, k); i < k; ++i) append(out->left, words_[i]);
+  if (on_word) out->match = text(words_[k]);
+  const std::size_t first_after = on_word ? k + 1 : k;
+  for (std::size_t i = first_after; i < words_.size() && i < first_after + count; ++i)
+    append(out->right, words_[i]);
   return true;
 }
 

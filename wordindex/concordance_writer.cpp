@@ -48,36 +48,65 @@ bool ConcordanceWriter::ReadText(const config::UserProfile& profile, int kind,
                                                                 : "not found");
     return false;
   }
-  // Every line's text with its offset, then the words with what follows them.
+  // Every line's text with its offset and work, then the words with what follows them.
   struct Line {
     std::int64_t text;
     std::string bytes;
+    int work;
+    bool breaks_after;  // no line follows it as its neighbour: the text ends, or a broken run
   };
   std::vector<Line> lines;
   const std::int64_t blocks = (records.size() + 8191) / 8192;
   text::CitationState state;
   for (std::int64_t block = 0; block < blocks; ++block) {
-    file.ForEachLine(block, state, [&](const text::TextLine& line) {
-      const std::int64_t from = line.text - records.page_start();
-      const std::int64_t to = line.end - records.page_start();
-      if (from >= 0 && to >= from && to <= static_cast<std::int64_t>(records.loaded()))
-        lines.push_back(
-            {line.text, std::string(reinterpret_cast<const char*>(records.data()) + from,
-                                    static_cast<std::size_t>(to - from))});
-      return true;
-    });
+    text::BlockLinesEnd how = text::BlockLinesEnd::kBlockEnd;
+    file.ForEachLine(
+        block, state,
+        [&](const text::TextLine& line) {
+          const std::int64_t from = line.text - records.page_start();
+          const std::int64_t to = line.end - records.page_start();
+          if (from >= 0 && to >= from && to <= static_cast<std::int64_t>(records.loaded()))
+            lines.push_back({line.text,
+                             std::string(reinterpret_cast<const char*>(records.data()) + from,
+                                         static_cast<std::size_t>(to - from)),
+                             state.NumberOf('b'), false});
+          return true;
+        },
+        &how);
+    if (how != text::BlockLinesEnd::kBlockEnd && !lines.empty()) lines.back().breaks_after = true;
   }
-  FormTokenizer tokenizer(order_);
+  // A word hyphenated at a line's end is one word with the next line's first, at the
+  // offset of its first part.
+  LineForms<std::int64_t> words(order_);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& text = lines[i].bytes;
-    tokenizer.ForEachForm(text, [&](std::string_view form, std::size_t start, std::size_t end) {
-      std::string following = text.substr(end);
-      if (i + 1 < lines.size()) following += " " + lines[i + 1].bytes;
-      following = Normalise(following).substr(0, kFollowingLength);
+    // A word's entry: its offset, and the normalised text after it (none where the lines
+    // that follow are no neighbours).
+    const auto add = [&](std::string_view form, std::int64_t offset, std::size_t end) {
+      std::string following;
+      if (end != std::string::npos) {
+        following = text.substr(end);
+        if (i + 1 < lines.size()) following += " " + lines[i + 1].bytes;
+      }
       occurrences_.push_back(
-          {std::string(form), lines[i].text + static_cast<std::int64_t>(start), following});
-    });
+          {std::string(form), offset, Normalise(following).substr(0, kFollowingLength)});
+    };
+    const auto offset_of = [&](std::size_t start) {
+      return lines[i].text + static_cast<std::int64_t>(start);
+    };
+    if (i > 0 && (lines[i].work != lines[i - 1].work || lines[i - 1].breaks_after))
+      words.Break(add);
+    words.Mark(text);
+    words.Line(
+        0, text.size(), offset_of,
+        [&](std::string_view form, std::size_t start, std::size_t end) {
+          add(form, offset_of(start), end);
+        },
+        add);
   }
+  words.Break([&](std::string_view form, std::int64_t offset, std::size_t) {
+    occurrences_.push_back({std::string(form), offset, ""});
+  });
   return true;
 }
 

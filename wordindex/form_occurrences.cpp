@@ -37,7 +37,15 @@ int ForEachFormOccurrence(const config::UserProfile& profile, text::IndexOrder o
   if (table.Status() != 0) return table.Status();
   if (file.Status() != 0) return file.Status();
   if (index < 0 || table.SelectWork(index) != 0) return -1;
-  FormTokenizer tokenizer(order);
+  // A word hyphenated at a line's end is one form with the next line's first word, found
+  // at its first part, with that part's line and citation.
+  LineForms<FormOccurrence> words(order);
+  const auto tell = [&](std::string_view each, const FormOccurrence& occurrence) {
+    if (each == form) found(occurrence);
+  };
+  const auto tell_held = [&](std::string_view each, const FormOccurrence& held, std::size_t) {
+    tell(each, held);
+  };
   text::CitationState state;
   corpus::RecordFile& records = file.Records();
   bool damaged = false;
@@ -46,30 +54,44 @@ int ForEachFormOccurrence(const config::UserProfile& profile, text::IndexOrder o
     file.ForEachLine(
         block, state,
         [&](const text::TextLine& line) {
-          if (state.NumberOf('b') != work) return true;
           const std::int64_t from = line.text - records.page_start();
           const std::int64_t to = line.end - records.page_start();
-          if (from < 0 || to < from || to > static_cast<std::int64_t>(records.loaded()))
+          if (state.NumberOf('b') != work || from < 0 || to < from ||
+              to > static_cast<std::int64_t>(records.loaded())) {
+            words.Break(tell_held);
             return true;
+          }
           FormOccurrence occurrence;
           occurrence.line.assign(reinterpret_cast<const char*>(records.data()) + from,
                                  static_cast<std::size_t>(to - from));
           bool cited = false;
-          tokenizer.ForEachForm(occurrence.line,
-                                [&](std::string_view each, std::size_t start, std::size_t) {
-                                  if (each != form) return;
-                                  if (!cited) {
-                                    occurrence.citation = text::TextFile::LevelPart(state, table);
-                                    cited = true;
-                                  }
-                                  occurrence.offset = line.text + static_cast<std::int64_t>(start);
-                                  found(occurrence);
-                                });
+          const auto cite = [&] {
+            if (!cited) occurrence.citation = text::TextFile::LevelPart(state, table);
+            cited = true;
+          };
+          words.Mark(occurrence.line);
+          words.Line(
+              0, occurrence.line.size(),
+              [&](std::size_t start) {
+                cite();
+                FormOccurrence held = occurrence;
+                held.offset = line.text + static_cast<std::int64_t>(start);
+                return held;
+              },
+              [&](std::string_view each, std::size_t start, std::size_t) {
+                if (each != form) return;
+                cite();
+                occurrence.offset = line.text + static_cast<std::int64_t>(start);
+                found(occurrence);
+              },
+              tell_held);
           return true;
         },
         &how);
+    if (how != text::BlockLinesEnd::kBlockEnd) words.Break(tell_held);
     damaged = damaged || how == text::BlockLinesEnd::kError;
   }
+  words.Break(tell_held);
   // A block that could not be read, or whose lines end at a broken run, leaves occurrences
   // out: no full answer.
   if (records.read_failed()) return corpus::kUnreadable;

@@ -1,17 +1,24 @@
 #pragma once
-// The word forms of a line of Beta Code as a word index lists them.
+// The word forms of a line of Beta Code as a word index lists them. What a word is comes
+// from text/word_bytes.h, which the matcher and the keyword contexts follow too; a form is
+// what a word's bytes spell.
 //
-// Greek (forms in upper case): letters and the diacritics ) ( / \ = + | belong to a
-// word, and so does an apostrophe after letters (elision); the capital mark "*" is
-// dropped and the diacritics written before a capital move behind its letter; "?" (a
-// dot below) is dropped; everything else separates words.
+// Greek (forms in upper case): the letters, the diacritics ) ( / \ = + | and an apostrophe
+// after letters (elision). The capital mark "*" is dropped and the diacritics written
+// before a capital move behind its letter, so that an all-capitals word is one form; "?"
+// (a dot below) is dropped.
 //   "*)AXILH=OS, MURI/' A)LGE'"  ->  A)XILH=OS  MURI/'  A)LGE'
-// Latin (forms in lower case): letters only.
-//   "Gallia est omnis divisa"    ->  gallia  est  omnis  divisa
+//   "*K*A*T*A*L*O*G*O*S KAI,DE"  ->  KATALOGOS  KAI  DE
+// Latin (forms in lower case): the letters alone; the accents / \ = + | belong to the word
+// and are dropped, as the capital mark is.
+//   "Gallia e/st omnis divisa"   ->  gallia  est  omnis  divisa
 // In both, the edition's brackets [ ] < > { } with the number that may follow each
 // ("[1" a parenthesis, "]2" an angle bracket) are marks on the text, not word breaks:
 // they are dropped, as the in-text matcher passes over them. A dash still parts words.
 //   "quae[que] <ali>a bel]1la--quae"  ->  quaeque  alia  bella  quae
+// A word that a hyphen at a line's end hyphenates is one form with the next line's first
+// word (LineForms).
+//   "KAI A)NQRW-" | "PWN"  ->  KAI  A)NQRWPWN
 
 #include <algorithm>
 #include <array>
@@ -19,6 +26,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,7 +35,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "corpus/paged_file.h"
 #include "text/index_order.h"
+#include "text/word_bytes.h"
 #include "ui/ascii_case.h"
 
 namespace kelidon::wordindex {
@@ -34,7 +45,8 @@ namespace kelidon::wordindex {
 // Longer words are cut to this length: an entry must fit in a word-list block.
 inline constexpr std::size_t kMaxFormLength = 200;
 
-// What each byte is to a tokenizer of either order.
+// What each byte is to a tokenizer of either order: the word bytes of text/word_bytes.h,
+// with what each adds to a form.
 namespace form_chars {
 
 enum Kind : unsigned char {
@@ -43,7 +55,7 @@ enum Kind : unsigned char {
   kCapital,
   kApostrophe,
   kDiacritic,
-  kIgnored,
+  kIgnored,      // in the word, not in its form: a dot below, a Latin accent
   kEditionMark,  // dropped together with the digits right after it
 };
 struct CharClass {
@@ -55,21 +67,34 @@ struct CharClass {
 using Classes = std::array<CharClass, 256>;
 
 constexpr Classes MakeClasses(text::IndexOrder order) {
+  const bool latin = order == text::IndexOrder::kLatin;
+  const text::WordBytes& bytes = latin ? text::kLatinWordBytes : text::kGreekWordBytes;
   Classes classes{};
-  for (int c = 'A'; c <= 'Z'; ++c) {
-    const char upper = static_cast<char>(c), lower = ui::AsciiLower(upper);
-    const char letter = order == text::IndexOrder::kLatin ? lower : upper;
-    classes[static_cast<unsigned char>(upper)] = {kLetter, letter};
-    classes[static_cast<unsigned char>(lower)] = {kLetter, letter};
-  }
-  for (const char c : std::string_view("[]<>{}"))
-    classes[static_cast<unsigned char>(c)] = {kEditionMark, 0};
-  if (order == text::IndexOrder::kGreek) {
-    for (const char c : std::string_view(")(/\\=+|"))
-      classes[static_cast<unsigned char>(c)] = {kDiacritic, c};
-    classes['\''] = {kApostrophe, '\''};
-    classes['*'] = {kCapital, 0};
-    classes['?'] = {kIgnored, 0};
+  for (int c = 0; c < 256; ++c) {
+    const char byte = static_cast<char>(c);
+    CharClass& k = classes[static_cast<std::size_t>(c)];
+    switch (bytes[static_cast<std::size_t>(c)]) {
+      case text::WordByte::kSeparator:
+        break;
+      case text::WordByte::kLetter:
+        k = {kLetter, latin ? ui::AsciiLower(byte) : ui::AsciiUpper(byte)};
+        break;
+      case text::WordByte::kCapital:
+        k = {kCapital, 0};
+        break;
+      case text::WordByte::kApostrophe:
+        k = {kApostrophe, byte};
+        break;
+      case text::WordByte::kDiacritic:
+        k = latin ? CharClass{kIgnored, 0} : CharClass{kDiacritic, byte};
+        break;
+      case text::WordByte::kDotBelow:
+        k = {kIgnored, 0};
+        break;
+      case text::WordByte::kEditionMark:
+        k = {kEditionMark, 0};
+        break;
+    }
   }
   return classes;
 }
@@ -270,8 +295,8 @@ class FormTokenizer {
           end = i + 1;
           break;
         case kCapital:
-          if (length != 0) flush();
-          start = i;
+          // A capital inside a word goes on with it: *K*A*T*A is one word.
+          if (length == 0 && !capital) start = i;
           capital = true;
           break;
         case kApostrophe:
@@ -305,7 +330,7 @@ class FormTokenizer {
 
  private:
   static bool IsEditionMark(char c) {
-    return form_chars::kGreek[static_cast<unsigned char>(c)].kind == form_chars::kEditionMark;
+    return text::kGreekWordBytes[static_cast<unsigned char>(c)] == text::WordByte::kEditionMark;
   }
   static bool IsSet(const std::uint64_t* mask, std::size_t i) {
     return (mask[i / 64] >> (i % 64)) & 1;
@@ -398,6 +423,119 @@ class FormTokenizer {
   std::size_t words_ = 0;
   std::array<char, kMaxFormLength> form_{};
   std::array<char, kMaxFormLength> pending_{};
+};
+
+// The forms of a run of lines in text order, each line the next one of its work after the
+// line before it. A word that a hyphen at a line's end hyphenates goes on with the next
+// line's first word (text::EdgesOfLine says where lines meet): the two are one form,
+// told once, at the place of its first part.
+//
+//   line "KAI A)NQRW-"  ->  KAI                   (A)NQRW is held)
+//   line "PWN E)/XEI"   ->  A)NQRWPWN, at the A of the line before;  E)/XEI
+//
+// Where the next line is no neighbour of the last one (another work, unknown text between
+// them, the text's end), Break tells a held word as it stands.
+template <typename Place>
+class LineForms {
+ public:
+  explicit LineForms(text::IndexOrder order)
+      : tokenizer_(order), latin_(order == text::IndexOrder::kLatin) {}
+
+  // Reads the bytes of a text (a block, or one line) for the calls of Line, as
+  // FormTokenizer::Mark does. A held word outlasts the text.
+  void Mark(std::string_view text) {
+    marked_ = text;
+    tokenizer_.Mark(text);
+  }
+
+  // The forms of bytes [from, to) of the marked text, the line after the one given last,
+  // in text order: found(form, start, end) hears a form of this line at [start, end);
+  // joined(form, place, end) the form of a word that began on an earlier line, at `place`,
+  // the text after it beginning at `end` of this line. A word held to the next line gets its
+  // place from place(start), `start` the index in the marked text of the first byte it would
+  // have as a form of this line alone.
+  template <typename MakePlace, typename Found, typename Joined>
+  void Line(std::size_t from, std::size_t to, MakePlace&& place, Found&& found, Joined&& joined) {
+    to = std::min(to, marked_.size());
+    from = std::min(from, to);
+    // Most lines neither end with a hyphen nor go on with a word held from the line before.
+    if (!held_place_ && (from == to || marked_[to - 1] != '-')) {
+      tokenizer_.ForEachFormIn(from, to, found);
+      return;
+    }
+    HyphenatedLine(from, to, place, found, joined);
+  }
+
+  // The next line is no neighbour of the last: a held word is told as it stands, to
+  // joined(form, place, end) with `end` npos.
+  template <typename Joined>
+  void Break(Joined&& joined) {
+    if (held_place_) TellHeld(static_cast<std::size_t>(-1), joined);
+  }
+
+  // Forgets a held word without telling it.
+  void Reset() {
+    held_.clear();
+    held_place_.reset();
+  }
+
+  // The place of the word held to the next line, or null.
+  const Place* held() const { return held_place_ ? &*held_place_ : nullptr; }
+
+ private:
+  // A hyphenated word's bytes are kept up to a block's worth: a line never holds more, and
+  // only a run of one-word lines each hyphenated could.
+  static constexpr std::size_t kMostHeldBytes = corpus::kBlockSize;
+
+  // A line that a hyphen ends or that goes on with a held word: few, and kept out of the
+  // callers' loops over the rest.
+  template <typename MakePlace, typename Found, typename Joined>
+  [[gnu::noinline]] void HyphenatedLine(std::size_t from, std::size_t to, MakePlace&& place,
+                                        Found&& found, Joined&& joined) {
+    const std::string_view line = marked_.substr(from, to - from);
+    const text::LineEdges edges = text::EdgesOfLine(line, latin_);
+    std::size_t rest = 0;
+    if (held_place_) {
+      Hold(line.substr(0, edges.lead_end));
+      if (edges.passes) return;
+      TellHeld(from + edges.lead_end, joined);
+      rest = edges.lead_end;
+    }
+    const bool hyphenated =
+        edges.head_start != text::LineEdges::kNoHead && edges.head_start >= rest;
+    const std::size_t own_end = hyphenated ? edges.head_start : line.size();
+    // A scan of its own, so that the common lines' one stays where it is called.
+    tokenizer_.ForEachFormIn(from + rest, from + own_end,
+                             [&](std::string_view form, std::size_t start, std::size_t end) {
+                               found(form, start, end);
+                             });
+    if (!hyphenated) return;
+    held_.clear();
+    Hold(line.substr(own_end, line.size() - 1 - own_end));
+    std::size_t start = from + own_end;
+    tokenizer_.ReadForms(held_, from + own_end,
+                         [&](std::string_view, std::size_t s, std::size_t) { start = s; });
+    held_place_.emplace(place(start));
+  }
+
+  void Hold(std::string_view bytes) {
+    if (held_.size() < kMostHeldBytes)
+      held_.append(bytes.substr(0, std::min(bytes.size(), kMostHeldBytes - held_.size())));
+  }
+
+  template <typename Joined>
+  void TellHeld(std::size_t end, Joined&& joined) {
+    tokenizer_.ReadForms(held_, 0, [&](std::string_view form, std::size_t, std::size_t) {
+      joined(form, static_cast<const Place&>(*held_place_), end);
+    });
+    Reset();
+  }
+
+  FormTokenizer tokenizer_;
+  bool latin_;
+  std::string_view marked_;
+  std::string held_;  // the held word's bytes, without its hyphens
+  std::optional<Place> held_place_;
 };
 
 }  // namespace kelidon::wordindex

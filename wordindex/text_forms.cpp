@@ -48,6 +48,7 @@ bool TextForms::Read(const config::UserProfile& profile, int kind, std::string_v
                      const Batch& batch, const std::atomic<bool>* stop) {
   short_tail_ = 0;
   damaged_blocks_ = {};
+  lines_.Reset();
   text::TextFile file(profile, std::string(stem) + ".TXT", kind);
   corpus::RecordFile& records = file.Records();
   if (file.Status() != corpus::kUsable) {
@@ -65,7 +66,10 @@ bool TextForms::Read(const config::UserProfile& profile, int kind, std::string_v
   const OpenWhileCounting open(records.file());
   const std::int64_t blocks = (size + kBlock - 1) / kBlock;
   for (std::int64_t block = 0; block < blocks; ++block) {
-    if (stop && stop->load()) return true;  // the author is not complete
+    if (stop && stop->load()) {
+      EndText(batch);
+      return true;  // the author is not complete
+    }
     // Blocks are read by chunks of eight; a block not whole in the file is not read.
     const std::int64_t start = block * kBlock;
     const auto holds_block = [&] {
@@ -79,6 +83,7 @@ bool TextForms::Read(const config::UserProfile& profile, int kind, std::string_v
         break;
       }
       error_ = std::string(stem) + ".TXT: block " + std::to_string(block) + " cannot be read";
+      EndText(batch);
       return false;
     }
     const std::size_t from = static_cast<std::size_t>(start - records.page_start());
@@ -86,6 +91,7 @@ bool TextForms::Read(const config::UserProfile& profile, int kind, std::string_v
       damaged_blocks_.Note("block " + std::to_string(block) +
                            " holds a broken citation run; its lines after it are not counted");
   }
+  EndText(batch);
   return true;
 }
 
@@ -98,7 +104,10 @@ bool TextForms::ReadBlock(std::span<const unsigned char> block, const Batch& bat
   state_.Clear();
   int work = state_.NumberOf('b');
   // The block's bytes are classed once for all its lines.
-  tokenizer_.Mark({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  lines_.Mark({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  const auto tell_held = [&](std::string_view form, int held_work, std::size_t) {
+    AddJoined(form, held_work, work, batch);
+  };
   bool damaged = false;
   std::size_t p = 0;
   while (p < bytes.size() && bytes[p] != 0) {
@@ -112,10 +121,15 @@ bool TextForms::ReadBlock(std::span<const unsigned char> block, const Batch& bat
       const text::IdRun run = state_.Apply(bytes, p);
       if (run.AnyFlag()) {
         damaged = run.error;
+        // The block's end is no line's end; the text's end and a broken run are: what
+        // follows them is no neighbour of the lines before.
+        if (run.end_of_text || run.error) lines_.Break(tell_held);
         break;
       }
       text_start = run.end;
       const int next = state_.NumberOf('b');
+      // A word hyphenated at another work's end does not go on in this one.
+      if (const int* held = lines_.held(); held && *held != next) lines_.Break(tell_held);
       if (next != work) Deliver(batch, work);
       work = next;
     }
@@ -126,8 +140,9 @@ bool TextForms::ReadBlock(std::span<const unsigned char> block, const Batch& bat
       // A form written as it stands is a view into the block, which lasts until the batch
       // is delivered; any other lasts only until the next, so it is copied out.
       const std::less_equal<const char*> not_after;
-      tokenizer_.ForEachFormIn(
-          text_start, end, [&](std::string_view form, std::size_t, std::size_t) {
+      lines_.Line(
+          text_start, end, [&](std::size_t) { return work; },
+          [&](std::string_view form, std::size_t, std::size_t) {
             if (not_after(line.data(), form.data()) &&
                 not_after(form.data() + form.size(), line.data() + line.size())) {
               views_.push_back(form);
@@ -138,12 +153,32 @@ bool TextForms::ReadBlock(std::span<const unsigned char> block, const Batch& bat
             std::copy(form.begin(), form.end(), to);
             forms_used_ += form.size();
             views_.emplace_back(to, form.size());
-          });
+          },
+          tell_held);
     }
     p = end;
   }
   Deliver(batch, work);
   return !damaged;
+}
+
+void TextForms::AddJoined(std::string_view form, int form_work, int work, const Batch& batch) {
+  // In the batch of the block's lines of `work`, or in one of its own when the word is
+  // another work's (the last of the block before).
+  if (form_work != work) Deliver(batch, work);
+  if (form.size() > forms_.size() - kSlack - forms_used_) Deliver(batch, form_work);
+  char* to = forms_.data() + forms_used_;
+  std::copy(form.begin(), form.end(), to);
+  forms_used_ += form.size();
+  views_.emplace_back(to, form.size());
+  if (form_work != work) Deliver(batch, form_work);
+}
+
+void TextForms::EndText(const Batch& batch) {
+  lines_.Break([&](std::string_view form, int work, std::size_t) {
+    AddJoined(form, work, work, batch);
+    Deliver(batch, work);
+  });
 }
 
 void TextForms::Deliver(const Batch& batch, int work) {

@@ -1,9 +1,11 @@
 #pragma once
 // The word forms of one author's text as its word index counts them: block by block, line
-// by line, each line's forms with the work number of its citation (level b). Lines of a
-// work number an index cannot hold (above 1023) are passed over, and so is text before
-// any ID bytes. The index builder and the form frequencies both read texts through this,
-// so that their counts agree.
+// by line, each line's forms with the work number of its citation (level b). A word
+// hyphenated at a line's end is one form with the next line's first word, across a block's
+// end too, counted in the batch of its work (LineForms); not with the first line of another
+// work, nor past a broken citation run. Lines of a work number an index cannot hold (above
+// 1023) are passed over, and so is text before any ID bytes. The index builder and the
+// form frequencies both read texts through this, so that their counts agree.
 
 #include <atomic>
 #include <cstdint>
@@ -32,7 +34,7 @@ class TextForms {
   // start (WordCounts::AddPadded).
   using Batch = std::function<void(std::span<const std::string_view> forms, int work)>;
 
-  explicit TextForms(text::IndexOrder order) : tokenizer_(order) {}
+  explicit TextForms(text::IndexOrder order) : lines_(order) {}
 
   // Reads stem + ".TXT" found through the profile's locations of `kind`. False with
   // error() set when the text cannot be read; the forms of the blocks before the failure
@@ -55,10 +57,15 @@ class TextForms {
   // False when the block's lines end at a damaged run.
   bool ReadBlock(std::span<const unsigned char> bytes, const Batch& batch);
   void Deliver(const Batch& batch, int work);
+  // A word hyphenated at a line's end, of work `form_work`, told while the block's lines
+  // of `work` are read.
+  void AddJoined(std::string_view form, int form_work, int work, const Batch& batch);
+  // The text ends: a word held to a next line is counted as it stands.
+  void EndText(const Batch& batch);
 
   static constexpr std::size_t kSlack = WordCounts::kFormSlack;
 
-  FormTokenizer tokenizer_;
+  LineForms<int> lines_;  // a held word's place: its work
   text::CitationState state_;
   // The block being read, with zeros after it: its forms are views into it, read past
   // their end by the counts.

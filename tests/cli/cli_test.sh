@@ -137,10 +137,11 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
   expect_file 0 "kwic" -- "$cli" --settings-dir "$s" --corpus "$sample/tlg" kwic "STRATO" --words 3 --jobs 4
   cut -f1-3 "$work/out" | cmp -s - "$work/searched" || {
     fail "kwic's hits differ from search's"; }
-  grep -qx 'TLG0012	1	 book 1 line 10	χολωθεὶς νοῦσον ἀνὰ	στρατὸν	ὦρσε κακήν, ὀλέκοντο' "$work/out" || {
+  # Its words are the search's: punctuation separates them and is not shown.
+  grep -qx 'TLG0012	1	 book 1 line 10	χολωθεὶς νοῦσον ἀνὰ	στρατὸν	ὦρσε κακήν ὀλέκοντο' "$work/out" || {
     fail "kwic across a line end: $(head -1 "$work/out")"; }
   expect 0 "kwic --format csv" -- "$cli" --settings-dir "$s" --corpus "$sample/tlg" --raw kwic "QEA" --words 4 --format csv --authors TLG0012
-  contains "csv quotes a field with a comma" "$out" 'TLG0012,2, book 1 line 10,"H)=MAR. TW=N A(MO/QEN GE,","QEA/,",'
+  contains "csv of words without their punctuation" "$out" 'TLG0012,2, book 1 line 10,H)=MAR TW=N A(MO/QEN GE,QEA/,QU/GATER *DIO/S EI)PE\ KAI\'
   expect 2 "kwic --format xml" -- "$cli" --settings-dir "$s" --corpus "$sample/tlg" kwic QEA --format xml
   expect 2 "kwic --words x" -- "$cli" --settings-dir "$s" --corpus "$sample/tlg" kwic QEA --words x
   expect 1 "kwic of an unknown author" -- "$cli" --settings-dir "$s" --corpus "$sample/tlg" kwic QEA --authors TLG9999
@@ -394,6 +395,18 @@ ROWS
   expect 1 "canon of a key no list names" -- "$cli" "${t[@]}" canon NOSUCH
   contains "no such list" "$err" "no list 'NOSUCH' in LSTSCDCN.DIR"
 fi
+
+# kwic's CSV quotes a field that holds a comma or a quotation mark: here the citation, by a
+# level's name.
+{
+  echo "@group *TLG g Thesaurus Linguae Graecae"
+  echo "@author TLG0012 g &1Homerus"
+  printf '@work 1 Ilias\n@levels book, "so called"/line\n1.1 MH=NIN A)/EIDE\n'
+} > "$work/quoted.txt"
+expect 0 "build a corpus of a quoted level" -- "$cli" --settings-dir "$s" build-corpus "$work/quoted.txt" "$work/quoted"
+expect 0 "kwic --format csv of a quoted level" -- "$cli" --settings-dir "$s" --corpus "$work/quoted" --raw kwic MH=NIN --format csv
+[ "$out" = "$(printf 'TLG0012,1," book, ""so called"" 1 line 1",,MH=NIN,A)/EIDE\r')" ] ||
+  fail "csv quoting: '$out'"
 
 # A name that is no regular file is refused at once and told for what it is, never waited
 # on: a named pipe in place of a text, a search document or the settings file, a directory

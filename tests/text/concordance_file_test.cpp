@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,46 @@ TEST(ConcordanceFile, PagesForwardAndBackThroughEveryEntryInWordOrder) {
                                     [word](const ConcordanceCursor& f) { return f.word == word; });
     EXPECT_EQ(c.entry, first->entry);
   }
+}
+
+// A word hyphenated at a line's end is one word of the concordance, its entry at the first
+// part; not across a work's end.
+TEST(ConcordanceFile, AHyphenatedWordIsOneEntryAtItsFirstPart) {
+  TempDir dir;
+  config::UserProfile profile{config::ProfileFiles(dir.path())};
+  profile.SetAutoselectionLocation(dir.path().string());
+  writer::CorpusSource parsed;
+  ASSERT_TRUE(parsed.Parse("@group *LAT l Latin Texts\n@author LAT0448 l &1Caesar\n"
+                           "@work 1 Bellum\n@levels line\n"
+                           "1 gallia est omnis diui-\n2 sa in partes tres,quarum fi-\n"
+                           "@work 2 Civile\n@levels line\n1 nis una\n",
+                           "caesar.txt") &&
+              parsed.Check())
+      << parsed.error();
+  writer::CorpusWriter corpus_writer;
+  ASSERT_TRUE(corpus_writer.Write(parsed, dir.path())) << corpus_writer.error();
+  ConcordanceWriter writer(IndexOrder::kLatin);
+  ASSERT_TRUE(writer.ReadText(profile, corpus::kAutoSelect, "LAT0448")) << writer.error();
+  ASSERT_TRUE(writer.Write("LAT0448", dir.path())) << writer.error();
+  EXPECT_EQ(writer.words(), 11u);
+  EXPECT_EQ(writer.entries(), 11u);
+
+  // The letters at each entry's offset in the text, in the concordance's order.
+  const std::string text = testing::ReadFile(dir / "LAT0448.TXT");
+  ConcordanceFile file(profile, "LAT0448", corpus::kAutoSelect);
+  ASSERT_EQ(file.Open(), kConcordanceUsable);
+  ConcordanceCursor c;
+  ASSERT_EQ(file.PositionAt(0, c), 0);
+  std::vector<std::string> at_entries;
+  do {
+    std::string letters;
+    for (auto i = static_cast<std::size_t>(c.text_offset);
+         i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])); ++i)
+      letters += text[i];
+    at_entries.push_back(letters);
+  } while (file.Next(c) == 0);
+  EXPECT_EQ(at_entries, (std::vector<std::string>{"diui", "est", "fi", "gallia", "in", "nis",
+                                                  "omnis", "partes", "quarum", "tres", "una"}));
 }
 
 TEST(ConcordanceFile, EntryAfterTheLastOfABlockIsSixteenBytesIntoTheNext) {

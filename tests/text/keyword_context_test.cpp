@@ -17,7 +17,8 @@ namespace {
 
 using testing::WrittenCorpus;
 
-// Two works; the first hyphenates EYI-LON over a line end.
+// Two works; the first hyphenates EYI-LON over a line end, and its last line ends with a
+// hyphen that the next work does not take up.
 constexpr std::string_view kSource =
     "@group *TLG g Thesaurus Linguae Graecae\n"
     "@author TLG0001 g &1Testis\n"
@@ -26,7 +27,7 @@ constexpr std::string_view kSource =
     "1.1 ALFA BHTA GAMMA\n"
     "1.2 DELTA EYI-\n"
     "1.3 LON ZHTA XI\n"
-    "1.4 QHTA\n"
+    "1.4 QHTA-\n"
     "@work 2 Secunda\n"
     "@levels book/line\n"
     "1.1 IWTA KAPPA\n";
@@ -36,7 +37,7 @@ TEST(KeywordContext, WordsAcrossLineEndsAndHyphensWithinTheWork) {
   const std::string bytes = kelidon::testing::ReadFile(corpus.dir.path() / "TLG0001.TXT");
   TextFile file(corpus.profile, "TLG0001.TXT", WrittenCorpus::kKind);
   ASSERT_EQ(file.Status(), 0);
-  KeywordContexts contexts(file);
+  KeywordContexts contexts(file, /*latin=*/false);
   const struct {
     const char* at;  // the hit: the first byte of these letters in the text
     int words;
@@ -50,9 +51,64 @@ TEST(KeywordContext, WordsAcrossLineEndsAndHyphensWithinTheWork) {
       {"LON", 1, "DELTA", "EYILON", "ZHTA"},           // from its second half too
       {"ZHTA", 2, "DELTA EYILON", "ZHTA", "XI QHTA"},  // the joined word as context
       {"QHTA", 3, "EYILON ZHTA XI", "QHTA", ""},       // the work ends here
-      {"IWTA", 2, "", "IWTA", "KAPPA"},                // and the next begins
+      {"IWTA", 2, "", "IWTA", "KAPPA"},                // and the next begins afresh
       {"GAMMA", 0, "", "GAMMA", ""},
       {"ALFA", 20, "", "ALFA", "BHTA GAMMA DELTA EYILON ZHTA XI QHTA"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at);
+    const std::size_t at = bytes.find(c.at);
+    ASSERT_NE(at, std::string::npos);
+    KeywordInContext in_context;
+    ASSERT_TRUE(contexts.At(static_cast<std::int64_t>(at), c.words, &in_context));
+    EXPECT_EQ(in_context.left, c.left);
+    EXPECT_EQ(in_context.match, c.match);
+    EXPECT_EQ(in_context.right, c.right);
+  }
+}
+
+// kwic parted words at blanks alone, keeping punctuation in them; its words are the
+// matcher's and the word forms': punctuation parts words without a blank, a capital's "*"
+// and the edition's brackets are inside them, and a hyphen joins across a line that holds
+// a word's middle alone.
+TEST(KeywordContext, WordsAreTheSearchsWords) {
+  WrittenCorpus corpus(
+      "@group *TLG g Thesaurus Linguae Graecae\n"
+      "@author TLG0001 g &1Testis\n"
+      "@work 1 Prima\n"
+      "@levels book/line\n"
+      "1.1 ALFA,BHTA *K*A*T*A*L*O*G*O*S\n"
+      "1.2 [1E)PEI]1 A)N-\n"
+      "1.3 QRW/-\n"
+      "1.4 POS KAI\\ . XI\n"
+      "1.5 ; ;\n"
+      "1.6 QHTA\n"
+      "1.7 E)K-\n"
+      "1.8 [1-\n"
+      "1.9 TOS\n");
+  const std::string bytes = kelidon::testing::ReadFile(corpus.dir.path() / "TLG0001.TXT");
+  TextFile file(corpus.profile, "TLG0001.TXT", WrittenCorpus::kKind);
+  KeywordContexts contexts(file, /*latin=*/false);
+  const struct {
+    const char* at;  // the hit: the first byte of these bytes in the text
+    int words;
+    const char* left;
+    const char* match;
+    const char* right;
+  } cases[] = {
+      {"BHTA", 1, "ALFA", "BHTA", "*K*A*T*A*L*O*G*O*S"},
+      {"*K*A", 1, "BHTA", "*K*A*T*A*L*O*G*O*S", "[1E)PEI]1"},
+      {"L*O", 0, "", "*K*A*T*A*L*O*G*O*S", ""},
+      {"E)PEI", 1, "*K*A*T*A*L*O*G*O*S", "[1E)PEI]1", "A)NQRW/POS"},
+      {"QRW", 1, "[1E)PEI]1", "A)NQRW/POS", "KAI\\"},
+      {"POS", 2, "*K*A*T*A*L*O*G*O*S [1E)PEI]1", "A)NQRW/POS", "KAI\\ XI"},
+      {". XI", 1, "KAI\\", "XI", "QHTA"},  // on punctuation: the word after it
+      {"; ;", 1, "XI", "", "QHTA"},        // on a line of no word: none
+      {"QHTA", 3, "A)NQRW/POS KAI\\ XI", "QHTA", "E)K[1TOS"},
+      // Through a line of marks alone, from either part.
+      {"TOS", 1, "QHTA", "E)K[1TOS", ""},
+      {"TOS", 0, "", "E)K[1TOS", ""},
+      {"E)K-", 0, "", "E)K[1TOS", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.at);
@@ -96,7 +152,7 @@ TEST(KeywordContext, ContextCrossesBlocksInEitherOrder) {
   const std::string bytes = kelidon::testing::ReadFile(corpus.dir.path() / "TLG0001.TXT");
   ASSERT_GT(bytes.size(), 2 * corpus::kBlockSize);
   TextFile file(corpus.profile, "TLG0001.TXT", WrittenCorpus::kKind);
-  KeywordContexts contexts(file);
+  KeywordContexts contexts(file, /*latin=*/false);
   const auto joined = [&all](std::size_t from, std::size_t to) {
     std::string out;
     for (std::size_t i = from; i < to && i < all.size(); ++i)
@@ -141,7 +197,7 @@ TEST(KeywordContext, ContextStopsAtABrokenCitationRun) {
     out << bytes;
   }
   TextFile file(corpus.profile, "TLG0001.TXT", WrittenCorpus::kKind);
-  KeywordContexts contexts(file);
+  KeywordContexts contexts(file, /*latin=*/false);
   const auto words = [](std::initializer_list<std::string> list) {
     std::string out;
     for (const std::string& w : list) out += (out.empty() ? "" : " ") + w;
@@ -178,7 +234,7 @@ TEST(KeywordContext, ContextStopsAtABrokenCitationRun) {
 TEST(KeywordContext, AnOffsetOnNoLineHasNoContext) {
   WrittenCorpus corpus(kSource);
   TextFile file(corpus.profile, "TLG0001.TXT", WrittenCorpus::kKind);
-  KeywordContexts contexts(file);
+  KeywordContexts contexts(file, /*latin=*/false);
   KeywordInContext in_context;
   // Past the text's end, and in a filler of its last block.
   EXPECT_FALSE(contexts.At(1 << 20, 3, &in_context));

@@ -70,6 +70,40 @@ TEST(ForEachFormOccurrence, FindsTheFormAsTheIndexCountsItInThatWorkOnly) {
   EXPECT_EQ(Found(corpus, 3, "QEA\\"), std::vector<std::string>{"status -1"});
 }
 
+// A word hyphenated at a line's end is found once, at its first part, with that part's line
+// and citation; the word its second part begins is no form of its own there.
+TEST(ForEachFormOccurrence, FindsAHyphenatedWordAtItsFirstPart) {
+  const WrittenCorpus corpus(
+      "@group *TLG g Thesaurus Linguae Graecae\n@author TLG0001 g &1Auctor\n"
+      "@work 1 Primum\n@levels book/line\n"
+      "1.1 MH=NIN A)/EI-\n"
+      "1.2 DE QEA\\ E)PEI-\n"
+      "1.3 DH\\ DH\\\n"
+      "1.4 TELOS-\n"
+      "@work 2 Alterum\n@levels book/line\n1.1 ARXH DE\n");
+  const std::string bytes = kelidon::testing::ReadFile(corpus.dir.path() / "TLG0001.TXT");
+  std::vector<std::int64_t> offsets;
+  const auto found = [&](int work, std::string_view form) {
+    std::vector<std::string> lines;
+    offsets.clear();
+    EXPECT_EQ(ForEachFormOccurrence(corpus.profile, text::IndexOrder::kGreek, "TLG0001", work, form,
+                                    [&](const FormOccurrence& o) {
+                                      lines.push_back(o.citation + "|" + o.line);
+                                      offsets.push_back(o.offset);
+                                    }),
+              0);
+    return lines;
+  };
+  EXPECT_EQ(found(1, "A)/EIDE"), std::vector<std::string>{" book 1 line 1|MH=NIN A)/EI-"});
+  EXPECT_EQ(offsets, std::vector<std::int64_t>{static_cast<std::int64_t>(bytes.find("A)/EI-"))});
+  EXPECT_EQ(found(1, "DE"), std::vector<std::string>{});
+  EXPECT_EQ(found(1, "E)PEIDH\\").size(), 1u);
+  EXPECT_EQ(found(1, "DH\\"), std::vector<std::string>{" book 1 line 3|DH\\ DH\\"});
+  // Not into the next work: the last line's word stands alone.
+  EXPECT_EQ(found(1, "TELOS"), std::vector<std::string>{" book 1 line 4|TELOS-"});
+  EXPECT_EQ(found(2, "ARXH").size(), 1u);
+}
+
 // The lines after a broken citation run are unknown: what was found before it is given,
 // and the answer says it is not the whole.
 TEST(ForEachFormOccurrence, SaysABrokenCitationRunLeftOccurrencesOut) {

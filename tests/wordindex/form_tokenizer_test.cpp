@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -63,13 +64,19 @@ TEST(FormTokenizer, SplitsLinesIntoForms) {
       {text::IndexOrder::kGreek,
        "AB,CD.EF1GH\x80IJ",
        {"AB@0-2", "CD@3-5", "EF@6-8", "GH@9-11", "IJ@12-14"}},
-      // A capital mark within a word starts the next one.
-      {text::IndexOrder::kGreek, "KAI*)AQHNA", {"KAI@0-3", "A)QHNA@3-10"}},
+      // A capital mark within a word goes on with it: an all-capitals word is one form.
+      {text::IndexOrder::kGreek, "KAI*)AQHNA", {"KAIA)QHNA@0-10"}},
+      {text::IndexOrder::kGreek,
+       "*K*A*T*A*L*O*G*O*S *)IHSOU=S",
+       {"KATALOGOS@0-18", "I)HSOU=S@19-28"}},
       {text::IndexOrder::kGreek, "* ) ?", {}},
-      // Latin: letters only, in lower case; everything else separates.
+      // Punctuation separates words without a blank.
+      {text::IndexOrder::kGreek, "KAI,DE.TE;", {"KAI@0-3", "DE@4-6", "TE@7-9"}},
+      // Latin: letters in lower case, the accents of the word dropped; everything else
+      // separates.
       {text::IndexOrder::kLatin,
-       "Gallia est omnis divisa",
-       {"gallia@0-6", "est@7-10", "omnis@11-16", "divisa@17-23"}},
+       "Gallia e/st omnis divi\\sa",
+       {"gallia@0-6", "est@7-11", "omnis@12-17", "divisa@18-25"}},
       {text::IndexOrder::kLatin,
        "Arma*virum'que? cano",
        {"arma@0-4", "virum@5-10", "que@11-14", "cano@16-20"}},
@@ -143,6 +150,136 @@ TEST(FormTokenizer, LinesOfAMarkedTextGiveTheFormsOfEachLineAlone) {
         ASSERT_EQ(cut, Forms(order, std::string_view(text).substr(from, to - from)))
             << text << " [" << from << ", " << to << ")";
       }
+    }
+  }
+}
+
+// Where a form of LineForms begins: its line and its place there.
+struct LinePlace {
+  std::size_t line = 0, at = 0;
+};
+
+// The forms of lines through LineForms, each placed "FORM@LINE.AT"; `breaks[i]` says that
+// line i is no neighbour of the line before it. The lines stand in one marked text, parted
+// by an ID byte, or are marked one by one.
+std::vector<std::string> LineFormsOf(text::IndexOrder order, const std::vector<std::string>& lines,
+                                     const std::vector<bool>& breaks, bool one_text) {
+  LineForms<LinePlace> forms(order);
+  std::string text;
+  std::vector<std::size_t> starts;
+  for (const std::string& line : lines) {
+    starts.push_back(text.size() + 1);
+    text += '\x80' + line;
+  }
+  if (one_text) forms.Mark(text);
+  std::vector<std::string> out;
+  const auto joined = [&](std::string_view form, const LinePlace& place, std::size_t) {
+    out.push_back(std::string(form) + "@" + std::to_string(place.line) + "." +
+                  std::to_string(place.at));
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::size_t from = one_text ? starts[i] : 0;
+    const auto place = [&](std::size_t start) { return LinePlace{i, start - from}; };
+    if (breaks[i]) forms.Break(joined);
+    if (!one_text) forms.Mark(lines[i]);
+    forms.Line(
+        from, from + lines[i].size(), place,
+        [&](std::string_view form, std::size_t start, std::size_t) {
+          joined(form, place(start), 0);
+        },
+        joined);
+  }
+  forms.Break(joined);
+  return out;
+}
+
+// The same forms from the lines written out as one text in which a hyphen that ends a line
+// after a word with a letter is taken out together with the line's end: the word goes on
+// in the next line, unless that line is no neighbour, or begins with a digit, which no
+// bracket's number carries over a line's end. Lines of no byte are not there at all.
+std::vector<std::string> JoinedTextFormsOf(text::IndexOrder order,
+                                           const std::vector<std::string>& lines,
+                                           const std::vector<bool>& breaks) {
+  const bool latin = order == text::IndexOrder::kLatin;
+  std::string text;
+  std::vector<LinePlace> places;  // of each byte of the text
+  bool joining = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (breaks[i]) joining = false;
+    if (line.empty()) continue;
+    if (!joining || text::IsWordDigit(line[0])) {
+      text += ' ';
+      places.push_back({i, 0});
+    }
+    for (std::size_t at = 0; at < line.size(); ++at) {
+      text += line[at];
+      places.push_back({i, at});
+    }
+    joining = false;
+    if (text.back() == '-') {
+      const std::size_t start = text::WordStartBefore(text, text.size() - 1, latin);
+      bool letter = false;
+      text::WordEnd(text, start, latin, &letter);
+      if (letter) {
+        text.pop_back();
+        places.pop_back();
+        joining = true;
+      }
+    }
+  }
+  std::vector<std::string> out;
+  FormTokenizer tokenizer(order);
+  tokenizer.ReadForms(text, 0, [&](std::string_view form, std::size_t start, std::size_t) {
+    out.push_back(std::string(form) + "@" + std::to_string(places[start].line) + "." +
+                  std::to_string(places[start].at));
+  });
+  return out;
+}
+
+TEST(LineForms, AHyphenatedWordGoesOnInTheNextLineAsInOneText) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::vector<std::string> forms;
+  } cases[] = {
+      {{"KAI A)NQRW-", "PWN E)/XEI"}, {"KAI@0.0", "A)NQRWPWN@0.4", "E)/XEI@1.4"}},
+      // Through a line of the word's middle alone, and one of a hyphen alone.
+      {{"A)N-", "QRW/-", "-", "POS KAI"}, {"A)NQRW/POS@0.0", "KAI@3.4"}},
+      // A hyphen after a blank, or after marks alone, joins nothing; nor does one that a
+      // blank follows; a next line that begins with a blank ends the word.
+      {{"KAI -", "DE [1-", "TE- ", "GE-", " MEN"},
+       {"KAI@0.0", "DE@1.0", "TE@2.0", "GE@3.0", "MEN@4.1"}},
+      // A capital with its breathing, and brackets, across the line's end.
+      {{"*)AXI-", "[LLEU/S]"}, {"A)XILLEU/S@0.0"}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<bool> breaks(c.lines.size(), false);
+    for (const bool one_text : {true, false})
+      EXPECT_EQ(LineFormsOf(text::IndexOrder::kGreek, c.lines, breaks, one_text), c.forms)
+          << c.lines[0] << (one_text ? " (one text)" : " (line by line)");
+  }
+  // A line that is no neighbour of the one before takes no word from it.
+  EXPECT_EQ(LineFormsOf(text::IndexOrder::kGreek, {"TELOS-", "ARXH"}, {false, true}, true),
+            (std::vector<std::string>{"TELOS@0.0", "ARXH@1.0"}));
+}
+
+TEST(LineForms, RandomLinesGiveTheFormsOfTheTextTheirHyphensJoin) {
+  std::mt19937 random(5);
+  for (const text::IndexOrder order : {text::IndexOrder::kGreek, text::IndexOrder::kLatin}) {
+    for (int round = 0; round < 2000; ++round) {
+      std::vector<std::string> lines(1 + random() % 8);
+      std::vector<bool> breaks;
+      for (std::string& line : lines) {
+        line = RandomText(random, random() % 12);
+        line.erase(std::remove(line.begin(), line.end(), '\x80'), line.end());
+        if (random() % 2 == 0) line += '-';
+        breaks.push_back(random() % 6 == 0);
+      }
+      const std::vector<std::string> want = JoinedTextFormsOf(order, lines, breaks);
+      std::string shown;
+      for (const std::string& line : lines) shown += "|" + line;
+      for (const bool one_text : {true, false})
+        ASSERT_EQ(LineFormsOf(order, lines, breaks, one_text), want) << shown;
     }
   }
 }

@@ -6,10 +6,12 @@
 #include <atomic>
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "corpus/paged_file.h"
 #include "support/corpus_fixture.h"
 #include "support/temp_dir.h"
 #include "wordindex/word_index_writer.h"
@@ -64,6 +66,47 @@ TEST(IndexBuilder, EditorialBracketsDoNotPartAWord) {
   for (const auto& [form, works] : lists) forms.push_back(form + " " + works.at(0));
   EXPECT_EQ(forms, (std::vector<std::string>{"alia 448/1:1", "bella 448/1:1", "quae 448/1:1",
                                              "quaeque 448/1:1"}));
+}
+
+// A word hyphenated at a line's end was counted as two forms, its parts; it is one form,
+// across a block's end too, but not across a work's end nor past a broken citation run.
+TEST(IndexBuilder, AWordHyphenatedAtALineEndIsOneForm) {
+  // Every line of work 1 but its first and last hyphenates E)PEIDH\, so that a block's end
+  // parts one of them.
+  std::string source =
+      "@group *TLG g Thesaurus Linguae Graecae\n@author TLG0001 g &1Auctor\n"
+      "@work 1 Prima\n@levels line\n1 DH\\ A)N-\n2 QRW/-\n3 POS KAI\\ E)PEI-\n";
+  for (int n = 4; n < 600; ++n) source += std::to_string(n) + " DH\\ LO/GOS E)PEI-\n";
+  source += "600 DH\\ TELOS-\n@work 2 Secunda\n@levels line\n1 ARXH A)NHR-\n2 BROTOS KAI\\\n";
+  for (const bool broken : {false, true}) {
+    SCOPED_TRACE(broken ? "a broken run after A)NHR-" : "sound");
+    TempDir dir;
+    ASSERT_TRUE(testing::WriteCorpus(dir.path(), source));
+    const auto path = dir.path() / "TLG0001.TXT";
+    std::string bytes = testing::ReadFile(path);
+    ASSERT_GT(bytes.size(), corpus::kBlockSize);
+    if (broken) {
+      // An error byte in place of the next line's first ID byte.
+      const std::size_t hyphen = bytes.find("A)NHR-") + 5;
+      ASSERT_EQ(static_cast<unsigned char>(bytes[hyphen + 1]) & 0x80, 0x80);
+      bytes[hyphen + 1] = '\xF5';
+      std::ofstream(path, std::ios::binary) << bytes;
+    }
+    IndexBuilder builder(text::IndexOrder::kGreek);
+    ASSERT_TRUE(builder.CountCorpus(dir.path())) << builder.error();
+    std::map<std::string, std::vector<std::string>> want = {
+        {"A)NQRW/POS", {"1/1:1"}}, {"DH\\", {"1/1:1"}},     {"E)PEIDH\\", {"1/1:597"}},
+        {"KAI\\", {"1/1:1"}},      {"LO/GOS", {"1/1:596"}}, {"TELOS", {"1/1:1"}},
+        {"ARXH", {"1/2:1"}},
+    };
+    if (broken) {
+      want["A)NHR"] = {"1/2:1"};  // the next line is unknown
+    } else {
+      want["A)NHRBROTOS"] = {"1/2:1"};
+      want["KAI\\"] = {"1/1:1", "1/2:1"};
+    }
+    EXPECT_EQ(WorkLists(builder.counts()), want);
+  }
 }
 
 TEST(IndexBuilder, StopsBetweenAuthorsAndWithinATextKeepingWhatWasCounted) {
