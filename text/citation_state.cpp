@@ -182,50 +182,75 @@ void RaiseFlag(unsigned char op_byte, IdRun& run) {
 
 }  // namespace
 
-IdRun SkipIdRun(std::span<const unsigned char> bytes, std::size_t position) {
+namespace {
+
+// One operation (not a special byte) at `p`: the byte after it, and whether its operands
+// stop short (a text byte, or the data's end), which is damage.
+std::size_t OperationEnd(std::span<const unsigned char> bytes, std::size_t p, bool* cut_short) {
   // Operand bytes each operation takes after its operation byte (and after the level byte
   // of an escape); a string operand is counted apart, up to its 0xFF.
   static constexpr unsigned char kOperands[16] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 1, 2, 3, 2, 1, 0};
   static constexpr bool kString[16] = {false, false, false, false, false, false, false, false,
                                        false, false, true,  false, false, true,  false, true};
+  const std::size_t size = bytes.size();
+  const int high = bytes[p] >> 4;
+  const int op = bytes[p] & 0x0F;
+  std::size_t q = p + 1;
+  std::size_t need = static_cast<std::size_t>(kOperands[op]) + (high == kEscape ? 1 : 0);
+  while (need > 0 && q < size && (bytes[q] & kIdBit)) {
+    ++q;
+    --need;
+  }
+  *cut_short = need > 0;
+  if (!*cut_short && kString[op]) {
+    while (q < size && (bytes[q] & kIdBit) && bytes[q] != kStringEnd) ++q;
+    if (q < size && bytes[q] == kStringEnd) {
+      ++q;
+    } else {
+      *cut_short = true;
+    }
+  }
+  return std::min(q, size);
+}
+
+}  // namespace
+
+IdRun SkipIdRun(std::span<const unsigned char> bytes, std::size_t position) {
   IdRun run;
   std::size_t p = position;
-  const std::size_t size = bytes.size();
-  while (p < size && (bytes[p] & kIdBit)) {
-    const unsigned char op_byte = bytes[p];
-    const int high = op_byte >> 4;
-    const int op = op_byte & 0x0F;
-    if (high == kSpecial) {
-      RaiseFlag(op_byte, run);
+  while (p < bytes.size() && (bytes[p] & kIdBit)) {
+    if ((bytes[p] >> 4) == kSpecial) {
+      RaiseFlag(bytes[p], run);
       ++p;
       continue;
     }
-    std::size_t q = p + 1;
-    // An operation whose operands stop short (a text byte, or the data's end) is damage:
-    // the run ends at the byte that broke it, as Apply ends it.
-    std::size_t need = static_cast<std::size_t>(kOperands[op]) + (high == kEscape ? 1 : 0);
-    while (need > 0 && q < size && (bytes[q] & kIdBit)) {
-      ++q;
-      --need;
-    }
-    bool cut_short = need > 0;
-    if (!cut_short && kString[op]) {
-      while (q < size && (bytes[q] & kIdBit) && bytes[q] != kStringEnd) ++q;
-      if (q < size && bytes[q] == kStringEnd) {
-        ++q;
-      } else {
-        cut_short = true;
-      }
-    }
+    // The run ends at the byte that broke an operation cut short, as Apply ends it.
+    bool cut_short = false;
+    p = OperationEnd(bytes, p, &cut_short);
     if (cut_short) {
       run.error = true;
-      p = std::min(q, size);
       break;
     }
-    p = q;
   }
   run.end = p;
   return run;
+}
+
+bool RunSetsWork(std::span<const unsigned char> bytes, std::size_t position) {
+  std::size_t p = position;
+  while (p < bytes.size() && (bytes[p] & kIdBit)) {
+    if ((bytes[p] >> 4) == kSpecial) {
+      ++p;
+      continue;
+    }
+    if ((bytes[p] >> 4) == kEscape && p + 1 < bytes.size() && (bytes[p + 1] & kIdBit) &&
+        (bytes[p + 1] & 0x7F) <= kLevelB)
+      return true;
+    bool cut_short = false;
+    p = OperationEnd(bytes, p, &cut_short);
+    if (cut_short) break;
+  }
+  return false;
 }
 
 IdRun CitationState::Apply(std::span<const unsigned char> bytes, std::size_t position) {

@@ -83,6 +83,12 @@ struct IdRun {
 //   FE 00             → end 1, end of block
 IdRun SkipIdRun(std::span<const unsigned char> bytes, std::size_t position = 0);
 
+// True when the run of ID bytes at `position` sets the author or the work (levels a and b,
+// reached through the escape byte): the line it begins is in another work than the line
+// before it, within a block.
+//   80        → false        EF 81 B2 FF  (b := "2") → true
+bool RunSetsWork(std::span<const unsigned char> bytes, std::size_t position);
+
 class CitationState {
  public:
   // The slot of a level letter a, b, c, d, n, v..z (either case); -1 for any other.

@@ -28,11 +28,10 @@ unsigned char Lower(unsigned char c) {
 
 // Inside a word the matcher passes over what belongs to a word but is no letter (see
 // word_bytes.h: the diacritics, a capital's "*", a dot below, an apostrophe, the edition's
-// brackets) and the digits (a bracket's number). A letter, a separator or a line's end that
-// the pattern does not name breaks the match.
+// brackets, whose numbers the scan passes over with them). A letter, a separator (a digit
+// among them) or a line's end that the pattern does not name breaks the match.
 bool IgnoredInWord(unsigned c, bool latin) {
   if (c >= 128) return false;
-  if (c >= '0' && c <= '9') return true;
   const WordByte kind = WordBytesOf(latin)[c];
   return kind != WordByte::kLetter && kind != WordByte::kSeparator;
 }
@@ -246,6 +245,10 @@ bool IsCapitalMark(unsigned char c) {
   return kCapitalMarks[c];
 }
 
+bool IsEditionMark(unsigned char c) {
+  return c == '[' || c == ']' || c == '<' || c == '>' || c == '{' || c == '}';
+}
+
 bool IsLetter(unsigned char c) {
   return static_cast<unsigned>((c | 0x20) - 'a') < 26u;
 }
@@ -300,6 +303,7 @@ bool TextMatcher::BuildTables(int t) {
 
 void TextMatcher::ResetState() {
   state_ = {};
+  joined_work_known_ = false;
   next_offset_ = -1;
   scanned_to_ = 0;
   for (FoundHits& hits : found_) hits.clear();
@@ -536,6 +540,11 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
       std::size_t mark = next;
       while (greek && mark > pos && IsCapitalMark(data[mark - 1])) --mark;
       if (greek && mark > pos && data[mark - 1] == '*') next = mark - 1;
+      // A bracket's number is read with its bracket.
+      std::size_t digit = next;
+      while (digit > pos && data[digit - 1] >= '0' && data[digit - 1] <= '9') --digit;
+      if (digit < next || (data[next] >= '0' && data[next] <= '9'))
+        if (digit > pos && IsEditionMark(data[digit - 1])) next = digit - 1;
       pos = next;
     }
     const auto here = static_cast<std::int64_t>(pos) + offset;
@@ -549,6 +558,16 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
       break;
     }
     const unsigned char c = data[pos];
+    if (IsEditionMark(c)) [[unlikely]] {
+      // An edition's bracket belongs to the word with the number after it.
+      if (!feed(c, here, here, here + 1, false)) {
+        restart();
+        continue;
+      }
+      ++pos;
+      while (pos < end && data[pos] >= '0' && data[pos] <= '9') ++pos;
+      continue;
+    }
     if (c == '*' && greek) [[unlikely]] {
       // A capital: its marks stand before its letter ("*)I"); the term reads the letter
       // first, then the marks, as in a small letter ("I)"), the letter at the "*".
@@ -571,7 +590,11 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
         continue;
       }
     }
-    const bool hyphen_ends_line = c == '-' && (pos + 1 == end ? lines_go_on : data[pos + 1] >= 128);
+    // A hyphen joins its word to the next line's, unless that line begins another work.
+    const bool hyphen_ends_line =
+        c == '-' &&
+        (pos + 1 == end ? lines_go_on
+                        : data[pos + 1] >= 128 && !RunSetsWork(std::span(data, end), pos + 1));
     if (!feed(c, here, here, here + 1, hyphen_ends_line)) {
       restart();
       continue;
@@ -584,10 +607,13 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
   if (joining && row > 0 && resume - offset >= static_cast<std::int64_t>(first)) {
     std::size_t last_text = end;
     while (last_text > first && data[last_text - 1] >= 128) --last_text;
-    const auto from = static_cast<std::size_t>(resume - offset);
+    // From the byte the attempt began at (a capital's "*" for its letter).
+    const std::int64_t begun = row > first_row ? std::min(resume - 1, start) : resume - 1;
+    const auto from = static_cast<std::size_t>(
+        std::max<std::int64_t>(begun - offset, static_cast<std::int64_t>(first)));
     if (from < last_text && last_text - from <= kMaxKeptTail) {
       state.tail.assign(data + from, data + last_text);
-      state.tail_offset = resume;
+      state.tail_offset = static_cast<std::int64_t>(from) + offset;
     }
   }
   state.row = row;
@@ -605,6 +631,20 @@ void TextMatcher::Scan(std::span<const unsigned char> block, std::int64_t offset
   if (status_ != 0 || term_count_ == 0) return;
   if (next_offset_ >= 0 && offset != next_offset_) Finish(sink);
   next_offset_ = offset + static_cast<std::int64_t>(block.size());
+  if (!block.empty() && joined_work_known_) {
+    // A word hyphenated at the last block's end goes on here only in the same work.
+    CitationState first_line;
+    WalkBlockLines(
+        block, 0,
+        [&first_line](std::span<const unsigned char> b, std::size_t p) {
+          return first_line.Apply(b, p);
+        },
+        [](const BlockLine&) { return false; }, [](std::size_t) { return false; });
+    if (!(first_line.Level(kLevelA) == joined_author_) ||
+        !(first_line.Level(kLevelB) == joined_work_))
+      for (int t = 0; t < term_count_; ++t) EndJoinedWord(t);
+  }
+  joined_work_known_ = false;
   if (!block.empty()) {
     // A sound block's lines run from its first byte to its end-of-block run, and the filler
     // follows: its bytes up to the first zero are scanned as they are, the end-of-block run
@@ -634,12 +674,45 @@ void TextMatcher::Scan(std::span<const unsigned char> block, std::int64_t offset
       }
     }
   }
+  if (!block.empty() && (state_[0].joining || state_[1].joining)) {
+    // The work of the block's last line, for the next block's first.
+    CitationState last_line;
+    WalkBlockLines(
+        block, 0,
+        [&last_line](std::span<const unsigned char> b, std::size_t p) {
+          return last_line.Apply(b, p);
+        },
+        [](const BlockLine&) { return true; }, [](std::size_t) { return false; });
+    joined_author_ = last_line.Level(kLevelA);
+    joined_work_ = last_line.Level(kLevelB);
+    joined_work_known_ = true;
+  }
   scanned_to_ = next_offset_;
   Combine(sink, false);
 }
 
+void TextMatcher::EndJoinedWord(int t) {
+  TermState& state = state_[Slot(t)];
+  if (!state.joining) return;
+  state.joining = false;
+  const std::vector<unsigned char> tail = std::move(state.tail);
+  state.tail.clear();
+  const int first_row = (terms_[Slot(t)].anchors & kWordStart) ? 1 : 0;
+  if (tail.empty() || state.row <= first_row) {
+    // No word in hand: a dash then a line's end find nothing.
+    if (state.row > first_row) state.row = 0;
+    return;
+  }
+  // The word in hand read again from where its attempt began, its hyphen now a dash.
+  state.row = 0;
+  ScanTerm(t, tail.data(), 0, tail.size(), state.tail_offset, false);
+  state.tail.clear();
+}
+
 void TextMatcher::Finish(HitSink& sink) {
   if (status_ != 0 || term_count_ == 0) return;
+  // A hyphen on the text's last line joins nothing: the word before it ends there.
+  for (int t = 0; t < term_count_; ++t) EndJoinedWord(t);
   Combine(sink, true);
   ResetState();
 }
@@ -715,6 +788,8 @@ std::size_t TextMatcher::MatchEnd(std::string_view text, std::size_t start) cons
       }
     }
     fed.push_back({data[i], i});
+    if (IsEditionMark(data[i]))
+      while (i + 1 < text.size() && data[i + 1] >= '0' && data[i + 1] <= '9') ++i;
   }
   for (int t = 0; t < term_count_; ++t) {
     const Term& term = terms_[Slot(t)];

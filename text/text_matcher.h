@@ -16,12 +16,16 @@
 // The matcher reads only the text of a block's lines, as the block walker finds them
 // (block_lines.h): an ID operand 0xFE does not end a block. A line's end ends a word, as a
 // blank does, and a block's end is a line's end, so a word, a hyphenation and an operator
-// reach across block ends exactly as across line ends. Inside a word, digits, Beta Code
-// marks and punctuation pass unnoticed unless the pattern names them; a hyphen that ends
-// a line joins its word to the next line's first word; Latin mode treats I/J and U/V alike;
-// a pattern letter with its marks finds the capital whose marks stand before it (I)HSOU=S
-// finds *)IHSOU=S); a "*" inside a word does not begin one (LOGOS exact does not find
-// *K*A*T*A*L*O*G*O*S). Blanks next to an operator or a distance are not part of a term.
+// reach across block ends exactly as across line ends. What a word is comes from
+// word_bytes.h: inside a word the marks that belong to it (diacritics, a capital's "*", the
+// edition's brackets with their numbers) pass unnoticed unless the pattern names them, and
+// anything else (a blank, punctuation, a digit) parts words. A hyphen that ends a line joins
+// its word to the next line's first word, unless that line begins another work or none
+// follows; Latin mode treats I/J and U/V alike; a pattern letter with its marks finds the
+// capital whose marks stand before it (I)HSOU=S finds *)IHSOU=S); a "*" inside a word does
+// not begin one (LOGOS exact does not find *K*A*T*A*L*O*G*O*S). Every place of the text is
+// tried (ANAS is found in ANANAS). Blanks next to an operator or a distance are not part
+// of a term.
 //
 // Every hit is the offset of its first letter (a capital's "*"), handed to the sink in text
 // order, without a bound:
@@ -38,6 +42,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/citation_state.h"
 #include "text/hit_sink.h"
 
 namespace kelidon::text {
@@ -140,6 +145,9 @@ class TextMatcher {
   void ScanSpan(const unsigned char* data, std::size_t first, std::size_t end, std::int64_t offset,
                 bool lines_go_on);
   void TermHit(int t, std::int64_t at);
+  // A word term t holds over a hyphen at a line's end ends there: no next line of its work
+  // follows (the text ends, another work begins).
+  void EndJoinedWord(int t);
   // The lowest offset a hit of term t not yet found can have.
   std::int64_t Settled(int t) const;
   // Hands over the hits that the bytes scanned so far decide.
@@ -175,6 +183,11 @@ class TextMatcher {
   std::array<TermState, kMaxTerms> state_{};
   std::int64_t next_offset_ = -1;  // where a block that follows the last one begins
   std::int64_t scanned_to_ = 0;    // the offset of the next byte to scan
+  // With a word held over a hyphen at a block's end: the author and work of that block's last
+  // line, which the next block's first line must have for the word to go on.
+  bool joined_work_known_ = false;
+  CitationLevel joined_author_;
+  CitationLevel joined_work_;
   // Term hits found and not yet told: the first term's wait for the second term's hits
   // within the distance, and either term's wait for the other's in "or".
   struct FoundHits {

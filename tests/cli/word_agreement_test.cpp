@@ -72,14 +72,6 @@ struct Counts {
   std::set<std::string> forms;
 };
 
-// A skeleton whose counts differ because of a fault of the in-text matcher, left to be
-// fixed there; the test fails when such a difference goes away, so that the entry goes too.
-struct MatcherFault {
-  const char* skeleton;
-  std::int64_t search, freq;
-  const char* why;
-};
-
 class WordAgreement : public ::testing::Test {
  protected:
   // The counts of every skeleton of the corpus in `dir`, one script throughout.
@@ -126,39 +118,21 @@ class WordAgreement : public ::testing::Test {
     return counts;
   }
 
-  // Every difference is a matcher fault of the table, and every such fault still shows.
-  void ExpectAgreement(const std::string& name, const std::map<std::string, Counts>& counts,
-                       std::initializer_list<MatcherFault> faults = {}) {
+  // Every skeleton is counted alike by all four.
+  void ExpectAgreement(const std::string& name, const std::map<std::string, Counts>& counts) {
     ASSERT_GT(counts.size(), 10u) << name;
-    std::map<std::string, const MatcherFault*> known;
-    for (const MatcherFault& f : faults) known[f.skeleton] = &f;
     for (const auto& [skeleton, c] : counts) {
       std::string forms;
       for (const std::string& f : c.forms) forms += " " + f;
       EXPECT_EQ(c.freq, c.index) << name << " " << skeleton << ": freq and the index," << forms;
       EXPECT_FALSE(skeleton.empty()) << name << ": a form of no letters:" << forms;
-      const auto fault = known.find(skeleton);
-      if (fault != known.end()) {
-        EXPECT_EQ(c.search, fault->second->search)
-            << name << " " << skeleton << ": " << fault->second->why;
-        EXPECT_EQ(c.freq, fault->second->freq)
-            << name << " " << skeleton << ": " << fault->second->why;
-        known.erase(fault);
-        continue;
-      }
       EXPECT_EQ(c.search, c.freq) << name << " " << skeleton << ": search and freq," << forms;
     }
-    for (const auto& [skeleton, f] : known)
-      ADD_FAILURE() << name << " " << skeleton << ": no longer a form: " << f->why;
   }
 
-  // kwic finds the search's hits, each match a word of the skeleton (where no matcher
-  // fault finds a part of another word).
+  // kwic finds the search's hits, each match a word of the skeleton.
   void ExpectKwicMatches(const std::filesystem::path& dir, bool latin,
-                         const std::map<std::string, Counts>& counts,
-                         std::initializer_list<MatcherFault> faults = {}) {
-    std::set<std::string> faulted;
-    for (const MatcherFault& f : faults) faulted.insert(f.skeleton);
+                         const std::map<std::string, Counts>& counts) {
     for (const auto& [skeleton, c] : counts) {
       if (skeleton.empty()) continue;
       const testing::CliOutcome kwic =
@@ -169,9 +143,7 @@ class WordAgreement : public ::testing::Test {
       EXPECT_EQ(static_cast<std::int64_t>(records.size()), c.search) << skeleton;
       for (const auto& r : records) {
         ASSERT_EQ(r.size(), 6u) << skeleton;
-        if (faulted.count(skeleton) == 0) {
-          EXPECT_EQ(Skeleton(r[4], latin), skeleton) << "kwic's match " << r[4] << " in " << r[2];
-        }
+        EXPECT_EQ(Skeleton(r[4], latin), skeleton) << "kwic's match " << r[4] << " in " << r[2];
       }
     }
   }
@@ -229,30 +201,6 @@ std::string LatinSource() {
   return s;
 }
 
-// Where the matcher still finds other words than the forms: each skeleton with what search
-// counts and what freq and the index count.
-constexpr const char* kTailFound =
-    "the matcher finds the second part of a word hyphenated at a line's end as a word of "
-    "its own (E)PEI- | DH\\, A)NQRW- | PWN, uirum- | que): exact DH finds the DH\\ of "
-    "E)PEIDH\\";
-constexpr std::initializer_list<MatcherFault> kGreekMatcherFaults = {
-    {"DH", 3, 2, kTailFound},
-    {"PWN", 401, 1, kTailFound},
-    {"KOSMOS", 2, 1,
-     "the matcher passes over a digit inside a word in the middle of a pattern, though the "
-     "digit parts words (it ends KO/S at the last letter of the pattern KOS): exact KOSMOS "
-     "finds KO/S1MOS, which is the words KO/S and MOS"},
-    {"TELOS", 1, 2,
-     "the matcher joins a word hyphenated on a work's last line (TELOS-) to the first word "
-     "of the next work (ARXH): exact TELOS does not find it"},
-};
-constexpr std::initializer_list<MatcherFault> kLatinMatcherFaults = {
-    {"que", 401, 1, kTailFound},
-    {"fi", 0, 1,
-     "the matcher drops a word hyphenated on the text's last line (fi-): no line follows "
-     "to end it, and exact fi does not find it"},
-};
-
 TEST_F(WordAgreement, SearchFreqTheIndexAndKwicAgreeOnTheSampleLibrary) {
   const std::filesystem::path sample(KELIDON_SAMPLE_DIR);
   if (!std::filesystem::exists(sample / "tlg" / "AUTHTAB.DIR"))
@@ -276,9 +224,8 @@ TEST_F(WordAgreement, AWordHyphenatedAtALineEndIsOneWordForEveryCounter) {
     ASSERT_GT(std::filesystem::file_size(corpus / key), 8192u)
         << "a hyphenation across a block's end";
     const auto counts = CountCorpus(corpus, latin);
-    const auto faults = latin ? kLatinMatcherFaults : kGreekMatcherFaults;
-    ExpectAgreement(name, counts, faults);
-    ExpectKwicMatches(corpus, latin, counts, faults);
+    ExpectAgreement(name, counts);
+    ExpectKwicMatches(corpus, latin, counts);
   }
 }
 

@@ -71,13 +71,31 @@ class PlainMatcher {
     items_.push_back({kLineEnd, 0});
     bool joining = false;
     std::int64_t hyphen_at = 0;
+    text::CitationLevel author, work;  // of the line before
     for (std::size_t b = 0; b < bytes.size(); b += corpus::kBlockSize) {
       const auto block = bytes.subspan(b, std::min(corpus::kBlockSize, bytes.size() - b));
       text::CitationState state;
+      bool first_in_block = true;
       const auto how = text::DecodeBlockLines(
           block, static_cast<std::int64_t>(b), state, [&](const text::TextLine& line) {
             std::string_view text(reinterpret_cast<const char*>(bytes.data()) + line.text,
                                   static_cast<std::size_t>(line.end - line.text));
+            // A word hyphenated at the end of a work's last line ends there, at a dash: the
+            // next line is of another work when its ID run sets the author or the work (a
+            // block's first line sets them all: there their values tell).
+            const bool other_work =
+                first_in_block
+                    ? !(state.Level(text::kLevelA) == author) ||
+                          !(state.Level(text::kLevelB) == work)
+                    : text::RunSetsWork(block, static_cast<std::size_t>(
+                                                   line.start - static_cast<std::int64_t>(b)));
+            first_in_block = false;
+            if (joining && other_work) {
+              items_.push_back({'-', hyphen_at});
+              joining = false;
+            }
+            author = state.Level(text::kLevelA);
+            work = state.Level(text::kLevelB);
             if (text.empty()) return true;  // an empty line neither ends nor joins a word
             if (!joining) items_.push_back({kLineEnd, line.start});
             joining = text.back() == '-';
@@ -95,7 +113,9 @@ class PlainMatcher {
         joining = false;
       }
     }
-    if (!joining) items_.push_back({kLineEnd, static_cast<std::int64_t>(bytes.size())});
+    // A hyphen on the text's last line is a dash.
+    if (joining) items_.push_back({'-', hyphen_at});
+    items_.push_back({kLineEnd, static_cast<std::int64_t>(bytes.size())});
   }
 
   void AddText(std::string_view text, std::int64_t offset) {
@@ -118,6 +138,9 @@ class PlainMatcher {
         }
       }
       items_.push_back({c, at});
+      // An edition's bracket takes the number after it.
+      if (text::WordBytesOf(latin_)[c] == text::WordByte::kEditionMark)
+        while (i + 1 < text.size() && IsDigit(static_cast<unsigned char>(text[i + 1]))) ++i;
     }
   }
 
@@ -127,7 +150,6 @@ class PlainMatcher {
   // Passed over inside a word when the element does not name it.
   bool InWordMark(unsigned char c) const {
     if (c >= 128) return false;
-    if (c >= '0' && c <= '9') return true;
     const text::WordByte kind = text::WordBytesOf(latin_)[c];
     return kind != text::WordByte::kLetter && kind != text::WordByte::kSeparator;
   }
@@ -236,11 +258,8 @@ class PlainMatcher {
         continue;
       }
       if (after != 0) {
-        // After the last element: marks passed over (but a digit ends a word), then what
-        // completes the word.
-        while (after < items_.size() && InWordMark(items_[after].c) &&
-               !(end_anchor && IsDigit(items_[after].c)))
-          ++after;
+        // After the last element: marks passed over, then what completes the word.
+        while (after < items_.size() && InWordMark(items_[after].c)) ++after;
         const bool complete = after < items_.size() && (!end_anchor || Separates(items_[after].c));
         if (complete) {
           hits.push_back(items_[first].at);

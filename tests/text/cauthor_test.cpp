@@ -127,16 +127,9 @@ TEST_F(CauthorTest, SearchAuthorFindsEveryHitWithItsCitation) {
        {{1, " book 2 line 1"}, {1, " book 2 line 2"}, {2, " line 1"}, {2, " line 2"}}},
       {"TLG0001", 0, "LO/GOS", 0, {{1, " book 2 line 1"}, {2, " line 1"}, {2, " line 2"}}},
       {"TLG0001", 0, "A)NHR", 3, {{2, " line 1"}, {2, " line 2"}}},
-      // Digits inside a word pass unnoticed: LINE 40 is also LINE 140 and LINE 400.
-      {"TLG0001",
-       0,
-       "LINE 40",
-       3,
-       {{1, " book 1 line 40"},
-        {1, " book 1 line 140"},
-        {1, " book 1 line 240"},
-        {1, " book 1 line 340"},
-        {1, " book 1 line 400"}}},
+      // Digits part words (a bracket's number aside): LINE 40 is not LINE 140, and a digit
+      // after it ends it as a blank would (LINE 400).
+      {"TLG0001", 0, "LINE 40", 3, {{1, " book 1 line 40"}, {1, " book 1 line 400"}}},
       {"TLG0001",
        0,
        "#40LOGOS&&QEOS",

@@ -69,11 +69,14 @@ class RandomText {
     return line;
   }
 
-  // An ID run: usually z := z + 1, now and then an operation with operands of any value.
+  // An ID run: usually z := z + 1, now and then an operation with operands of any value, and
+  // now and then the start of another work (level b := "1" or "2").
   std::vector<unsigned char> Run(bool block_start) {
-    if (!block_start && !Chance(6)) return {0x80};
+    const bool new_work = block_start ? Chance(4) : Chance(40);
+    if (!block_start && !new_work && !Chance(6)) return {0x80};
     std::vector<unsigned char> run;
-    if (block_start) run = {0xEF, 0x81, 0xB1, 0xFF};  // level b := 1
+    if (new_work) work_ = 3 - work_;
+    if (block_start || new_work) run = {0xEF, 0x81, static_cast<unsigned char>(0xB0 + work_), 0xFF};
     const auto operand = [&] { return static_cast<unsigned char>(0x80 | Below(128)); };
     switch (Below(4)) {
       case 0:
@@ -154,6 +157,7 @@ class RandomText {
 
  private:
   std::mt19937 random_;
+  int work_ = 1;
 };
 
 // Where two lists of hits first differ, with the text around it (ID bytes as <hex>).
