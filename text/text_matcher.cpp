@@ -14,6 +14,14 @@
 #include <emmintrin.h>
 #endif
 
+// The byte step of the scan is written once and called from its few places; it must not
+// cost a call per byte.
+#if defined(__GNUC__)
+#define KELIDON_ALWAYS_INLINE __attribute__((always_inline))
+#else
+#define KELIDON_ALWAYS_INLINE
+#endif
+
 namespace kelidon::text {
 
 namespace {
@@ -245,8 +253,25 @@ bool IsCapitalMark(unsigned char c) {
   return kCapitalMarks[c];
 }
 
+// The bytes the scan reads otherwise than one by one through the tables: an edition's
+// bracket (its number is read with it), a capital's "*" (Greek), a hyphen (a line's end may
+// follow); and, for the look back from a word's first letter, what may stand before it
+// otherwise than as a byte of its own (a capital's marks and "*", a bracket's digits).
+enum SpecialByte : unsigned char { kBracket = 1, kCapital = 2, kHyphen = 4, kBeforeLetter = 8 };
+constexpr std::array<unsigned char, 256> kSpecialBytes = [] {
+  std::array<unsigned char, 256> bytes{};
+  for (const char c : {'[', ']', '<', '>', '{', '}'})
+    bytes[static_cast<unsigned char>(c)] = kBracket | kBeforeLetter;
+  bytes['*'] = kCapital | kBeforeLetter;
+  bytes['-'] = kHyphen;
+  for (const char c : {')', '(', '/', '\\', '=', '+', '|'})
+    bytes[static_cast<unsigned char>(c)] = kBeforeLetter;
+  for (char c = '0'; c <= '9'; ++c) bytes[static_cast<unsigned char>(c)] = kBeforeLetter;
+  return bytes;
+}();
+
 bool IsEditionMark(unsigned char c) {
-  return c == '[' || c == ']' || c == '<' || c == '>' || c == '{' || c == '}';
+  return (kSpecialBytes[c] & kBracket) != 0;
 }
 
 bool IsLetter(unsigned char c) {
@@ -446,7 +471,7 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
   // first element (a capital's letter is at its "*"), `next` where an attempt that begins
   // with it starts again. False when an attempt failed and starts again at `resume`.
   const auto feed = [&](unsigned char c, std::int64_t here, std::int64_t at, std::int64_t next,
-                        bool hyphen_ends_line) {
+                        bool hyphen_ends_line) KELIDON_ALWAYS_INLINE {
     if (joining) {
       // The word goes on after the next line's ID bytes.
       if (c >= 128) return true;
@@ -536,15 +561,18 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
         --next;
       }
       while (next > pos && !skip.resetting[data[next - 1]]) --next;
-      // A capital's letter is read from its "*", with the marks between.
-      std::size_t mark = next;
-      while (greek && mark > pos && IsCapitalMark(data[mark - 1])) --mark;
-      if (greek && mark > pos && data[mark - 1] == '*') next = mark - 1;
-      // A bracket's number is read with its bracket.
-      std::size_t digit = next;
-      while (digit > pos && data[digit - 1] >= '0' && data[digit - 1] <= '9') --digit;
-      if (digit < next || (data[next] >= '0' && data[next] <= '9'))
-        if (digit > pos && IsEditionMark(data[digit - 1])) next = digit - 1;
+      if ((next > pos && (kSpecialBytes[data[next - 1]] & kBeforeLetter)) ||
+          (kSpecialBytes[data[next]] & kBeforeLetter)) [[unlikely]] {
+        // A capital's letter is read from its "*", with the marks between.
+        std::size_t mark = next;
+        while (greek && mark > pos && IsCapitalMark(data[mark - 1])) --mark;
+        if (greek && mark > pos && data[mark - 1] == '*') next = mark - 1;
+        // A bracket's number is read with its bracket.
+        std::size_t digit = next;
+        while (digit > pos && data[digit - 1] >= '0' && data[digit - 1] <= '9') --digit;
+        if (digit < next || (data[next] >= '0' && data[next] <= '9'))
+          if (digit > pos && IsEditionMark(data[digit - 1])) next = digit - 1;
+      }
       pos = next;
     }
     const auto here = static_cast<std::int64_t>(pos) + offset;
@@ -558,7 +586,16 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
       break;
     }
     const unsigned char c = data[pos];
-    if (IsEditionMark(c)) [[unlikely]] {
+    const unsigned char special = kSpecialBytes[c] & (kBracket | kCapital | kHyphen);
+    if (special == 0) [[likely]] {
+      if (!feed(c, here, here, here + 1, false)) {
+        restart();
+        continue;
+      }
+      ++pos;
+      continue;
+    }
+    if (special & kBracket) {
       // An edition's bracket belongs to the word with the number after it.
       if (!feed(c, here, here, here + 1, false)) {
         restart();
@@ -674,7 +711,13 @@ void TextMatcher::Scan(std::span<const unsigned char> block, std::int64_t offset
       }
     }
   }
-  if (!block.empty() && (state_[0].joining || state_[1].joining)) {
+  // A word held over a hyphen, or a hyphen before a word-start anchor's next word: whether
+  // the next block goes on with them depends on its work.
+  bool held = false;
+  for (int t = 0; t < term_count_; ++t)
+    held |= state_[Slot(t)].joining &&
+            (state_[Slot(t)].row > 0 || (terms_[Slot(t)].anchors & kWordStart));
+  if (!block.empty() && held) {
     // The work of the block's last line, for the next block's first.
     CitationState last_line;
     WalkBlockLines(
