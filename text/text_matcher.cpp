@@ -257,16 +257,22 @@ bool IsCapitalMark(unsigned char c) {
 // bracket (its number is read with it), a capital's "*" (Greek), a hyphen (a line's end may
 // follow); and, for the look back from a word's first letter, what may stand before it
 // otherwise than as a byte of its own (a capital's marks and "*", a bracket's digits).
-enum SpecialByte : unsigned char { kBracket = 1, kCapital = 2, kHyphen = 4, kBeforeLetter = 8 };
+enum SpecialByte : unsigned char {
+  kBracket = 1,
+  kCapital = 2,
+  kHyphen = 4,
+  kOfCapital = 8,
+  kDigit = 16
+};
 constexpr std::array<unsigned char, 256> kSpecialBytes = [] {
   std::array<unsigned char, 256> bytes{};
   for (const char c : {'[', ']', '<', '>', '{', '}'})
-    bytes[static_cast<unsigned char>(c)] = kBracket | kBeforeLetter;
-  bytes['*'] = kCapital | kBeforeLetter;
+    bytes[static_cast<unsigned char>(c)] = kBracket;
+  bytes['*'] = kCapital | kOfCapital;
   bytes['-'] = kHyphen;
   for (const char c : {')', '(', '/', '\\', '=', '+', '|'})
-    bytes[static_cast<unsigned char>(c)] = kBeforeLetter;
-  for (char c = '0'; c <= '9'; ++c) bytes[static_cast<unsigned char>(c)] = kBeforeLetter;
+    bytes[static_cast<unsigned char>(c)] = kOfCapital;
+  for (char c = '0'; c <= '9'; ++c) bytes[static_cast<unsigned char>(c)] = kDigit;
   return bytes;
 }();
 
@@ -560,18 +566,20 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
         if (next == pos || data[next - 1] != '-' || (next == end && !lines_go_on)) break;
         --next;
       }
+      const std::size_t landed = next;
       while (next > pos && !skip.resetting[data[next - 1]]) --next;
-      if ((next > pos && (kSpecialBytes[data[next - 1]] & kBeforeLetter)) ||
-          (kSpecialBytes[data[next]] & kBeforeLetter)) [[unlikely]] {
+      const unsigned char before = landed > pos ? kSpecialBytes[data[landed - 1]] : 0;
+      if (((before & kOfCapital) && greek) || ((before | kSpecialBytes[data[landed]]) & kDigit))
+          [[unlikely]] {
         // A capital's letter is read from its "*", with the marks between.
-        std::size_t mark = next;
+        std::size_t mark = landed;
         while (greek && mark > pos && IsCapitalMark(data[mark - 1])) --mark;
-        if (greek && mark > pos && data[mark - 1] == '*') next = mark - 1;
+        if (greek && mark > pos && data[mark - 1] == '*') next = std::min(next, mark - 1);
         // A bracket's number is read with its bracket.
-        std::size_t digit = next;
+        std::size_t digit = landed;
         while (digit > pos && data[digit - 1] >= '0' && data[digit - 1] <= '9') --digit;
-        if (digit < next || (data[next] >= '0' && data[next] <= '9'))
-          if (digit > pos && IsEditionMark(data[digit - 1])) next = digit - 1;
+        if (digit < landed || (data[landed] >= '0' && data[landed] <= '9'))
+          if (digit > pos && IsEditionMark(data[digit - 1])) next = std::min(next, digit - 1);
       }
       pos = next;
     }
