@@ -51,8 +51,8 @@ class AuthorText : public TextSource {
   // Searches the whole text file, chunk by chunk, reporting to the observer when one is
   // given. The number of hits, or -1 when the observer stopped it. Raises FileError for
   // an unusable or unreadable text and MemoryError for a matcher that cannot be made.
-  // With a sink, every hit goes to the sink as it is found and none to the result list
-  // (which holds at most 4095); the result is then the number of hits the sink took.
+  // With a sink, every hit goes to the sink as it is decided; without one, the observer
+  // takes each chunk's hits. The result counts every hit.
   int Search(std::string_view pattern, int mode, Csearch_observer* observer,
              HitSink* sink = nullptr);
   // The same with a matcher compiled by the caller (restarted here), so that a search of

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "text/block_lines.h"
+#include "text/text_file.h"
 #include "text/word_bytes.h"
 
 #if defined(__SSE2__)
@@ -332,16 +333,19 @@ bool TextMatcher::BuildTables(int t) {
   return true;
 }
 
-void TextMatcher::ResetState() {
-  state_ = {};
-  joined_work_known_ = false;
-  next_offset_ = -1;
-  scanned_to_ = 0;
-  for (FoundHits& hits : found_) hits.clear();
+TextMatcher::Work TextMatcher::WorkOfLine(std::span<const unsigned char> block, std::int64_t offset,
+                                          bool last) {
+  CitationState state;
+  DecodeBlockLines(block, offset, state, [last](const TextLine&) { return last; });
+  return {state.Level(kLevelA), state.Level(kLevelB)};
 }
 
 void TextMatcher::Restart() {
-  ResetState();
+  state_ = {};
+  joined_work_.reset();
+  next_offset_ = -1;
+  scanned_to_ = 0;
+  for (FoundHits& hits : found_) hits.clear();
 }
 
 int TextMatcher::Compile(std::string_view pattern, int mode, int type) {
@@ -351,7 +355,7 @@ int TextMatcher::Compile(std::string_view pattern, int mode, int type) {
   operator_ = kNoOperator;
   distance_ = kDefaultDistance;
   for (Term& term : terms_) term = Term{};
-  ResetState();
+  Restart();
   Parse(pattern, mode);
   if (status_ != 0) return status_;
   for (int t = 0; t < term_count_; ++t)
@@ -676,20 +680,12 @@ void TextMatcher::Scan(std::span<const unsigned char> block, std::int64_t offset
   if (status_ != 0 || term_count_ == 0) return;
   if (next_offset_ >= 0 && offset != next_offset_) Finish(sink);
   next_offset_ = offset + static_cast<std::int64_t>(block.size());
-  if (!block.empty() && joined_work_known_) {
+  if (!block.empty() && joined_work_) {
     // A word hyphenated at the last block's end goes on here only in the same work.
-    CitationState first_line;
-    WalkBlockLines(
-        block, 0,
-        [&first_line](std::span<const unsigned char> b, std::size_t p) {
-          return first_line.Apply(b, p);
-        },
-        [](const BlockLine&) { return false; }, [](std::size_t) { return false; });
-    if (!(first_line.Level(kLevelA) == joined_author_) ||
-        !(first_line.Level(kLevelB) == joined_work_))
+    if (!(WorkOfLine(block, offset, false) == *joined_work_))
       for (int t = 0; t < term_count_; ++t) EndJoinedWord(t);
   }
-  joined_work_known_ = false;
+  joined_work_.reset();
   if (!block.empty()) {
     // A sound block's lines run from its first byte to its end-of-block run, and the filler
     // follows: its bytes up to the first zero are scanned as they are, the end-of-block run
@@ -725,19 +721,8 @@ void TextMatcher::Scan(std::span<const unsigned char> block, std::int64_t offset
   for (int t = 0; t < term_count_; ++t)
     held |= state_[Slot(t)].joining &&
             (state_[Slot(t)].row > 0 || (terms_[Slot(t)].anchors & kWordStart));
-  if (!block.empty() && held) {
-    // The work of the block's last line, for the next block's first.
-    CitationState last_line;
-    WalkBlockLines(
-        block, 0,
-        [&last_line](std::span<const unsigned char> b, std::size_t p) {
-          return last_line.Apply(b, p);
-        },
-        [](const BlockLine&) { return true; }, [](std::size_t) { return false; });
-    joined_author_ = last_line.Level(kLevelA);
-    joined_work_ = last_line.Level(kLevelB);
-    joined_work_known_ = true;
-  }
+  // The work of the block's last line, for the next block's first.
+  if (!block.empty() && held) joined_work_ = WorkOfLine(block, offset, true);
   scanned_to_ = next_offset_;
   Combine(sink, false);
 }
@@ -765,7 +750,7 @@ void TextMatcher::Finish(HitSink& sink) {
   // A hyphen on the text's last line joins nothing: the word before it ends there.
   for (int t = 0; t < term_count_; ++t) EndJoinedWord(t);
   Combine(sink, true);
-  ResetState();
+  Restart();
 }
 
 std::int64_t TextMatcher::Settled(int t) const {

@@ -36,7 +36,7 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -136,7 +136,6 @@ class TextMatcher {
 
   void Parse(std::string_view pattern, int mode);
   bool BuildTables(int t);
-  void ResetState();
   // Scans the lines [first, end) of the block at `offset` for term t; `lines_go_on` says
   // whether the next block's lines follow these (a hyphen at their end then joins).
   void ScanTerm(int t, const unsigned char* data, std::size_t first, std::size_t end,
@@ -183,11 +182,16 @@ class TextMatcher {
   std::array<TermState, kMaxTerms> state_{};
   std::int64_t next_offset_ = -1;  // where a block that follows the last one begins
   std::int64_t scanned_to_ = 0;    // the offset of the next byte to scan
-  // With a word held over a hyphen at a block's end: the author and work of that block's last
-  // line, which the next block's first line must have for the word to go on.
-  bool joined_work_known_ = false;
-  CitationLevel joined_author_;
-  CitationLevel joined_work_;
+  // The author and work (levels a and b) of a line.
+  struct Work {
+    CitationLevel author, work;
+    friend bool operator==(const Work&, const Work&) = default;
+  };
+  // Of the block's first line, or of its last.
+  static Work WorkOfLine(std::span<const unsigned char> block, std::int64_t offset, bool last);
+  // With a word held over a hyphen at a block's end: the work of that block's last line,
+  // which the next block's first line must have for the word to go on.
+  std::optional<Work> joined_work_;
   // Term hits found and not yet told: the first term's wait for the second term's hits
   // within the distance, and either term's wait for the other's in "or".
   struct FoundHits {
