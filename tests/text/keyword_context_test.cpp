@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,29 @@ namespace kelidon::text {
 namespace {
 
 using testing::WrittenCorpus;
+
+// A hit and the context it is given.
+struct ContextCase {
+  const char* at;  // the hit: the first byte of these bytes in the text
+  int words;
+  const char* left;
+  const char* match;
+  const char* right;
+};
+
+void ExpectContexts(KeywordContexts& contexts, const std::string& bytes,
+                    std::span<const ContextCase> cases) {
+  for (const ContextCase& c : cases) {
+    SCOPED_TRACE(c.at);
+    const std::size_t at = bytes.find(c.at);
+    ASSERT_NE(at, std::string::npos);
+    KeywordInContext in_context;
+    ASSERT_TRUE(contexts.At(static_cast<std::int64_t>(at), c.words, &in_context));
+    EXPECT_EQ(in_context.left, c.left);
+    EXPECT_EQ(in_context.match, c.match);
+    EXPECT_EQ(in_context.right, c.right);
+  }
+}
 
 // Two works; the first hyphenates EYI-LON over a line end, and its last line ends with a
 // hyphen that the next work does not take up.
@@ -38,13 +62,7 @@ TEST(KeywordContext, WordsAcrossLineEndsAndHyphensWithinTheWork) {
   TextFile file(corpus.profile, "TLG0001.TXT", WrittenCorpus::kKind);
   ASSERT_EQ(file.Status(), 0);
   KeywordContexts contexts(file, /*latin=*/false);
-  const struct {
-    const char* at;  // the hit: the first byte of these letters in the text
-    int words;
-    const char* left;
-    const char* match;
-    const char* right;
-  } cases[] = {
+  const ContextCase cases[] = {
       {"BHTA", 2, "ALFA", "BHTA", "GAMMA DELTA"},      // on into the next line
       {"AMMA", 1, "BHTA", "GAMMA", "DELTA"},           // a hit inside a word gives the word
       {"EYI", 1, "DELTA", "EYILON", "ZHTA"},           // the hyphenated word joined
@@ -55,16 +73,7 @@ TEST(KeywordContext, WordsAcrossLineEndsAndHyphensWithinTheWork) {
       {"GAMMA", 0, "", "GAMMA", ""},
       {"ALFA", 20, "", "ALFA", "BHTA GAMMA DELTA EYILON ZHTA XI QHTA"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.at);
-    const std::size_t at = bytes.find(c.at);
-    ASSERT_NE(at, std::string::npos);
-    KeywordInContext in_context;
-    ASSERT_TRUE(contexts.At(static_cast<std::int64_t>(at), c.words, &in_context));
-    EXPECT_EQ(in_context.left, c.left);
-    EXPECT_EQ(in_context.match, c.match);
-    EXPECT_EQ(in_context.right, c.right);
-  }
+  ExpectContexts(contexts, bytes, cases);
 }
 
 // kwic parted words at blanks alone, keeping punctuation in them; its words are the
@@ -89,13 +98,7 @@ TEST(KeywordContext, WordsAreTheSearchsWords) {
   const std::string bytes = kelidon::testing::ReadFile(corpus.dir.path() / "TLG0001.TXT");
   TextFile file(corpus.profile, "TLG0001.TXT", WrittenCorpus::kKind);
   KeywordContexts contexts(file, /*latin=*/false);
-  const struct {
-    const char* at;  // the hit: the first byte of these bytes in the text
-    int words;
-    const char* left;
-    const char* match;
-    const char* right;
-  } cases[] = {
+  const ContextCase cases[] = {
       {"BHTA", 1, "ALFA", "BHTA", "*K*A*T*A*L*O*G*O*S"},
       {"*K*A", 1, "BHTA", "*K*A*T*A*L*O*G*O*S", "[1E)PEI]1"},
       {"L*O", 0, "", "*K*A*T*A*L*O*G*O*S", ""},
@@ -110,16 +113,7 @@ TEST(KeywordContext, WordsAreTheSearchsWords) {
       {"TOS", 0, "", "E)K[1TOS", ""},
       {"E)K-", 0, "", "E)K[1TOS", ""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.at);
-    const std::size_t at = bytes.find(c.at);
-    ASSERT_NE(at, std::string::npos);
-    KeywordInContext in_context;
-    ASSERT_TRUE(contexts.At(static_cast<std::int64_t>(at), c.words, &in_context));
-    EXPECT_EQ(in_context.left, c.left);
-    EXPECT_EQ(in_context.match, c.match);
-    EXPECT_EQ(in_context.right, c.right);
-  }
+  ExpectContexts(contexts, bytes, cases);
 }
 
 // A work of many blocks: line k is "1.k" followed by the words Word(k, 'X') and
