@@ -389,8 +389,125 @@ int TextMatcher::Compile(std::string_view pattern, int mode, int type) {
       }
       skip.wake[static_cast<std::size_t>(skip.wake_count++)] = static_cast<unsigned char>(c);
     }
+    ChooseRareLetter(t);
   }
   return status_;
+}
+
+namespace {
+
+// How often each letter stands in running text, per ten thousand letters: the rarer a
+// term's letter, the fewer places its skip stops at.
+constexpr std::array<int, 26> kGreekLetterShare = {
+    1160, 50,  40,  190, 850, 100, 190, 460, 830, 5,   390, 320, 320,  // A to M
+    800,  990, 340, 140, 430, 700, 820, 420, 5,   230, 110, 20,  40};  // N to Z
+constexpr std::array<int, 26> kLatinLetterShare = {
+    890, 160, 400, 280, 1140, 90, 120, 70, 1090, 1090, 1,   320, 540,  // A to M
+    630, 540, 300, 150, 670,  760, 800, 850, 850, 1,    60, 7,   1};   // N to Z
+
+}  // namespace
+
+void TextMatcher::ChooseRareLetter(int t) {
+  TermSkip& skip = skip_[Slot(t)];
+  const Term& term = terms_[Slot(t)];
+  skip.rare = LetterFinder();
+  const int first_row = (term.anchors & kWordStart) ? 1 : 0;
+  const int last_element_row = term.rows - 2;
+  const auto& shares = latin_ == 1 ? kLatinLetterShare : kGreekLetterShare;
+  int best_share = std::numeric_limits<int>::max();
+  std::string best;
+  for (int k = first_row; k <= last_element_row; ++k) {
+    const unsigned char* row = Row(t, k);
+    std::string letters;  // in lower case
+    bool only_letters = true;
+    for (unsigned c = 0; c < 256 && only_letters; ++c) {
+      if (row[c] != kAdvance && row[c] != kMatchComplete) continue;
+      const auto lower = Lower(static_cast<unsigned char>(c));
+      if (lower < 'a' || lower > 'z') only_letters = false;
+      else if (letters.find(static_cast<char>(lower)) == std::string::npos)
+        letters += static_cast<char>(lower);
+    }
+    if (!only_letters || letters.empty() || letters.size() > 2) continue;
+    int share = 0;
+    for (const char c : letters) share += shares[static_cast<std::size_t>(c - 'a')];
+    if (share < best_share) {
+      best_share = share;
+      best = letters;
+      skip.rare_row = k;
+    }
+  }
+  // A byte ends every attempt when every element's row fails on it. Digits (a bracket's
+  // number), a hyphen (the line's end may join) and ID bytes never count as such.
+  bool any_breaking = false;
+  for (unsigned c = 0; c < 256; ++c) {
+    bool breaking = c < 128 && (c < '0' || c > '9') && c != '-';
+    for (int k = first_row; breaking && k <= last_element_row; ++k)
+      breaking = Row(t, k)[c] == kMismatch;
+    skip.breaking[c] = breaking;
+    any_breaking = any_breaking || breaking;
+  }
+  if (!best.empty() && any_breaking) skip.rare = LetterFinder(best);
+  // The bytes that cannot stand next to the rare letter in a hit, read as one byte each.
+  skip.fails_before_rare.fill(false);
+  skip.fails_after_rare.fill(false);
+  if (skip.rare.empty()) return;
+  const int rare_row = skip.rare_row;
+  for (unsigned c = 0; c < 128; ++c) {
+    if (kSpecialBytes[c] & (kBracket | kCapital | kHyphen | kDigit)) continue;
+    if (rare_row < last_element_row) skip.fails_after_rare[c] = Row(t, rare_row + 1)[c] == kMismatch;
+    if (rare_row > first_row && !(kSpecialBytes[c] & kOfCapital))
+      skip.fails_before_rare[c] = Row(t, rare_row)[c] == kMismatch &&
+                                  Row(t, rare_row - 1)[c] != kAdvance &&
+                                  Row(t, rare_row - 1)[c] != kMatchComplete;
+  }
+}
+
+bool TextMatcher::RareLetterMayHit(int t, const unsigned char* data, std::size_t from,
+                                   std::size_t end, std::size_t at) {
+  const TermSkip& skip = skip_[Slot(t)];
+  const Term& term = terms_[Slot(t)];
+  const int first_row = (term.anchors & kWordStart) ? 1 : 0;
+  const int last_element_row = term.rows - 2;
+  constexpr unsigned char kReadOtherwise = kBracket | kCapital | kHyphen | kDigit;
+  const auto taken = [](unsigned char action) {
+    return action == kAdvance || action == kMatchComplete;
+  };
+  // After it, the scan is what the tables say, byte by byte; a capital's letter is read
+  // before the marks before it, which come next.
+  const bool of_capital = at > 0 && (kSpecialBytes[data[at - 1]] & kOfCapital);
+  int row = skip.rare_row + 1;
+  for (std::size_t i = at + 1; !of_capital && row <= last_element_row; ++i) {
+    if (i == end) return true;
+    const unsigned char c = data[i];
+    if (c >= 128 || (kSpecialBytes[c] & kReadOtherwise)) return true;
+    const unsigned char action = Row(t, row)[c];
+    if (action == kAdvance) {
+      ++row;
+    } else if (action != kIgnore) {
+      if (action != kMismatch) return true;
+      return false;
+    }
+  }
+  // Before it, read backwards: a byte the row passes over that the row before takes could
+  // be either, and a capital's marks stand apart from its letter, so only a plain word
+  // whose bytes fit no element is sure.
+  row = skip.rare_row;
+  for (std::size_t i = at; row > first_row;) {
+    if (i == from) return true;
+    const unsigned char c = data[--i];
+    if (c >= 128 || (kSpecialBytes[c] & kReadOtherwise)) return true;
+    const unsigned char here = Row(t, row)[c];
+    if (taken(Row(t, row - 1)[c])) {
+      if (here == kIgnore) return true;
+      --row;
+    } else if (here != kIgnore) {
+      // A capital's letter is read before the marks that stand before it ("*)I" as "I)"):
+      // a letter after a mark, or a mark, may be such.
+      if (kSpecialBytes[c] & kOfCapital) return true;
+      return i > from && (kSpecialBytes[data[i - 1]] & kOfCapital) && IsLetter(c);
+    }
+  }
+  return true;
 }
 
 namespace {
@@ -527,7 +644,46 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
   std::size_t pos = first;
   // A block entered through a hyphen at the last one's end goes on with that word.
   const bool entered_joining = joining;
+  // The first place of the term's rare letter at or after where the skip last looked.
+  std::size_t rare_at = 0;
+  bool rare_known = false;
+  // The places of the rare letter in the span, marked once when the skip first looks.
+  constexpr std::size_t kMarkedWords = corpus::kBlockSize / 64 + 1;
+  std::array<std::uint64_t, kMarkedWords> rare_bits;
+  bool marked = false;
+  const auto next_rare = [&](std::size_t from) {
+    if (from >= end) return end;
+    if (end > kMarkedWords * 64) return skip.rare.Next(data, from, end);
+    if (!marked) {
+      skip.rare.Mark(data, end, rare_bits.data(), skip.fails_before_rare[' '] ? ' ' : 0);
+      marked = true;
+    }
+    std::size_t word = from / 64;
+    std::uint64_t bits = rare_bits[word] & (~std::uint64_t{0} << (from % 64));
+    const std::size_t words = (end + 63) / 64;
+    while (bits == 0) {
+      if (++word >= words) return end;
+      bits = rare_bits[word];
+    }
+    return std::min(end, word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+  };
+  // Most places of the rare letter stand after or before a byte that no element takes
+  // there: a look at the byte just before and just after tells them at once.
+  const auto rare_neighbours_fit = [&](std::size_t at) KELIDON_ALWAYS_INLINE {
+    // A capital's letter is read before the marks before it: those come next, not the byte
+    // after it.
+    const bool of_capital = at > 0 && (kSpecialBytes[data[at - 1]] & kOfCapital);
+    if (at + 1 < end && skip.fails_after_rare[data[at + 1]] && !of_capital) return false;
+    if (at > pos + 1) {
+      const unsigned char before = data[at - 1];
+      if (skip.fails_before_rare[before] &&
+          !(IsLetter(before) && (kSpecialBytes[data[at - 2]] & kOfCapital)))
+        return false;
+    }
+    return true;
+  };
   const auto restart = [&] {
+    rare_known = false;
     const bool before_block = resume - offset < static_cast<std::int64_t>(first);
     if (!before_block) {
       pos = static_cast<std::size_t>(resume - offset);
@@ -561,6 +717,18 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
       // byte that leaves the term in row 0, and go on byte by byte from there (a blank, a
       // capital's marks before the word).
       if (pos >= end) break;
+      if (!skip.rare.empty() && (!rare_known || rare_at < pos)) {
+        // No hit lies wholly before the rare letter's next place: the scan goes on from the
+        // last byte before it that ends every attempt (none found: the lines' last word).
+        rare_at = next_rare(pos);
+        while (rare_at < end && (!rare_neighbours_fit(rare_at) ||
+                                 !RareLetterMayHit(t, data, pos, end, rare_at)))
+          rare_at = next_rare(rare_at + 1);
+        rare_known = true;
+        std::size_t from = rare_at;
+        while (from > pos && !skip.breaking[data[from - 1]]) --from;
+        if (from > pos) pos = from - 1;
+      }
       std::size_t next = quiet_skip.Next(data, pos, end);
       if (next >= end) {
         // A hyphen that ends the block's lines joins its word to the next block's first

@@ -44,6 +44,7 @@
 
 #include "text/citation_state.h"
 #include "text/hit_sink.h"
+#include "text/letter_finder.h"
 
 namespace kelidon::text {
 
@@ -170,12 +171,28 @@ class TextMatcher {
   // the word's first letter to the last byte that resets the term). When at most four bytes
   // are not quiet (a word's first letter in both cases), the skip compares 16 bytes at a
   // time.
+  //
+  // Before that, the scan looks for the term's rarest letter (`rare`), which every hit holds:
+  // an attempt that reaches it begins after the last byte before it that ends every attempt
+  // in hand (`breaking`: a blank, punctuation, a letter no element takes), so the bytes up to
+  // that one are passed over at once ("LOGOS" looks for its "G").
   struct TermSkip {
     std::array<bool, 256> quiet{};
     std::array<bool, 256> resetting{};
     std::array<unsigned char, 4> wake{};
     int wake_count = 0;
+    LetterFinder rare;
+    int rare_row = -1;  // the row of the element that takes it
+    std::array<bool, 256> breaking{};
+    std::array<bool, 256> fails_before_rare{};
+    std::array<bool, 256> fails_after_rare{};
   };
+  void ChooseRareLetter(int t);
+  // False when the rare letter at `at` is the letter of no hit of term t: the elements before
+  // and after it do not stand around it. True where it cannot tell (a capital, a hyphen, a
+  // line's end, a bracket's number), the scan then reads the word.
+  bool RareLetterMayHit(int t, const unsigned char* data, std::size_t from, std::size_t end,
+                        std::size_t at);
   std::array<TermSkip, kMaxTerms> skip_{};
 
   // The scan's state between blocks.
