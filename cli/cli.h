@@ -103,12 +103,12 @@ std::optional<std::int64_t> NumberOption(const std::optional<std::string>& text,
                                          std::string_view name, std::int64_t least,
                                          std::int64_t most);
 
-// How many bytes of keyword-in-context records a worker makes of one author, at most; the
-// author's later records are made on the calling thread as they are printed. This bounds
-// what the authors waiting for their turn hold, whatever their number of hits. Tests make
-// it small; the default is kKwicWorkerBytes.
-inline constexpr std::size_t kKwicWorkerBytes = 16 << 20;
-void SetKwicWorkerBytes(std::size_t bytes);
+// How many bytes of search or keyword-in-context records a worker makes of one author, at
+// most; the author's later records are made on the calling thread as they are printed. This
+// bounds what the authors waiting for their turn hold, whatever their number of hits. Tests
+// make it small; the default is kWorkerRecordBytes.
+inline constexpr std::size_t kWorkerRecordBytes = 16 << 20;
+void SetWorkerRecordBytes(std::size_t bytes);
 
 struct Command {
   int order;  // place in the help listing

@@ -37,7 +37,7 @@ namespace {
 
 constexpr int kDefaultLimit = 50000;
 
-std::atomic<std::size_t> kwic_worker_bytes{kKwicWorkerBytes};
+std::atomic<std::size_t> worker_record_bytes{kWorkerRecordBytes};
 
 std::atomic<bool> interrupted{false};
 
@@ -182,10 +182,18 @@ class HitLines {
       record_ += format_ == RecordFormat::kCsv ? "\r\n" : "\n";
       context_.out.write(record_.data(), static_cast<std::streamsize>(record_.size()));
     } else if (print) {
-      const std::string line = file_->Records().text(offset);
-      context_.out << key_ << '\t' << number << '\t' << offset << '\t'
-                   << Field(text::TextFile::LevelPart(state, *table_)) << '\t'
-                   << context_.Text(line, greek_) << '\n';
+      record_.clear();
+      record_ += key_;
+      record_ += '\t';
+      record_ += std::to_string(number);
+      record_ += '\t';
+      record_ += std::to_string(offset);
+      record_ += '\t';
+      AppendField(record_, text::TextFile::LevelPart(state, *table_));
+      record_ += '\t';
+      context_.AppendText(record_, file_->Records().text(offset), greek_);
+      record_ += '\n';
+      context_.out.write(record_.data(), static_cast<std::streamsize>(record_.size()));
     }
     return {number, selected_index_};
   }
@@ -216,9 +224,10 @@ class HitLines {
   std::string field_, record_;
 };
 
-// kwic's records of one author, made on the worker that found its hits.
+// An author's records, made on the worker that found its hits.
 struct AuthorRecords : search::StagedHits {
   std::string records;
+  std::vector<std::size_t> ends;   // where each hit's record ends (empty when it has none)
   std::vector<std::int64_t> rest;  // hits past the worker's share, made as they are printed
   std::string warnings;            // what its damaged files said, for standard error
   bool damaged = false;
@@ -243,42 +252,57 @@ class StringBuffer : public std::streambuf {
   std::string& text_;
 };
 
-// Each author's kwic records on the worker that searched it: its own readers of the author's
+// What a worker makes of an author's hits: nothing but the warnings its damaged files give
+// (a count), each hit's line (search) or each hit in context (kwic).
+enum class RecordKind { kWarningsOnly, kLines, kInContext };
+
+// Each author's records on the worker that searched it: its own readers of the author's
 // files and its own converter, writing into strings that the calling thread prints in order.
+// The calling thread thus only copies bytes out; nothing of an author is read there.
 class RecordStage : public search::HitStage {
  public:
   static constexpr std::size_t kUsualRecordBytes = 160;
 
   RecordStage(const Context& context, const config::UserProfile& profile, int kind,
-              const std::vector<search::SearchTarget>& targets, int words, RecordFormat format)
+              const std::vector<search::SearchTarget>& targets, RecordKind records, int words,
+              RecordFormat format, std::int64_t limit)
       : options_(context.options),
         settings_dir_(context.settings_dir),
         profile_(profile),
         kind_(kind),
         targets_(targets),
+        kind_of_records_(records),
         words_(words),
-        format_(format) {}
+        format_(format),
+        limit_(limit) {}
 
   std::unique_ptr<search::StagedHits> Take(std::size_t index, std::span<const std::int64_t> hits,
                                            const std::function<bool()>& stopping) override {
     auto made = std::make_unique<AuthorRecords>();
+    // No run prints more than its limit, whatever the authors before this one found.
+    if (hits.size() > static_cast<std::size_t>(limit_))
+      hits = hits.first(static_cast<std::size_t>(limit_));
     // Room for the records as long as most are, so that the text is not copied as it grows.
-    const std::size_t share = kwic_worker_bytes.load();
+    const std::size_t share = worker_record_bytes.load();
     made->records.reserve(std::min(hits.size() * kUsualRecordBytes, share + kUsualRecordBytes));
     StringBuffer records_buffer(made->records);
     std::ostream records(&records_buffer);
     std::ostringstream warnings;
     Context context(options_, settings_dir_, records, warnings);
     HitLines lines(context, profile_, kind_);
-    lines.ShowInContext(words_, format_);
+    if (kind_of_records_ == RecordKind::kInContext) lines.ShowInContext(words_, format_);
     lines.StartAuthor(targets_[index].key, !targets_[index].latin);
-    for (std::size_t i = 0; i < hits.size(); ++i) {
-      if (i % 1024 == 1023 && stopping()) break;
-      if (made->records.size() >= share) {
-        made->rest.assign(hits.begin() + static_cast<std::ptrdiff_t>(i), hits.end());
-        break;
+    if (kind_of_records_ != RecordKind::kWarningsOnly) {
+      made->ends.reserve(hits.size());
+      for (std::size_t i = 0; i < hits.size(); ++i) {
+        if (i % 1024 == 1023 && stopping()) break;
+        if (made->records.size() >= share) {
+          made->rest.assign(hits.begin() + static_cast<std::ptrdiff_t>(i), hits.end());
+          break;
+        }
+        lines.Write(hits[i], true);
+        made->ends.push_back(made->records.size());
       }
-      lines.Write(hits[i], true);
     }
     made->warnings = std::move(warnings).str();
     made->damaged = context.damaged();
@@ -291,14 +315,16 @@ class RecordStage : public search::HitStage {
   const config::UserProfile& profile_;
   int kind_;
   const std::vector<search::SearchTarget>& targets_;
+  RecordKind kind_of_records_;
   int words_;
   RecordFormat format_;
+  std::int64_t limit_;
 };
 
 // Every hit of the run, in corpus order, as a record KEY WORK OFFSET CITATION LINE while
 // the run's limit allows; the first hit beyond it ends the run. Counting alone has no
-// limit. With a search document, the hits also go to its authors, as many as a document
-// keeps.
+// limit. The records are made on the workers (RecordStage). With a search document, the
+// hits go to its authors too, as many as a document keeps, and their records are made here.
 class HitPrinter : public search::CorpusSearchSink {
  public:
   // The limit that counts the hits without printing them.
@@ -320,24 +346,22 @@ class HitPrinter : public search::CorpusSearchSink {
     if (progress_)
       context_.err << "\rsearching " << targets_[index].key << " (" << index + 1 << "/"
                    << targets_.size() << ")  " << std::flush;
-    if (staged_words_ < 0) lines_.StartAuthor(targets_[index].key, !targets_[index].latin);
+    if (document_) lines_.StartAuthor(targets_[index].key, !targets_[index].latin);
   }
 
-  bool Counted(std::size_t, std::int64_t hits) override {
-    found_ += hits;
-    return true;
-  }
-
-  // kwic: each author's records are made on the worker that searched it.
-  void StageRecords(int words, RecordFormat format) {
-    staged_words_ = words;
-    staged_format_ = format;
+  // kwic: each hit in context.
+  void ShowInContext(int words, RecordFormat format) {
+    words_ = words;
+    format_ = format;
     lines_.ShowInContext(words, format);  // for what a worker leaves
   }
   std::unique_ptr<search::HitStage> NewStage() override {
-    if (staged_words_ < 0) return nullptr;
-    return std::make_unique<RecordStage>(context_, profile_, kind_, targets_, staged_words_,
-                                         staged_format_);
+    if (document_) return nullptr;
+    const RecordKind records = limit_ == kCountOnly ? RecordKind::kWarningsOnly
+                               : words_ >= 0        ? RecordKind::kInContext
+                                                    : RecordKind::kLines;
+    return std::make_unique<RecordStage>(context_, profile_, kind_, targets_, records, words_,
+                                         format_, std::max<std::int64_t>(limit_, 0));
   }
   bool Staged(std::size_t index, std::unique_ptr<search::StagedHits> staged,
               std::int64_t hits) override {
@@ -346,25 +370,36 @@ class HitPrinter : public search::CorpusSearchSink {
       return false;
     }
     const auto& made = static_cast<const AuthorRecords&>(*staged);
-    context_.out << made.records;
     if (!made.warnings.empty() && progress_) context_.err << '\n';
     context_.err << made.warnings;
     if (made.damaged) context_.NoteDamage();
+    if (limit_ == kCountOnly) {
+      found_ += hits;
+      return true;
+    }
+    // The records the limit leaves room for; the first hit beyond it ends the run.
+    const auto room = static_cast<std::size_t>(limit_ - found_);
+    const std::size_t printed = std::min(room, made.ends.size());
+    if (printed > 0) context_.out.write(made.records.data(),
+                                        static_cast<std::streamsize>(made.ends[printed - 1]));
+    found_ += static_cast<std::int64_t>(printed);
+    if (printed < made.ends.size()) return PassLimit();
     if (!made.rest.empty()) {
       const search::SearchTarget& target = targets_[index];
       lines_.StartAuthor(target.key, !target.latin, /*warn=*/false);
-      for (const std::int64_t offset : made.rest) lines_.Write(offset, true);
+      for (const std::int64_t offset : made.rest) {
+        if (found_ >= limit_) return PassLimit();
+        ++found_;
+        lines_.Write(offset, true);
+      }
     }
-    found_ += hits;
+    if (static_cast<std::int64_t>(made.ends.size() + made.rest.size()) < hits) return PassLimit();
     return true;
   }
 
   bool Hit(std::size_t index, std::int64_t offset) override {
     const bool print = limit_ != kCountOnly;
-    if (print && found_ >= limit_) {
-      limit_passed_ = true;
-      return false;
-    }
+    if (print && found_ >= limit_) return PassLimit();
     ++found_;
     const auto [number, work] = lines_.Write(offset, print);
     // A hit on no known line of a work is left out of the document too (a work of -1 there
@@ -394,6 +429,11 @@ class HitPrinter : public search::CorpusSearchSink {
   bool LimitPassed() const { return limit_passed_; }
 
  private:
+  bool PassLimit() {
+    limit_passed_ = true;
+    return false;
+  }
+
   Context& context_;
   const config::UserProfile& profile_;
   int kind_;
@@ -407,8 +447,8 @@ class HitPrinter : public search::CorpusSearchSink {
   int kept_ = 0;
   bool limit_passed_ = false;
   bool failed_ = false;
-  int staged_words_ = -1;  // kwic's context words; -1: records made here, hit by hit
-  RecordFormat staged_format_ = RecordFormat::kTsv;
+  int words_ = -1;  // kwic's context words; -1: each hit's line
+  RecordFormat format_ = RecordFormat::kTsv;
 };
 
 // The run as a search document: the authors with their works and the hits it keeps.
@@ -562,7 +602,7 @@ int RunKwic(Context& context, Arguments& args) {
   HitPrinter printer(context, *corpus.profile, corpus.kind,
                      std::numeric_limits<std::int64_t>::max(), corpus.targets, nullptr);
   printer.SetCommand("kwic");
-  printer.StageRecords(words, format);
+  printer.ShowInContext(words, format);
   const bool progress = isatty(STDERR_FILENO) != 0;
   printer.ShowProgress(progress);
   const auto ending = run.Run(corpus.targets, printer, jobs, [] { return interrupted.load(); });
@@ -577,8 +617,8 @@ int RunKwic(Context& context, Arguments& args) {
 
 }  // namespace
 
-void SetKwicWorkerBytes(std::size_t bytes) {
-  kwic_worker_bytes = bytes;
+void SetWorkerRecordBytes(std::size_t bytes) {
+  worker_record_bytes = bytes;
 }
 
 namespace {

@@ -77,9 +77,8 @@ CorpusSearch::Ending CorpusSearch::Run(const std::vector<SearchTarget>& targets,
   std::vector<AuthorOutcome> outcomes(targets.size());
   const bool counts_only = sink.CountsOnly();
   std::vector<std::unique_ptr<HitStage>> stages;
-  if (!counts_only)
-    for (int w = 0; w < pool.Jobs(); ++w)
-      if (auto stage = sink.NewStage()) stages.push_back(std::move(stage));
+  for (int w = 0; w < pool.Jobs(); ++w)
+    if (auto stage = sink.NewStage()) stages.push_back(std::move(stage));
   const bool staging = !stages.empty();
   bool sink_stopped = false;
 
@@ -127,10 +126,10 @@ CorpusSearch::Ending CorpusSearch::Run(const std::vector<SearchTarget>& targets,
     outcomes[i] = AuthorOutcome{};  // a delivered author's hits are freed at once
     sink.AuthorStarted(i);
     bool go_on = true;
-    if (counts_only) {
-      go_on = sink.Counted(i, outcome.count);
-    } else if (staging) {
+    if (staging) {
       go_on = sink.Staged(i, std::move(outcome.staged), outcome.count);
+    } else if (counts_only) {
+      go_on = sink.Counted(i, outcome.count);
     } else {
       for (const std::int64_t offset : outcome.hits)
         if (!sink.Hit(i, offset)) {

@@ -43,13 +43,16 @@ class StagedHits {
 };
 
 // Work a sink does on an author's hits on the worker that found them, so that what each hit
-// costs (reading its text) runs on every core. One stage per worker, used for one author at a
-// time; what it makes waits, bounded by the run's lookahead, for its delivery in order.
+// costs (reading its text) and what each author costs (opening its files) runs on every core,
+// and the calling thread only hands on what was made. One stage per worker, used for one
+// author at a time; what it makes waits, bounded by the run's lookahead, for its delivery in
+// order.
 class HitStage {
  public:
   virtual ~HitStage() = default;
   // On the worker's thread: the author's hits in text order (those before a failure, when its
-  // text failed). `stopping` turns true when the run ends; what is made then is dropped.
+  // text failed; none when the sink counts). `stopping` turns true when the run ends; what is
+  // made then is dropped.
   virtual std::unique_ptr<StagedHits> Take(std::size_t index, std::span<const std::int64_t> hits,
                                            const std::function<bool()>& stopping) = 0;
 };
@@ -64,7 +67,8 @@ class CorpusSearchSink {
   // One hit, in text order. False ends the run here.
   virtual bool Hit(std::size_t index, std::int64_t offset) = 0;
   // A stage for each worker, made on the calling thread before the search starts; null for
-  // none. With stages, an author's hits reach the sink as one Staged call, not one Hit each.
+  // none. With stages, an author's hits reach the sink as one Staged call, not one Hit each
+  // nor one Counted.
   virtual std::unique_ptr<HitStage> NewStage() { return nullptr; }
   // What the stage made of the author's `hits` hits (null when it could not: no memory).
   // False ends the run.

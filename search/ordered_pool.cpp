@@ -39,19 +39,25 @@ std::size_t OrderedPool::Run(std::size_t count, const std::function<void(std::si
         if (stopping_ || next >= count) return;
         i = next++;
       }
+      bool failed = false;
       try {
         work(i, id);
       } catch (...) {
         std::lock_guard lock(mutex);
         if (!failure) failure = std::current_exception();
         stopping_ = true;
+        failed = true;
       }
+      // Only the caller waits for a finished job, and only for the next one in order: the
+      // others are woken for nothing (a search of many small authors would do little else).
+      bool awaited;
       {
         std::lock_guard lock(mutex);
         done[i] = 1;
+        awaited = i == delivered;
       }
-      job_done.notify_all();
-      slot_freed.notify_all();
+      if (awaited || failed) job_done.notify_one();
+      if (failed) slot_freed.notify_all();
     }
   };
 
@@ -88,7 +94,8 @@ std::size_t OrderedPool::Run(std::size_t count, const std::function<void(std::si
       ++delivered;
       if (!go_on) stopping_ = true;
     }
-    slot_freed.notify_all();
+    // One delivery frees one place of the lookahead: one waiting worker may start a job.
+    if (go_on) slot_freed.notify_one();
     if (!go_on) break;
   }
   {
