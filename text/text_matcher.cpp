@@ -495,7 +495,13 @@ bool TextMatcher::RareLetterMayHit(int t, const unsigned char* data, std::size_t
   for (std::size_t i = at; row > first_row;) {
     if (i == from) return true;
     const unsigned char c = data[--i];
-    if (c >= 128 || (kSpecialBytes[c] & kReadOtherwise)) return true;
+    if (c >= 128) {
+      // A line's start: the elements before stand on the line before only when a hyphen
+      // ends it.
+      while (i > from && data[i - 1] >= 128) --i;
+      return i == from || data[i - 1] == '-';
+    }
+    if (kSpecialBytes[c] & kReadOtherwise) return true;
     const unsigned char here = Row(t, row)[c];
     if (taken(Row(t, row - 1)[c])) {
       if (here == kIgnore) return true;
