@@ -430,6 +430,9 @@ void TextMatcher::ChooseRareLetter(int t) {
     if (!only_letters || letters.empty() || letters.size() > 2) continue;
     int share = 0;
     for (const char c : letters) share += shares[static_cast<std::size_t>(c - 'a')];
+    // A letter after the first has a neighbour before it to fit, which rules out most of
+    // its places at a look; the first letter's places are each read on.
+    if (k > first_row) share /= 2;
     if (share < best_share) {
       best_share = share;
       best = letters;
@@ -675,6 +678,7 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
   };
   // Most places of the rare letter stand after or before a byte that no element takes
   // there: a look at the byte just before and just after tells them at once.
+  const bool rare_is_first = skip.rare_row == first_row;
   const auto rare_neighbours_fit = [&](std::size_t at) KELIDON_ALWAYS_INLINE {
     // A capital's letter is read before the marks before it: those come next, not the byte
     // after it.
@@ -727,8 +731,11 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
         // No hit lies wholly before the rare letter's next place: the scan goes on from the
         // last byte before it that ends every attempt (none found: the lines' last word).
         rare_at = next_rare(pos);
-        while (rare_at < end && (!rare_neighbours_fit(rare_at) ||
-                                 !RareLetterMayHit(t, data, pos, end, rare_at)))
+        // When the rare letter is the term's first, the scan reads on from it at once: the
+        // look at its neighbours is all that pays.
+        while (rare_at < end &&
+               (!rare_neighbours_fit(rare_at) ||
+                (!rare_is_first && !RareLetterMayHit(t, data, pos, end, rare_at))))
           rare_at = next_rare(rare_at + 1);
         rare_known = true;
         std::size_t from = rare_at;
