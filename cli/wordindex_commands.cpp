@@ -232,6 +232,7 @@ int RunBuildIndex(Context& context, Arguments& args) {
   const text::IndexOrder order = ParseOrder(args.TakeOption("--order"));
   const auto prefix_option = args.TakeOption("--prefix");
   const auto forms_option = args.TakeOption("--forms");
+  const auto jobs = NumberOption(args.TakeOption("--jobs"), "--jobs", 1, 9999);
   const auto positionals = args.Positionals();
   if (positionals.size() != 2) throw UsageError{"build-index takes CORPUS_DIR and OUT_DIR"};
   const std::string prefix =
@@ -246,6 +247,7 @@ int RunBuildIndex(Context& context, Arguments& args) {
   }
   const bool terminal = isatty(STDERR_FILENO) != 0;
   wordindex::IndexBuilder builder(order);
+  builder.set_jobs(jobs ? static_cast<int>(*jobs) : 0);
   const BuildInterruptHandler interrupts;
   const bool counted = builder.CountCorpus(
       positionals[0],
@@ -315,8 +317,9 @@ const CommandRegistration kWord{
      "the works that hold a word form, with counts and, on request, each occurrence", RunWord}};
 const CommandRegistration kBuildIndex{
     {130, "build-index",
-     "CORPUS_DIR OUT_DIR --order greek|latin [--prefix PFX] [--forms N]\n"
-     "  --forms N keeps the first N forms (a sample index)",
+     "CORPUS_DIR OUT_DIR --order greek|latin [--prefix PFX] [--forms N] [--jobs N]\n"
+     "  --forms N keeps the first N forms (a sample index). --jobs N counts N authors at\n"
+     "  once (default: one per core); the files are the same whatever N.",
      "write the five word index files for every author of a corpus", RunBuildIndex}};
 const CommandRegistration kBuildConcordance{{140, "build-concordance", "STEM OUT_DIR",
                                              "write the concordance file STEM.MSO for one author",

@@ -37,18 +37,25 @@ std::map<std::string, std::vector<std::string>> WorkLists(const WordCounts& coun
 TEST(IndexBuilder, CountsEveryFormByAuthorAndWork) {
   TempDir dir;
   ASSERT_TRUE(testing::WriteCorpus(dir.path(), testing::kSmallTlgSource));
-  IndexBuilder builder(text::IndexOrder::kGreek);
-  std::vector<std::string> heard;
-  ASSERT_TRUE(builder.CountCorpus(dir.path(), [&](std::string_view key) {
-    heard.emplace_back(key);
-  })) << builder.error();
-  EXPECT_EQ(heard, (std::vector<std::string>{"TLG0012", "TLG0059"}));
-  EXPECT_EQ(builder.authors_counted(), 2);
-  const auto lists = WorkLists(builder.counts());
-  EXPECT_EQ(lists.at("A)XILH=OS"), std::vector<std::string>{"12/1:1"});
-  EXPECT_EQ(lists.at("A)/NDRES"), std::vector<std::string>{"59/2:1"});
-  EXPECT_EQ(lists.at("D'"), std::vector<std::string>{"12/1:1"});  // elided
-  EXPECT_EQ(builder.counts().occurrences(), 17 + 7);
+  // Counted in turn and by several workers at once: the authors are heard in their order.
+  for (const int jobs : {1, 4}) {
+    SCOPED_TRACE("jobs " + std::to_string(jobs));
+    IndexBuilder builder(text::IndexOrder::kGreek);
+    builder.set_jobs(jobs);
+    std::vector<std::string> heard;
+    ASSERT_TRUE(builder.CountCorpus(dir.path(), [&](std::string_view key) {
+      heard.emplace_back(key);
+    })) << builder.error();
+    EXPECT_EQ(heard, (std::vector<std::string>{"TLG0012", "TLG0059"}));
+    EXPECT_EQ(builder.authors_counted(), 2);
+    const auto lists = WorkLists(builder.counts());
+    EXPECT_EQ(lists.at("A)XILH=OS"), std::vector<std::string>{"12/1:1"});
+    EXPECT_EQ(lists.at("A)/NDRES"), std::vector<std::string>{"59/2:1"});
+    EXPECT_EQ(lists.at("D'"), std::vector<std::string>{"12/1:1"});  // elided
+    EXPECT_EQ(builder.counts().occurrences(), 17 + 7);
+    EXPECT_EQ(builder.text_bytes(), std::filesystem::file_size(dir / "TLG0012.TXT") +
+                                        std::filesystem::file_size(dir / "TLG0059.TXT"));
+  }
 }
 
 TEST(IndexBuilder, EditorialBracketsDoNotPartAWord) {
@@ -112,21 +119,41 @@ TEST(IndexBuilder, AWordHyphenatedAtALineEndIsOneForm) {
 TEST(IndexBuilder, StopsBetweenAuthorsAndWithinATextKeepingWhatWasCounted) {
   TempDir dir;
   ASSERT_TRUE(testing::WriteCorpus(dir.path(), testing::kSmallTlgSource));
-  // Stopped when the second author is announced: only the first is counted.
-  std::atomic<bool> stop{false};
-  IndexBuilder builder(text::IndexOrder::kGreek);
-  ASSERT_TRUE(builder.CountCorpus(
-      dir.path(), [&](std::string_view key) { stop = key == "TLG0059"; }, &stop));
-  EXPECT_EQ(builder.authors_counted(), 1);
-  EXPECT_EQ(WorkLists(builder.counts()).count("A)/NDRES"), 0u);
-  EXPECT_EQ(builder.counts().occurrences(), 17);
+  for (const int jobs : {1, 4}) {
+    SCOPED_TRACE("jobs " + std::to_string(jobs));
+    // Stopped when the second author is announced: only the first is counted.
+    std::atomic<bool> stop{false};
+    IndexBuilder builder(text::IndexOrder::kGreek);
+    builder.set_jobs(jobs);
+    ASSERT_TRUE(builder.CountCorpus(
+        dir.path(), [&](std::string_view key) { stop = key == "TLG0059"; }, &stop));
+    EXPECT_EQ(builder.authors_counted(), 1);
+    EXPECT_EQ(WorkLists(builder.counts()).count("A)/NDRES"), 0u);
+    EXPECT_EQ(builder.counts().occurrences(), 17);
 
-  // Stopped before the first block: nothing is counted.
-  IndexBuilder stopped(text::IndexOrder::kGreek);
-  std::atomic<bool> at_once{true};
-  ASSERT_TRUE(stopped.CountCorpus(dir.path(), {}, &at_once));
-  EXPECT_EQ(stopped.authors_counted(), 0);
-  EXPECT_EQ(stopped.counts().form_count(), 0u);
+    // Stopped before the first block: nothing is counted.
+    IndexBuilder stopped(text::IndexOrder::kGreek);
+    stopped.set_jobs(jobs);
+    std::atomic<bool> at_once{true};
+    ASSERT_TRUE(stopped.CountCorpus(dir.path(), {}, &at_once));
+    EXPECT_EQ(stopped.authors_counted(), 0);
+    EXPECT_EQ(stopped.counts().form_count(), 0u);
+  }
+}
+
+TEST(IndexBuilder, FailsAtTheFirstAuthorWhoseTextCannotBeRead) {
+  // Both texts missing: the first in the table's order is named, however many workers.
+  TempDir dir;
+  ASSERT_TRUE(testing::WriteCorpus(dir.path(), testing::kSmallTlgSource));
+  std::filesystem::remove(dir / "TLG0012.TXT");
+  std::filesystem::remove(dir / "TLG0059.TXT");
+  for (const int jobs : {1, 4}) {
+    IndexBuilder builder(text::IndexOrder::kGreek);
+    builder.set_jobs(jobs);
+    EXPECT_FALSE(builder.CountCorpus(dir.path()));
+    EXPECT_EQ(builder.error().rfind("TLG0012.TXT: ", 0), 0u) << jobs << ": " << builder.error();
+    EXPECT_EQ(builder.authors_counted(), 0) << jobs;
+  }
 }
 
 TEST(WordCounts, RunsOfOneWorkThatCameApartAreMerged) {
