@@ -110,11 +110,18 @@ int RunWords(Context& context, Arguments& args) {
     return IndexFailure(context, "words", index);
   }
   Printer print(context.options.raw, index.order() == text::IndexOrder::kGreek);
+  // A form written as several entries is one line, at its first entry.
   std::int64_t position = index.current_position(), frequency = 0;
   for (int i = 0; i < count; ++i) {
-    const std::string form = index.step(i == 0 ? 0 : 1, position, frequency);
-    if (form == wordindex::kAfterLast || form == wordindex::kStepError) break;
-    context.out << position << '\t' << frequency << '\t' << print(WithoutEndByte(form)) << '\n';
+    if (i > 0) {
+      const std::string form = index.step(1, position, frequency);
+      if (form == wordindex::kAfterLast || form == wordindex::kStepError) break;
+    }
+    const auto entries = index.form_entries(position);
+    if (!entries) break;
+    context.out << entries->positions.front() << '\t' << entries->frequency << '\t'
+                << print(entries->form) << '\n';
+    position = entries->positions.back();
   }
   WarnDamage(context, index);
   return kExitOk;
@@ -150,18 +157,13 @@ int RunWord(Context& context, Arguments& args) {
   if (status != 0 && !beyond_last) return IndexFailure(context, "word", index);
 
   // Of the forms that compare equal to the key, the one spelt as typed, else the first.
-  std::int64_t position = index.current_position(), frequency = 0, chosen = -1, chosen_freq = 0;
-  std::string chosen_form;
+  std::int64_t position = index.current_position(), frequency = 0, chosen = -1;
   for (int k = 0; status == 0; k = 1) {
     const std::string form = WithoutEndByte(index.step(k, position, frequency));
     if (form == wordindex::kAfterLast || form == wordindex::kStepError ||
         text::CompareForms(key, form, order) != 0)
       break;
-    if (chosen < 0 || form == key) {
-      chosen = position;
-      chosen_freq = frequency;
-      chosen_form = form;
-    }
+    if (chosen < 0 || form == key) chosen = position;
     if (form == key) break;
   }
   if (chosen < 0) {
@@ -174,24 +176,29 @@ int RunWord(Context& context, Arguments& args) {
     context.err << "kelidon-cli word: no form '" << positionals[0] << "' in the index\n";
     return kExitNotFound;
   }
+  // The form's works are those of all its entries' records, in order.
+  const auto entries = index.form_entries(chosen);
+  if (!entries) return IndexFailure(context, "word", index);
   Printer print(context.options.raw, order == text::IndexOrder::kGreek);
-  context.out << "form\t" << print(chosen_form) << '\t' << chosen_freq << '\n';
-  std::int64_t start = -1, end = -1;
-  index.occurrence_range(chosen, start, end);
-  if (start < 0) return IndexFailure(context, "word", index);
-  std::int64_t cursor = start, count = 0, author = 0, work = 0;
-  while (index.next_work(start, end, cursor, count, author, work) == 0) {
-    if (count == 0) continue;  // the empty work list, or a bridge between distant pairs
-    if (author < 0) {
-      if (index.file_status(wordindex::IndexFile::kAuthorWorkList) != corpus::kUsable)
-        return IndexFailure(context, "word", index);
-      continue;  // a pair of a damaged list, noted
+  context.out << "form\t" << print(entries->form) << '\t' << entries->frequency << '\n';
+  for (const std::int64_t entry : entries->positions) {
+    std::int64_t start = -1, end = -1;
+    index.occurrence_range(entry, start, end);
+    if (start < 0) return IndexFailure(context, "word", index);
+    std::int64_t cursor = start, count = 0, author = 0, work = 0;
+    while (index.next_work(start, end, cursor, count, author, work) == 0) {
+      if (count == 0) continue;  // the empty work list, or a bridge between distant pairs
+      if (author < 0) {
+        if (index.file_status(wordindex::IndexFile::kAuthorWorkList) != corpus::kUsable)
+          return IndexFailure(context, "word", index);
+        continue;  // a pair of a damaged list, noted
+      }
+      const std::string author_key = wordindex::IndexAuthorKey(kind, author);
+      context.out << count << '\t' << author_key << '\t' << work << '\n';
+      if (occurrences)
+        PrintOccurrences(context, *profile, order, author_key, static_cast<int>(work),
+                         entries->form, print);
     }
-    const std::string author_key = wordindex::IndexAuthorKey(kind, author);
-    context.out << count << '\t' << author_key << '\t' << work << '\n';
-    if (occurrences)
-      PrintOccurrences(context, *profile, order, author_key, static_cast<int>(work), chosen_form,
-                       print);
   }
   WarnDamage(context, index);
   return kExitOk;

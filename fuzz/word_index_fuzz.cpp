@@ -45,6 +45,8 @@ void UseWordIndex(const config::UserProfile& profile, fuzzing::Choice& choice) {
   for (std::string_view key : kKeys) {
     if (index.find(key) != 0) continue;
     position = index.current_position();
+    if (const auto entries = index.form_entries(position))
+      for (const std::int64_t entry : entries->positions) ReadWorks(index, entry);
     (void)index.step(-1, position, frequency);
     ReadWorks(index, position);
     (void)index.step(static_cast<int>(choice.Take(9)) - 4, position, frequency);

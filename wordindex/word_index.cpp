@@ -427,6 +427,38 @@ std::string WordIndex::step(int k, std::int64_t& position, std::int64_t& frequen
   return form;
 }
 
+std::optional<WordIndex::FormEntries> WordIndex::form_entries(std::int64_t position) {
+  const auto bare = [](std::string form) {
+    if (!form.empty() && form.back() == static_cast<char>(kEndOfIndex)) form.pop_back();
+    return form;
+  };
+  const auto no_entry = [](const std::string& form) {
+    return form == kStepError || form == kBeforeFirst || form == kAfterLast;
+  };
+  std::int64_t at = position, frequency = 0;
+  const std::string form = step(0, at, frequency);
+  if (position < 0 || no_entry(form)) return std::nullopt;
+  FormEntries entries{bare(form), 0, {}};
+  // Back to the form's first entry, then forward over all of them.
+  for (;;) {
+    std::int64_t before = at;
+    const std::string previous = step(-1, before, frequency);
+    if (no_entry(previous) || bare(previous) != entries.form) break;
+    at = before;
+  }
+  std::string next = step(0, at, frequency);
+  do {
+    entries.positions.push_back(at);
+    // Frequencies of a damaged list may be any size: the sum stops at the largest.
+    entries.frequency = frequency > std::numeric_limits<std::int64_t>::max() - entries.frequency
+                            ? std::numeric_limits<std::int64_t>::max()
+                            : entries.frequency + frequency;
+    if (!next.empty() && next.back() == static_cast<char>(kEndOfIndex)) break;
+    next = step(1, at, frequency);
+  } while (!no_entry(next) && bare(next) == entries.form);
+  return entries;
+}
+
 int WordIndex::CountsByte(std::int64_t offset) {
   if (offset < 0 || offset >= counts_size_) return -1;
   return counts_->byte(offset);

@@ -59,11 +59,18 @@ void WordIndexWriter::AppendWorkEntry(std::int64_t step, std::int64_t count, std
   }
 }
 
-bool WordIndexWriter::Build(const WordCounts& counts, WordIndexFiles& files) {
+bool WordIndexWriter::Build(const WordCounts& counts, WordIndexFiles& files,
+                            std::string_view prefix) {
   files = WordIndexFiles{};
   error_.clear();
   forms_written_ = 0;
   occurrences_written_ = 0;
+  std::string p(prefix);
+  if (p.empty()) p = order_ == text::IndexOrder::kGreek ? "TLG" : "LAT";
+  const auto fail = [&](std::string_view file, std::string what) {
+    error_ = p + std::string(file) + ": " + std::move(what);
+    return false;
+  };
   const WordCounts::SortedForms sorted = counts.Sorted(order_);
   std::span<const WordCounts::Form> forms = sorted.forms;
   if (form_limit_ != 0 && forms.size() > form_limit_) forms = forms.first(form_limit_);
@@ -78,10 +85,9 @@ bool WordIndexWriter::Build(const WordCounts& counts, WordIndexFiles& files) {
   std::uint32_t highest = 0;
   for (const auto& f : forms)
     for (const auto& w : f.works) highest = std::max(highest, w.work);
-  if (highest > AuthorWork(kMaxAuthorNumber, kMaxWorkNumber)) {
-    error_ = "an author or work number does not fit the author-work list";
-    return false;
-  }
+  if (highest > AuthorWork(kMaxAuthorNumber, kMaxWorkNumber))
+    return fail("AWLST.INX", "author " + std::to_string(highest >> 10) +
+                                 " does not fit the 14 bits of a pair's author number");
   std::vector<bool> seen(std::size_t{highest} + 1, false);
   std::vector<std::uint32_t> pairs;
   for (const auto& f : forms) {
@@ -119,34 +125,16 @@ bool WordIndexWriter::Build(const WordCounts& counts, WordIndexFiles& files) {
     block_start = list.size();
     block_open = false;
   };
-  std::string entry, works;
-  for (std::size_t i = 0; i < forms.size(); ++i) {
-    const WordCounts::Form& f = forms[i];
-    const bool last = i + 1 == forms.size();
-    for (const char c : f.text) {
-      if (static_cast<unsigned char>(c) < 0x03 || static_cast<unsigned char>(c) >= 0x80) {
-        error_ = "the form '" + std::string(f.text) + "' holds a byte a word list cannot store";
-        return false;
-      }
-    }
-    if (f.text.empty() || f.text.size() > kMaxFormLength) {
-      error_ = "a form is empty or longer than " + std::to_string(kMaxFormLength) + " bytes";
-      return false;
-    }
-
-    // The counts record.
-    works.clear();
-    std::size_t previous = 0;
-    for (const auto& [value, count] : f.works) {
-      const std::size_t number = pair_number(value, previous);
-      AppendWorkEntry(static_cast<std::int64_t>(number - previous), count, works);
-      previous = number;
-    }
-    if (works.size() > kMaxWorkListLength) {
-      error_ =
-          "the form '" + std::string(f.text) + "' occurs in too many works for one counts record";
-      return false;
-    }
+  // One entry of the form and its record, in their files: its work entries `works` and
+  // their occurrences `frequency`.
+  std::string entry;
+  const auto write_entry = [&](const WordCounts::Form& f, const std::string& works,
+                               std::int64_t frequency, bool index_end) {
+    if (works.size() > kLengthFieldLimit)
+      return fail("WCNTS.INX", "the form '" + std::string(f.text) + "' needs " +
+                                   std::to_string(works.size()) +
+                                   " bytes for one work, more than a record's length holds (" +
+                                   std::to_string(kLengthFieldLimit) + ")");
     const std::size_t record = files.counts.size();
     files.counts += '\0';
     if (works.size() < 0x80) {
@@ -157,26 +145,68 @@ bool WordIndexWriter::Build(const WordCounts& counts, WordIndexFiles& files) {
     }
     files.counts += works;
 
-    // The word-list entry, in its bucket's blocks.
     entry.clear();
-    AppendFrequency(f.total, entry);
+    AppendFrequency(frequency, entry);
     entry += f.text;
-    if (last) entry += static_cast<char>(kEndOfIndex);
+    if (index_end) entry += static_cast<char>(kEndOfIndex);
     const int bucket = text::BucketOf(f.text, order_);
     if (block_open &&
         (bucket != block_bucket || list.size() + entry.size() > block_start + kWordBlockSize))
       close_block();
     if (!block_open) {
-      if (++blocks_of_bucket[static_cast<std::size_t>(bucket)] > kMaxBlocksPerBucket) {
-        error_ = "bucket " + std::to_string(bucket) + " needs more than " +
-                 std::to_string(kMaxBlocksPerBucket) + " word-list blocks";
-        return false;
-      }
+      if (++blocks_of_bucket[static_cast<std::size_t>(bucket)] > kMaxBlocksPerBucket)
+        return fail("WLINX.INX", "bucket " + std::to_string(bucket) + " needs more than the " +
+                                     std::to_string(kMaxBlocksPerBucket) +
+                                     " word-list blocks its byte counts");
+      if (record > 0xFFFFFFFFu)
+        return fail("WCINX.INX", "word-list block " + std::to_string(list.size() / kWordBlockSize) +
+                                     "'s records begin at byte " + std::to_string(record) + " of " +
+                                     p + "WCNTS.INX, past what its 4 bytes hold");
       block_open = true;
       block_bucket = bucket;
       AppendBigEndian(record, 4, files.count_index);
     }
     list += entry;
+    return true;
+  };
+
+  std::string works, one;
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    const WordCounts::Form& f = forms[i];
+    for (const char c : f.text) {
+      if (static_cast<unsigned char>(c) < 0x03 || static_cast<unsigned char>(c) >= 0x80)
+        return fail("WLIST.INX", "the form '" + std::string(f.text) +
+                                     "' holds a byte that a word list's forms cannot (0x03 to "
+                                     "0x7F)");
+    }
+    if (f.text.empty() || f.text.size() > kMaxFormLength)
+      return fail("WLIST.INX",
+                  "a form is empty or longer than " + std::to_string(kMaxFormLength) + " bytes");
+
+    // The form's work entries, a record each time the next would take the work list past
+    // the limit; each record's steps count from 0.
+    works.clear();
+    std::size_t previous = 0, base = 0;
+    std::int64_t in_record = 0, before = 0;
+    for (const auto& [value, count] : f.works) {
+      const std::size_t number = pair_number(value, previous);
+      previous = number;
+      one.clear();
+      AppendWorkEntry(static_cast<std::int64_t>(number - base), count, one);
+      if (!works.empty() && works.size() + one.size() > work_list_limit_) {
+        if (!write_entry(f, works, in_record, false)) return false;
+        before += in_record;
+        works.clear();
+        in_record = 0;
+        one.clear();
+        AppendWorkEntry(static_cast<std::int64_t>(number), count, one);
+      }
+      works += one;
+      in_record += count;
+      base = number;
+    }
+    // The last record takes what the counts of its works leave of the form's exact total.
+    if (!write_entry(f, works, f.total - before, i + 1 == forms.size())) return false;
     ++forms_written_;
     occurrences_written_ += f.total;
   }
@@ -193,7 +223,7 @@ bool WordIndexWriter::Build(const WordCounts& counts, WordIndexFiles& files) {
 bool WordIndexWriter::Write(const WordCounts& counts, const std::filesystem::path& directory,
                             std::string_view prefix) {
   WordIndexFiles files;
-  if (!Build(counts, files)) return false;
+  if (!Build(counts, files, prefix)) return false;
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
   const std::string p(prefix);

@@ -1,4 +1,5 @@
-// build-index end to end: the index is the same whatever the number of jobs.
+// build-index end to end: the index is the same whatever the number of jobs, and holds a
+// form of any number of works.
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,40 @@ TEST(BuildIndexJobs, TheFilesAreTheSameWhateverTheNumberOfJobs) {
       EXPECT_EQ(run.err, first_err) << "--jobs " << jobs;
     }
   }
+}
+
+// Regression: build-index failed, exit 3, on a form in more works than one counts record
+// holds ("occurs in too many works for one counts record"). A)LL' and E)/FH are in each of
+// 65 x 505 works once: 32825 work entries of a byte, past the 32767 a record's length
+// field holds. Each form is now listed once, with every work.
+TEST(BuildIndexWorks, AFormInMoreWorksThanOneCountsRecordHoldsIsIndexedWhole) {
+  constexpr int kAuthors = 65, kWorks = 505;  // an ID table holds at most 512 works
+  std::string source = "@group *TLG g Thesaurus Linguae Graecae\n";
+  std::string want = "form\tA)LL'\t" + std::to_string(kAuthors * kWorks) + "\n";
+  for (int a = 1; a <= kAuthors; ++a) {
+    const std::string key = "TLG" + std::string(a < 10 ? "000" : "00") + std::to_string(a);
+    source += "@author " + key + " g &1Auctor\n";
+    for (int w = 1; w <= kWorks; ++w) {
+      source += "@work " + std::to_string(w) + " Opus\n@levels line\n1 A)LL' E)/FH\n";
+      want += "1\t" + key + "\t" + std::to_string(w) + "\n";
+    }
+  }
+  testing::TempDir dir;
+  ASSERT_TRUE(testing::WriteCorpus(dir / "corpus", source));
+  const std::string settings = (dir / "settings").string(), index = (dir / "index").string();
+  const testing::CliOutcome built = RunCli({"--settings-dir", settings, "build-index",
+                                            (dir / "corpus").string(), index, "--order", "greek"});
+  ASSERT_EQ(built.status, kExitOk) << built.err;
+  EXPECT_EQ(built.out, "forms\t2\noccurrences\t65650\n");
+
+  const testing::CliOutcome word = RunCli(
+      {"--settings-dir", settings, "--corpus", index, "--raw", "word", "--index", "tlg", "A)LL'"});
+  ASSERT_EQ(word.status, kExitOk) << word.err;
+  EXPECT_TRUE(word.out == want) << word.out.substr(0, 200);
+  const testing::CliOutcome words =
+      RunCli({"--settings-dir", settings, "--corpus", index, "--raw", "words", "--index", "tlg"});
+  ASSERT_EQ(words.status, kExitOk) << words.err;
+  EXPECT_EQ(words.out, "0\t32825\tA)LL'\n8192\t32825\tE)/FH\n");
 }
 
 }  // namespace

@@ -248,7 +248,8 @@ TEST(WordIndexWriter, WritesAllFiveOrLeavesTheEarlierIndex) {
   too_far.Add("A", kMaxAuthorNumber + 1, 1);
   WordIndexFiles files;
   EXPECT_FALSE(writer.Build(too_far, files));
-  EXPECT_EQ(writer.error(), "an author or work number does not fit the author-work list");
+  EXPECT_EQ(writer.error(),
+            "TLGAWLST.INX: author 16384 does not fit the 14 bits of a pair's author number");
 }
 
 }  // namespace
