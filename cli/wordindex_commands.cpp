@@ -206,9 +206,10 @@ int RunWord(Context& context, Arguments& args) {
 
 std::atomic<bool> build_interrupted{false};
 
-// The first Ctrl+C stops the count after the block being read (once the count is done,
-// the index is finished and written); a second one ends the program at once, which
-// leaves an earlier index untouched too (see WordIndexWriter::Write).
+// The first Ctrl+C stops the count after the block being read; a second one ends the
+// program at once, which leaves an earlier index untouched too. Once the count is done,
+// the index is finished and written unheeding, so that its files replace an earlier
+// index's all together or not at all (see WordIndexWriter::Write).
 extern "C" void OnBuildInterrupt(int) {
   build_interrupted = true;
   std::signal(SIGINT, SIG_DFL);
@@ -279,6 +280,7 @@ int RunBuildIndex(Context& context, Arguments& args) {
     WarnTextCountedInPart(context, text.stem + ".TXT", text.short_tail, text.damaged_blocks);
   wordindex::WordIndexWriter writer(order);
   writer.set_form_limit(limit);
+  std::signal(SIGINT, SIG_IGN);  // until the handler's end puts the caller's back
   if (!writer.Write(builder.counts(), positionals[1], prefix)) {
     context.err << "kelidon-cli build-index: " << writer.error() << '\n';
     return kExitFileProblem;

@@ -59,14 +59,18 @@ void WordIndexWriter::AppendWorkEntry(std::int64_t step, std::int64_t count, std
   }
 }
 
+std::string WordIndexWriter::PrefixOr(std::string_view prefix) const {
+  if (!prefix.empty()) return std::string(prefix);
+  return order_ == text::IndexOrder::kGreek ? "TLG" : "LAT";
+}
+
 bool WordIndexWriter::Build(const WordCounts& counts, WordIndexFiles& files,
                             std::string_view prefix) {
   files = WordIndexFiles{};
   error_.clear();
   forms_written_ = 0;
   occurrences_written_ = 0;
-  std::string p(prefix);
-  if (p.empty()) p = order_ == text::IndexOrder::kGreek ? "TLG" : "LAT";
+  const std::string p = PrefixOr(prefix);
   const auto fail = [&](std::string_view file, std::string what) {
     error_ = p + std::string(file) + ": " + std::move(what);
     return false;
@@ -222,44 +226,80 @@ bool WordIndexWriter::Build(const WordCounts& counts, WordIndexFiles& files,
 
 bool WordIndexWriter::Write(const WordCounts& counts, const std::filesystem::path& directory,
                             std::string_view prefix) {
+  namespace fs = std::filesystem;
   WordIndexFiles files;
   if (!Build(counts, files, prefix)) return false;
   std::error_code ec;
-  std::filesystem::create_directories(directory, ec);
-  const std::string p(prefix);
+  fs::create_directories(directory, ec);
+  if (ec) {
+    error_ = directory.string() + ": cannot be made (" + ec.message() + ")";
+    return false;
+  }
+  const std::string p = PrefixOr(prefix);
   const std::pair<const char*, const std::string*> outputs[] = {
       {"WLIST.INX", &files.word_list},
       {"WLINX.INX", &files.bucket_table},
       {"WCINX.INX", &files.count_index},
       {"WCNTS.INX", &files.counts},
       {"AWLST.INX", &files.author_work_list}};
-  // Each file is written under a temporary name first and renamed only when all five
-  // are complete, so that a failed or stopped run leaves an earlier index as it was.
-  const auto temporary = [](const std::filesystem::path& path) {
-    return std::filesystem::path(path.string() + std::string(kPartSuffix));
+  constexpr std::size_t kFiles = std::size(outputs);
+  struct Output {
+    fs::path path, temporary, set_aside;
+    bool written = false;  // the temporary
+    bool moved = false;    // the earlier file, to set_aside
+    bool placed = false;   // the temporary, to path
   };
-  const auto remove_temporaries = [&] {
-    for (const auto& output : outputs) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary(directory / (p + output.first)), ignored);
-    }
-  };
-  for (const auto& [suffix, bytes] : outputs) {
-    const auto path = directory / (p + suffix);
-    if (!WriteFile(temporary(path), *bytes)) {
-      remove_temporaries();
-      error_ = path.string() + ": cannot be written";
-      return false;
-    }
+  std::vector<Output> out(kFiles);
+  for (std::size_t i = 0; i < kFiles; ++i) {
+    out[i].path = directory / (p + outputs[i].first);
+    out[i].temporary = out[i].path.string() + std::string(kPartSuffix);
+    out[i].set_aside = out[i].path.string() + std::string(kOldSuffix);
   }
-  for (const auto& output : outputs) {
-    const auto path = directory / (p + output.first);
-    std::filesystem::rename(temporary(path), path, ec);
-    if (ec) {
-      remove_temporaries();
-      error_ = path.string() + ": cannot be written (" + ec.message() + ")";
-      return false;
+  // What a failure leaves: the earlier files back at their names, none of the new ones.
+  const auto undo = [&](std::string why) {
+    for (std::size_t i = kFiles; i-- > 0;) {
+      std::error_code ignored;
+      if (out[i].placed) fs::remove(out[i].path, ignored);
+      if (out[i].moved) fs::rename(out[i].set_aside, out[i].path, ignored);
+      if (out[i].written && !out[i].placed) fs::remove(out[i].temporary, ignored);
     }
+    error_ = std::move(why);
+    return false;
+  };
+
+  // Every file is written under a temporary name first, so that a failed or stopped run
+  // leaves an earlier index as it was.
+  for (std::size_t i = 0; i < kFiles; ++i) {
+    if (!WriteFile(out[i].temporary, *outputs[i].second))
+      return undo(out[i].path.string() + ": cannot be written");
+    out[i].written = true;
+  }
+  // A name held by anything but a file cannot take the new one.
+  for (const Output& o : out) {
+    const fs::file_status status = fs::symlink_status(o.path, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+      return undo(o.path.string() + ": is not a file; the index was not written");
+  }
+  // Each earlier file is set aside before its new one takes its name, and put back if a
+  // later one cannot: the index is the earlier one or the new one, never a mix.
+  for (Output& o : out) {
+    if (fs::exists(fs::symlink_status(o.path, ec))) {
+      fs::rename(o.path, o.set_aside, ec);
+      if (ec)
+        return undo(o.path.string() + ": cannot be set aside as " +
+                    o.set_aside.filename().string() + " (" + ec.message() +
+                    "); the earlier index is as it was");
+      o.moved = true;
+    }
+    fs::rename(o.temporary, o.path, ec);
+    if (ec)
+      return undo(o.path.string() + ": cannot be written (" + ec.message() +
+                  "); the earlier index is as it was");
+    o.placed = true;
+  }
+  for (const Output& o : out) {
+    std::error_code ignored;
+    if (o.moved) fs::remove(o.set_aside, ignored);
   }
   return true;
 }

@@ -58,6 +58,8 @@ class WordIndexWriter {
   // The bucket table reaches bucket 729 ("zz") whatever the order.
   static constexpr std::size_t kBucketTableSize = text::kLastLatinBucket + 1;
   static constexpr std::string_view kPartSuffix = ".part";
+  // An earlier index's file while the new one takes its name.
+  static constexpr std::string_view kOldSuffix = ".old";
 
   explicit WordIndexWriter(text::IndexOrder order) : order_(order) {}
 
@@ -75,7 +77,8 @@ class WordIndexWriter {
   // cannot hold what the counts need.
   bool Build(const WordCounts& counts, WordIndexFiles& files, std::string_view prefix = {});
   // Builds and writes PREFIX + "WLIST.INX" and the others into the directory, each
-  // first as its name + kPartSuffix; nothing is replaced unless all five were written.
+  // first as its name + kPartSuffix; the earlier files are replaced only when all five
+  // were written, and are put back when one of them cannot be (false, error() naming it).
   bool Write(const WordCounts& counts, const std::filesystem::path& directory,
              std::string_view prefix);
 
@@ -89,6 +92,9 @@ class WordIndexWriter {
   static void AppendFrequency(std::int64_t value, std::string& out);
 
  private:
+  // The prefix given, else the order's own (TLG, LAT).
+  std::string PrefixOr(std::string_view prefix) const;
+
   text::IndexOrder order_;
   std::size_t form_limit_ = 0;
   std::size_t work_list_limit_ = kMaxWorkListLength;
