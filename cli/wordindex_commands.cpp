@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "betacode/beta_converter.h"
 #include "cli/cli.h"
@@ -176,11 +177,14 @@ int RunWord(Context& context, Arguments& args) {
     context.err << "kelidon-cli word: no form '" << positionals[0] << "' in the index\n";
     return kExitNotFound;
   }
-  // The form's works are those of all its entries' records, in order.
+  // The form's works are those of all its entries' records, in order; a work's count past
+  // what one work entry holds goes on in the entries after it, of the same work.
   const auto entries = index.form_entries(chosen);
   if (!entries) return IndexFailure(context, "word", index);
-  Printer print(context.options.raw, order == text::IndexOrder::kGreek);
-  context.out << "form\t" << print(entries->form) << '\t' << entries->frequency << '\n';
+  struct Work {
+    std::int64_t count, author, work;
+  };
+  std::vector<Work> works;
   for (const std::int64_t entry : entries->positions) {
     std::int64_t start = -1, end = -1;
     index.occurrence_range(entry, start, end);
@@ -193,12 +197,20 @@ int RunWord(Context& context, Arguments& args) {
           return IndexFailure(context, "word", index);
         continue;  // a pair of a damaged list, noted
       }
-      const std::string author_key = wordindex::IndexAuthorKey(kind, author);
-      context.out << count << '\t' << author_key << '\t' << work << '\n';
-      if (occurrences)
-        PrintOccurrences(context, *profile, order, author_key, static_cast<int>(work),
-                         entries->form, print);
+      if (!works.empty() && works.back().author == author && works.back().work == work)
+        works.back().count += count;
+      else
+        works.push_back({count, author, work});
     }
+  }
+  Printer print(context.options.raw, order == text::IndexOrder::kGreek);
+  context.out << "form\t" << print(entries->form) << '\t' << entries->frequency << '\n';
+  for (const Work& w : works) {
+    const std::string author_key = wordindex::IndexAuthorKey(kind, w.author);
+    context.out << w.count << '\t' << author_key << '\t' << w.work << '\n';
+    if (occurrences)
+      PrintOccurrences(context, *profile, order, author_key, static_cast<int>(w.work),
+                       entries->form, print);
   }
   WarnDamage(context, index);
   return kExitOk;

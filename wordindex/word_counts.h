@@ -21,8 +21,8 @@ constexpr std::uint32_t AuthorWork(int author, int work) {
 
 class WordCounts {
  public:
-  // A form's occurrences in one work. The count stops at 2^32 - 1, far above what a
-  // counts record holds (65535); the form's total is exact.
+  // A form's occurrences in one work. The count stops at 2^32 - 1, far above what a text
+  // holds; the form's total is exact.
   struct WorkCount {
     std::uint32_t work = 0;  // author-work value
     std::uint32_t count = 0;

@@ -42,20 +42,28 @@ void WordIndexWriter::AppendWorkEntry(std::int64_t step, std::int64_t count, std
     AppendWorkEntry(kMaxStep, 0, out);
     step -= kMaxStep;
   }
-  count = std::clamp<std::int64_t>(count, 0, kMaxCount);
-  const int in_head = count >= 1 && count <= 3 ? static_cast<int>(count) : 0;
-  if (step <= 31) {
-    out += static_cast<char>((step << 2) | in_head);
-  } else {
-    out += static_cast<char>(0x80 | ((step >> 8) << 2) | in_head);
-    out += static_cast<char>(step & 0xFF);
-  }
-  if (in_head != 0) return;
-  if (count >= 1 && count <= 127) {
-    out += static_cast<char>(count);
-  } else {
-    out += '\0';
-    AppendBigEndian(static_cast<std::uint64_t>(count), 2, out);
+  count = std::max<std::int64_t>(count, 0);
+  for (;;) {
+    // A count past what an entry holds goes on in entries of step 0: the same pair again.
+    const std::int64_t here = std::min(count, kMaxCount);
+    const int in_head = here >= 1 && here <= 3 ? static_cast<int>(here) : 0;
+    if (step <= 31) {
+      out += static_cast<char>((step << 2) | in_head);
+    } else {
+      out += static_cast<char>(0x80 | ((step >> 8) << 2) | in_head);
+      out += static_cast<char>(step & 0xFF);
+    }
+    if (in_head == 0) {
+      if (here >= 1 && here <= 127) {
+        out += static_cast<char>(here);
+      } else {
+        out += '\0';
+        AppendBigEndian(static_cast<std::uint64_t>(here), 2, out);
+      }
+    }
+    count -= here;
+    if (count == 0) return;
+    step = 0;
   }
 }
 

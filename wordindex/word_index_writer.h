@@ -12,7 +12,8 @@
 //   count 4..127:            head with count bits 0, then the count       04 2A
 //   count 128..65535:        head, 00, count high, count low              04 00 01 2C
 //   step 32..8191:           two head bytes 80 | (step >> 8) << 2 | c, step & FF
-// A step beyond 8191 is bridged by entries of step 8191 and count 0.
+// A step beyond 8191 is bridged by entries of step 8191 and count 0; a count beyond 65535
+// goes on in entries of step 0, of the same pair (70000: 04 00 FF FF  00 00 11 71).
 //
 // A record's work list holds at most 16382 bytes, which every reader reads whole (see
 // kLongestWorkListRead). A form whose work list is longer is written as several entries of
@@ -86,7 +87,7 @@ class WordIndexWriter {
   std::int64_t occurrences_written() const { return occurrences_written_; }
   const std::string& error() const { return error_; }
 
-  // The bytes of one work entry (a bridged step gives several entries).
+  // The bytes of one work entry (a bridged step or a count past 65535 gives several).
   static void AppendWorkEntry(std::int64_t step, std::int64_t count, std::string& out);
   // A frequency as 7-bit groups with bit 7 set, most significant first.
   static void AppendFrequency(std::int64_t value, std::string& out);

@@ -123,5 +123,28 @@ TEST(BuildIndexWorks, AFormInMoreWorksThanOneCountsRecordHoldsIsIndexedWhole) {
   EXPECT_EQ(words.out, "0\t32825\tA)LL'\n8192\t32825\tE)/FH\n");
 }
 
+// Regression: a form's count in one work was cut to 65535, what one work entry holds.
+// KAI is 70000 times in work 1: the rest goes on in an entry of the same work, and `word`
+// gives the whole count.
+TEST(BuildIndexWorks, ACountPastWhatAWorkEntryHoldsIsKeptWhole) {
+  std::string source =
+      "@group *TLG g Thesaurus Linguae Graecae\n@author TLG0001 g &1Auctor\n"
+      "@work 1 Prima\n@levels line\n";
+  std::string line;
+  for (int k = 0; k < 20; ++k) line += " KAI";
+  for (int n = 1; n <= 3500; ++n) source += std::to_string(n) + line + "\n";
+  source += "@work 2 Secunda\n@levels line\n1 KAI KAI KAI\n";
+  testing::TempDir dir;
+  ASSERT_TRUE(testing::WriteCorpus(dir / "corpus", source));
+  const std::string settings = (dir / "settings").string(), index = (dir / "index").string();
+  const testing::CliOutcome built = RunCli({"--settings-dir", settings, "build-index",
+                                            (dir / "corpus").string(), index, "--order", "greek"});
+  ASSERT_EQ(built.status, kExitOk) << built.err;
+  const testing::CliOutcome word = RunCli(
+      {"--settings-dir", settings, "--corpus", index, "--raw", "word", "--index", "tlg", "KAI"});
+  ASSERT_EQ(word.status, kExitOk) << word.err;
+  EXPECT_EQ(word.out, "form\tKAI\t70003\n70000\tTLG0001\t1\n3\tTLG0001\t2\n");
+}
+
 }  // namespace
 }  // namespace kelidon::cli

@@ -325,6 +325,7 @@ TEST(WordIndexEncodings, WriterUsesTheSameEncodings) {
       {514, 1, Bytes({0x89, 0x02})},
       {2, 42, Bytes({0x08, 0x2A})},
       {8192, 1, Bytes({0xFC, 0xFF, 0x00, 0x00, 0x00, 0x05})},  // bridged: 8191 then 1
+      {1, 70000, Bytes({0x04, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x11, 0x71})},  // 65535, then 4465
   };
   for (const Case& c : cases) {
     std::string out;
