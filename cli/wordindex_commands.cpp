@@ -177,35 +177,15 @@ int RunWord(Context& context, Arguments& args) {
     context.err << "kelidon-cli word: no form '" << positionals[0] << "' in the index\n";
     return kExitNotFound;
   }
-  // The form's works are those of all its entries' records, in order; a work's count past
-  // what one work entry holds goes on in the entries after it, of the same work.
+  // The form's works are those of all its entries' records, in order.
   const auto entries = index.form_entries(chosen);
-  if (!entries) return IndexFailure(context, "word", index);
-  struct Work {
-    std::int64_t count, author, work;
-  };
-  std::vector<Work> works;
-  for (const std::int64_t entry : entries->positions) {
-    std::int64_t start = -1, end = -1;
-    index.occurrence_range(entry, start, end);
-    if (start < 0) return IndexFailure(context, "word", index);
-    std::int64_t cursor = start, count = 0, author = 0, work = 0;
-    while (index.next_work(start, end, cursor, count, author, work) == 0) {
-      if (count == 0) continue;  // the empty work list, or a bridge between distant pairs
-      if (author < 0) {
-        if (index.file_status(wordindex::IndexFile::kAuthorWorkList) != corpus::kUsable)
-          return IndexFailure(context, "word", index);
-        continue;  // a pair of a damaged list, noted
-      }
-      if (!works.empty() && works.back().author == author && works.back().work == work)
-        works.back().count += count;
-      else
-        works.push_back({count, author, work});
-    }
-  }
+  std::vector<wordindex::WordIndex::FormWork> works;
+  bool more = false;
+  if (!entries || !index.form_works(*entries, works.max_size(), works, more))
+    return IndexFailure(context, "word", index);
   Printer print(context.options.raw, order == text::IndexOrder::kGreek);
   context.out << "form\t" << print(entries->form) << '\t' << entries->frequency << '\n';
-  for (const Work& w : works) {
+  for (const auto& w : works) {
     const std::string author_key = wordindex::IndexAuthorKey(kind, w.author);
     context.out << w.count << '\t' << author_key << '\t' << w.work << '\n';
     if (occurrences)

@@ -453,10 +453,42 @@ std::optional<WordIndex::FormEntries> WordIndex::form_entries(std::int64_t posit
     entries.frequency = frequency > std::numeric_limits<std::int64_t>::max() - entries.frequency
                             ? std::numeric_limits<std::int64_t>::max()
                             : entries.frequency + frequency;
-    if (!next.empty() && next.back() == static_cast<char>(kEndOfIndex)) break;
+    if (!next.empty() && next.back() == static_cast<char>(kEndOfIndex)) {
+      entries.ends_index = true;
+      break;
+    }
     next = step(1, at, frequency);
   } while (!no_entry(next) && bare(next) == entries.form);
   return entries;
+}
+
+bool WordIndex::form_works(const FormEntries& entries, std::size_t limit,
+                           std::vector<FormWork>& works, bool& more) {
+  works.clear();
+  more = false;
+  for (const std::int64_t entry : entries.positions) {
+    std::int64_t start = -1, end = -1;
+    occurrence_range(entry, start, end);
+    if (start < 0) return false;
+    std::int64_t cursor = start, count = 0, author = 0, work = 0;
+    while (next_work(start, end, cursor, count, author, work) == 0) {
+      if (count == 0) continue;
+      if (author < 0) {
+        if (file_status(IndexFile::kAuthorWorkList) != corpus::kUsable) return false;
+        continue;  // a pair of a damaged list, noted
+      }
+      if (!works.empty() && works.back().author == author && works.back().work == work) {
+        works.back().count += count;
+        continue;
+      }
+      if (works.size() == limit) {
+        more = true;
+        return true;
+      }
+      works.push_back({count, author, work});
+    }
+  }
+  return true;
 }
 
 int WordIndex::CountsByte(std::int64_t offset) {
