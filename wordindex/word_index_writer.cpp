@@ -282,9 +282,9 @@ bool WordIndexWriter::Write(const WordCounts& counts, const std::filesystem::pat
       return undo(out[i].path.string() + ": cannot be written");
     out[i].written = true;
   }
-  // A name held by anything but a file cannot take the new one.
+  // A name held by anything but a file (or a link to one) cannot take the new one.
   for (const Output& o : out) {
-    const fs::file_status status = fs::symlink_status(o.path, ec);
+    const fs::file_status status = fs::status(o.path, ec);
     if (fs::exists(status) && !fs::is_regular_file(status))
       return undo(o.path.string() + ": is not a file; the index was not written");
   }
