@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "betacode/beta_converter.h"
 #include "cli/cli.h"
@@ -110,11 +111,18 @@ int RunWords(Context& context, Arguments& args) {
     return IndexFailure(context, "words", index);
   }
   Printer print(context.options.raw, index.order() == text::IndexOrder::kGreek);
+  // A form written as several entries is one line, at its first entry.
   std::int64_t position = index.current_position(), frequency = 0;
   for (int i = 0; i < count; ++i) {
-    const std::string form = index.step(i == 0 ? 0 : 1, position, frequency);
-    if (form == wordindex::kAfterLast || form == wordindex::kStepError) break;
-    context.out << position << '\t' << frequency << '\t' << print(WithoutEndByte(form)) << '\n';
+    if (i > 0) {
+      const std::string form = index.step(1, position, frequency);
+      if (form == wordindex::kAfterLast || form == wordindex::kStepError) break;
+    }
+    const auto entries = index.form_entries(position);
+    if (!entries) break;
+    context.out << entries->positions.front() << '\t' << entries->frequency << '\t'
+                << print(entries->form) << '\n';
+    position = entries->positions.back();
   }
   WarnDamage(context, index);
   return kExitOk;
@@ -150,18 +158,13 @@ int RunWord(Context& context, Arguments& args) {
   if (status != 0 && !beyond_last) return IndexFailure(context, "word", index);
 
   // Of the forms that compare equal to the key, the one spelt as typed, else the first.
-  std::int64_t position = index.current_position(), frequency = 0, chosen = -1, chosen_freq = 0;
-  std::string chosen_form;
+  std::int64_t position = index.current_position(), frequency = 0, chosen = -1;
   for (int k = 0; status == 0; k = 1) {
     const std::string form = WithoutEndByte(index.step(k, position, frequency));
     if (form == wordindex::kAfterLast || form == wordindex::kStepError ||
         text::CompareForms(key, form, order) != 0)
       break;
-    if (chosen < 0 || form == key) {
-      chosen = position;
-      chosen_freq = frequency;
-      chosen_form = form;
-    }
+    if (chosen < 0 || form == key) chosen = position;
     if (form == key) break;
   }
   if (chosen < 0) {
@@ -174,24 +177,20 @@ int RunWord(Context& context, Arguments& args) {
     context.err << "kelidon-cli word: no form '" << positionals[0] << "' in the index\n";
     return kExitNotFound;
   }
+  // The form's works are those of all its entries' records, in order.
+  const auto entries = index.form_entries(chosen);
+  std::vector<wordindex::WordIndex::FormWork> works;
+  bool more = false;
+  if (!entries || !index.form_works(*entries, works.max_size(), works, more))
+    return IndexFailure(context, "word", index);
   Printer print(context.options.raw, order == text::IndexOrder::kGreek);
-  context.out << "form\t" << print(chosen_form) << '\t' << chosen_freq << '\n';
-  std::int64_t start = -1, end = -1;
-  index.occurrence_range(chosen, start, end);
-  if (start < 0) return IndexFailure(context, "word", index);
-  std::int64_t cursor = start, count = 0, author = 0, work = 0;
-  while (index.next_work(start, end, cursor, count, author, work) == 0) {
-    if (count == 0) continue;  // the empty work list, or a bridge between distant pairs
-    if (author < 0) {
-      if (index.file_status(wordindex::IndexFile::kAuthorWorkList) != corpus::kUsable)
-        return IndexFailure(context, "word", index);
-      continue;  // a pair of a damaged list, noted
-    }
-    const std::string author_key = wordindex::IndexAuthorKey(kind, author);
-    context.out << count << '\t' << author_key << '\t' << work << '\n';
+  context.out << "form\t" << print(entries->form) << '\t' << entries->frequency << '\n';
+  for (const auto& w : works) {
+    const std::string author_key = wordindex::IndexAuthorKey(kind, w.author);
+    context.out << w.count << '\t' << author_key << '\t' << w.work << '\n';
     if (occurrences)
-      PrintOccurrences(context, *profile, order, author_key, static_cast<int>(work), chosen_form,
-                       print);
+      PrintOccurrences(context, *profile, order, author_key, static_cast<int>(w.work),
+                       entries->form, print);
   }
   WarnDamage(context, index);
   return kExitOk;
@@ -199,9 +198,10 @@ int RunWord(Context& context, Arguments& args) {
 
 std::atomic<bool> build_interrupted{false};
 
-// The first Ctrl+C stops the count after the block being read (once the count is done,
-// the index is finished and written); a second one ends the program at once, which
-// leaves an earlier index untouched too (see WordIndexWriter::Write).
+// The first Ctrl+C stops the count after the block being read; a second one ends the
+// program at once, which leaves an earlier index untouched too. Once the count is done,
+// the index is finished and written unheeding, so that its files replace an earlier
+// index's all together or not at all (see WordIndexWriter::Write).
 extern "C" void OnBuildInterrupt(int) {
   build_interrupted = true;
   std::signal(SIGINT, SIG_DFL);
@@ -232,6 +232,7 @@ int RunBuildIndex(Context& context, Arguments& args) {
   const text::IndexOrder order = ParseOrder(args.TakeOption("--order"));
   const auto prefix_option = args.TakeOption("--prefix");
   const auto forms_option = args.TakeOption("--forms");
+  const auto jobs = NumberOption(args.TakeOption("--jobs"), "--jobs", 1, 9999);
   const auto positionals = args.Positionals();
   if (positionals.size() != 2) throw UsageError{"build-index takes CORPUS_DIR and OUT_DIR"};
   const std::string prefix =
@@ -246,6 +247,7 @@ int RunBuildIndex(Context& context, Arguments& args) {
   }
   const bool terminal = isatty(STDERR_FILENO) != 0;
   wordindex::IndexBuilder builder(order);
+  builder.set_jobs(jobs ? static_cast<int>(*jobs) : 0);
   const BuildInterruptHandler interrupts;
   const bool counted = builder.CountCorpus(
       positionals[0],
@@ -270,6 +272,7 @@ int RunBuildIndex(Context& context, Arguments& args) {
     WarnTextCountedInPart(context, text.stem + ".TXT", text.short_tail, text.damaged_blocks);
   wordindex::WordIndexWriter writer(order);
   writer.set_form_limit(limit);
+  std::signal(SIGINT, SIG_IGN);  // until the handler's end puts the caller's back
   if (!writer.Write(builder.counts(), positionals[1], prefix)) {
     context.err << "kelidon-cli build-index: " << writer.error() << '\n';
     return kExitFileProblem;
@@ -315,8 +318,9 @@ const CommandRegistration kWord{
      "the works that hold a word form, with counts and, on request, each occurrence", RunWord}};
 const CommandRegistration kBuildIndex{
     {130, "build-index",
-     "CORPUS_DIR OUT_DIR --order greek|latin [--prefix PFX] [--forms N]\n"
-     "  --forms N keeps the first N forms (a sample index)",
+     "CORPUS_DIR OUT_DIR --order greek|latin [--prefix PFX] [--forms N] [--jobs N]\n"
+     "  --forms N keeps the first N forms (a sample index). --jobs N counts N authors at\n"
+     "  once (default: one per core); the files are the same whatever N.",
      "write the five word index files for every author of a corpus", RunBuildIndex}};
 const CommandRegistration kBuildConcordance{{140, "build-concordance", "STEM OUT_DIR",
                                              "write the concordance file STEM.MSO for one author",

@@ -121,14 +121,19 @@ void WordIndexes(const fs::path& seeds) {
   counts.Add("A)=", 12, 2, 1);
   counts.Add("W)=", 12, 1, 5);
   counts.Add("W)=", 9000, 900, 70000);  // a far step and a large count
-  wordindex::WordIndexWriter writer(text::IndexOrder::kGreek);
-  wordindex::WordIndexFiles files;
-  if (!writer.Build(counts, files)) Fail(writer.error());
-  const std::string packed =
-      fuzzing::PackFiles({files.word_list, files.bucket_table, files.count_index, files.counts,
-                          files.author_work_list});
-  // The first byte chooses among the lookups.
-  Seed(seeds, "word_index", "greek", std::string(1, '\0') + packed);
+  // As written, and with a record for each work: a form in entries one after another.
+  for (const std::size_t limit : {std::size_t{0}, std::size_t{1}}) {
+    wordindex::WordIndexWriter writer(text::IndexOrder::kGreek);
+    if (limit != 0) writer.set_work_list_limit(limit);
+    wordindex::WordIndexFiles files;
+    if (!writer.Build(counts, files)) Fail(writer.error());
+    const std::string packed =
+        fuzzing::PackFiles({files.word_list, files.bucket_table, files.count_index, files.counts,
+                            files.author_work_list});
+    // The first byte chooses among the lookups.
+    Seed(seeds, "word_index", limit == 0 ? "greek" : "greek-entries",
+         std::string(1, '\0') + packed);
+  }
 }
 
 void Concordances(const fs::path& seeds, const fs::path& work) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "corpus/corpus_kind.h"
 #include "fuzz/fuzz_support.h"
@@ -45,6 +46,11 @@ void UseWordIndex(const config::UserProfile& profile, fuzzing::Choice& choice) {
   for (std::string_view key : kKeys) {
     if (index.find(key) != 0) continue;
     position = index.current_position();
+    if (const auto entries = index.form_entries(position)) {
+      std::vector<wordindex::WordIndex::FormWork> works;
+      bool more = false;
+      (void)index.form_works(*entries, kMaxWorksRead, works, more);
+    }
     (void)index.step(-1, position, frequency);
     ReadWorks(index, position);
     (void)index.step(static_cast<int>(choice.Take(9)) - 4, position, frequency);

@@ -75,7 +75,7 @@ class TlgIndexReader {
   static constexpr std::size_t kCountsWindowArea = 16390;
   static constexpr std::int64_t kCountsWindowPassed = 16300;
   static constexpr std::size_t kRecordFirstRead = 256;
-  static constexpr std::int64_t kMaxWorkList = 16382;
+  static constexpr std::int64_t kMaxWorkList = kLongestWorkListRead;
   static constexpr std::size_t kRecordSlack = 6;
   // Works whose pair lies further into the author-work list are not listed.
   static constexpr std::int64_t kLastPairOffset = 0x8000;

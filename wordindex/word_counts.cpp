@@ -224,6 +224,19 @@ void WordCounts::AddForm(std::string_view form) {
   Find(form);
 }
 
+void WordCounts::Merge(const WordCounts& other) {
+  if (slots_.empty()) Grow();
+  // The arena units of the other's forms here, all found before any is counted: a form
+  // added here may move the arena.
+  std::vector<std::uint32_t> unit_of(other.offsets_.size());
+  for (std::size_t i = 0; i < other.offsets_.size(); ++i)
+    unit_of[i] = static_cast<std::uint32_t>(&Find(other.TextOf(other.offsets_[i])) - arena_.data());
+  for (const Run& r : other.runs_) Count(arena_[unit_of[r.index]], r.work, r.count);
+  for (std::size_t i = 0; i < other.offsets_.size(); ++i)
+    if (const Entry& e = other.arena_[other.offsets_[i]]; e.has_run != 0)
+      Count(arena_[unit_of[i]], e.work, e.count);
+}
+
 std::vector<WordCounts::Total> WordCounts::Totals() const {
   std::vector<Total> totals(offsets_.size());
   for (std::size_t i = 0; i < offsets_.size(); ++i) {

@@ -21,8 +21,8 @@ constexpr std::uint32_t AuthorWork(int author, int work) {
 
 class WordCounts {
  public:
-  // A form's occurrences in one work. The count stops at 2^32 - 1, far above what a
-  // counts record holds (65535); the form's total is exact.
+  // A form's occurrences in one work. The count stops at 2^32 - 1, far above what a text
+  // holds; the form's total is exact.
   struct WorkCount {
     std::uint32_t work = 0;  // author-work value
     std::uint32_t count = 0;
@@ -53,6 +53,11 @@ class WordCounts {
   void AddPadded(const std::string_view* forms, std::size_t n, int author, int work);
   // A form that occurs in no work (its work list stays empty).
   void AddForm(std::string_view form);
+  // Every form and occurrence of another count, as if counted here after what this one
+  // holds: its forms new here take their numbers in the order the other saw them first.
+  // Counted apart (an author each) and merged in a fixed order, the counts are those of
+  // one count of everything in that order.
+  void Merge(const WordCounts& other);
 
   std::size_t form_count() const { return offsets_.size(); }
   std::int64_t occurrences() const { return occurrences_; }

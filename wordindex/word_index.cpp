@@ -427,6 +427,70 @@ std::string WordIndex::step(int k, std::int64_t& position, std::int64_t& frequen
   return form;
 }
 
+std::optional<WordIndex::FormEntries> WordIndex::form_entries(std::int64_t position) {
+  const auto bare = [](std::string form) {
+    if (!form.empty() && form.back() == static_cast<char>(kEndOfIndex)) form.pop_back();
+    return form;
+  };
+  const auto no_entry = [](const std::string& form) {
+    return form == kStepError || form == kBeforeFirst || form == kAfterLast;
+  };
+  std::int64_t at = position, frequency = 0;
+  const std::string form = step(0, at, frequency);
+  if (position < 0 || no_entry(form)) return std::nullopt;
+  FormEntries entries{bare(form), 0, {}};
+  // Back to the form's first entry, then forward over all of them.
+  for (;;) {
+    std::int64_t before = at;
+    const std::string previous = step(-1, before, frequency);
+    if (no_entry(previous) || bare(previous) != entries.form) break;
+    at = before;
+  }
+  std::string next = step(0, at, frequency);
+  do {
+    entries.positions.push_back(at);
+    // Frequencies of a damaged list may be any size: the sum stops at the largest.
+    entries.frequency = frequency > std::numeric_limits<std::int64_t>::max() - entries.frequency
+                            ? std::numeric_limits<std::int64_t>::max()
+                            : entries.frequency + frequency;
+    if (!next.empty() && next.back() == static_cast<char>(kEndOfIndex)) {
+      entries.ends_index = true;
+      break;
+    }
+    next = step(1, at, frequency);
+  } while (!no_entry(next) && bare(next) == entries.form);
+  return entries;
+}
+
+bool WordIndex::form_works(const FormEntries& entries, std::size_t limit,
+                           std::vector<FormWork>& works, bool& more) {
+  works.clear();
+  more = false;
+  for (const std::int64_t entry : entries.positions) {
+    std::int64_t start = -1, end = -1;
+    occurrence_range(entry, start, end);
+    if (start < 0) return false;
+    std::int64_t cursor = start, count = 0, author = 0, work = 0;
+    while (next_work(start, end, cursor, count, author, work) == 0) {
+      if (count == 0) continue;
+      if (author < 0) {
+        if (file_status(IndexFile::kAuthorWorkList) != corpus::kUsable) return false;
+        continue;  // a pair of a damaged list, noted
+      }
+      if (!works.empty() && works.back().author == author && works.back().work == work) {
+        works.back().count += count;
+        continue;
+      }
+      if (works.size() == limit) {
+        more = true;
+        return true;
+      }
+      works.push_back({count, author, work});
+    }
+  }
+  return true;
+}
+
 int WordIndex::CountsByte(std::int64_t offset) {
   if (offset < 0 || offset >= counts_size_) return -1;
   return counts_->byte(offset);

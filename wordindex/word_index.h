@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,30 @@ class WordIndex {
   // place to start, "*BOF*" / "*EOF*" past the first / last entry (position unchanged).
   // The last form of the index keeps its end byte 0x01.
   std::string step(int k, std::int64_t& position, std::int64_t& frequency);
+  // A form whose works fill more than one counts record is written as entries of the
+  // form one after another, each with its record (see word_index_writer.h): together they
+  // are the form, their frequencies summed.
+  struct FormEntries {
+    std::string form;  // without the end-of-index byte
+    std::int64_t frequency = 0;
+    std::vector<std::int64_t> positions;  // in order
+    bool ends_index = false;              // the last carries the end-of-index byte
+  };
+  // The entries of the form of the entry at `position`, those before it too; none when
+  // there is no entry there.
+  std::optional<FormEntries> form_entries(std::int64_t position);
+  // The works of a form's entries in order, at most `limit` (`more` says whether it holds
+  // more). A work's counts in entries one after another are added up: a count past what
+  // a work entry holds goes on in the next. An entry of count 0 (an empty work list, a
+  // bridge between distant pairs) is no work, nor is a pair that names no author (noted).
+  // False when a record cannot be found or the author-work list cannot be read
+  // (failed_file() tells which), with the works read before.
+  struct FormWork {
+    std::int64_t count, author, work;
+    friend bool operator==(const FormWork&, const FormWork&) = default;
+  };
+  bool form_works(const FormEntries& entries, std::size_t limit, std::vector<FormWork>& works,
+                  bool& more);
   // The counts record [start, end) of the entry at the position; both -1 when a file
   // cannot be opened, the count index has no entry for the block or a record runs past
   // the counts file (failed_file() tells which file).

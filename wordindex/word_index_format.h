@@ -80,6 +80,11 @@ std::optional<RecordHeader> ReadRecordHeader(ByteAt byte) {
   return RecordHeader{3, std::int64_t{first & 0x7F} * 256 + second};
 }
 
+// The most of a counts record's work list that the TLG Word Index window reads; from
+// 16384 bytes on, the two windows step over a record differently (seven bits of its first
+// length byte, or six). A work list no longer than this reads alike everywhere.
+inline constexpr std::int64_t kLongestWorkListRead = 16382;
+
 // One work entry of a counts record:
 //   05            step 1, count 1 (head h: step h >> 2, count h & 3 when not 0)
 //   04 2A         step 1, count 42

@@ -42,28 +42,47 @@ void WordIndexWriter::AppendWorkEntry(std::int64_t step, std::int64_t count, std
     AppendWorkEntry(kMaxStep, 0, out);
     step -= kMaxStep;
   }
-  count = std::clamp<std::int64_t>(count, 0, kMaxCount);
-  const int in_head = count >= 1 && count <= 3 ? static_cast<int>(count) : 0;
-  if (step <= 31) {
-    out += static_cast<char>((step << 2) | in_head);
-  } else {
-    out += static_cast<char>(0x80 | ((step >> 8) << 2) | in_head);
-    out += static_cast<char>(step & 0xFF);
-  }
-  if (in_head != 0) return;
-  if (count >= 1 && count <= 127) {
-    out += static_cast<char>(count);
-  } else {
-    out += '\0';
-    AppendBigEndian(static_cast<std::uint64_t>(count), 2, out);
+  count = std::max<std::int64_t>(count, 0);
+  for (;;) {
+    // A count past what an entry holds goes on in entries of step 0: the same pair again.
+    const std::int64_t here = std::min(count, kMaxCount);
+    const int in_head = here >= 1 && here <= 3 ? static_cast<int>(here) : 0;
+    if (step <= 31) {
+      out += static_cast<char>((step << 2) | in_head);
+    } else {
+      out += static_cast<char>(0x80 | ((step >> 8) << 2) | in_head);
+      out += static_cast<char>(step & 0xFF);
+    }
+    if (in_head == 0) {
+      if (here >= 1 && here <= 127) {
+        out += static_cast<char>(here);
+      } else {
+        out += '\0';
+        AppendBigEndian(static_cast<std::uint64_t>(here), 2, out);
+      }
+    }
+    count -= here;
+    if (count == 0) return;
+    step = 0;
   }
 }
 
-bool WordIndexWriter::Build(const WordCounts& counts, WordIndexFiles& files) {
+std::string WordIndexWriter::PrefixOr(std::string_view prefix) const {
+  if (!prefix.empty()) return std::string(prefix);
+  return order_ == text::IndexOrder::kGreek ? "TLG" : "LAT";
+}
+
+bool WordIndexWriter::Build(const WordCounts& counts, WordIndexFiles& files,
+                            std::string_view prefix) {
   files = WordIndexFiles{};
   error_.clear();
   forms_written_ = 0;
   occurrences_written_ = 0;
+  const std::string p = PrefixOr(prefix);
+  const auto fail = [&](std::string_view file, std::string what) {
+    error_ = p + std::string(file) + ": " + std::move(what);
+    return false;
+  };
   const WordCounts::SortedForms sorted = counts.Sorted(order_);
   std::span<const WordCounts::Form> forms = sorted.forms;
   if (form_limit_ != 0 && forms.size() > form_limit_) forms = forms.first(form_limit_);
@@ -78,10 +97,9 @@ bool WordIndexWriter::Build(const WordCounts& counts, WordIndexFiles& files) {
   std::uint32_t highest = 0;
   for (const auto& f : forms)
     for (const auto& w : f.works) highest = std::max(highest, w.work);
-  if (highest > AuthorWork(kMaxAuthorNumber, kMaxWorkNumber)) {
-    error_ = "an author or work number does not fit the author-work list";
-    return false;
-  }
+  if (highest > AuthorWork(kMaxAuthorNumber, kMaxWorkNumber))
+    return fail("AWLST.INX", "author " + std::to_string(highest >> 10) +
+                                 " does not fit the 14 bits of a pair's author number");
   std::vector<bool> seen(std::size_t{highest} + 1, false);
   std::vector<std::uint32_t> pairs;
   for (const auto& f : forms) {
@@ -119,34 +137,16 @@ bool WordIndexWriter::Build(const WordCounts& counts, WordIndexFiles& files) {
     block_start = list.size();
     block_open = false;
   };
-  std::string entry, works;
-  for (std::size_t i = 0; i < forms.size(); ++i) {
-    const WordCounts::Form& f = forms[i];
-    const bool last = i + 1 == forms.size();
-    for (const char c : f.text) {
-      if (static_cast<unsigned char>(c) < 0x03 || static_cast<unsigned char>(c) >= 0x80) {
-        error_ = "the form '" + std::string(f.text) + "' holds a byte a word list cannot store";
-        return false;
-      }
-    }
-    if (f.text.empty() || f.text.size() > kMaxFormLength) {
-      error_ = "a form is empty or longer than " + std::to_string(kMaxFormLength) + " bytes";
-      return false;
-    }
-
-    // The counts record.
-    works.clear();
-    std::size_t previous = 0;
-    for (const auto& [value, count] : f.works) {
-      const std::size_t number = pair_number(value, previous);
-      AppendWorkEntry(static_cast<std::int64_t>(number - previous), count, works);
-      previous = number;
-    }
-    if (works.size() > kMaxWorkListLength) {
-      error_ =
-          "the form '" + std::string(f.text) + "' occurs in too many works for one counts record";
-      return false;
-    }
+  // One entry of the form and its record, in their files: its work entries `works` and
+  // their occurrences `frequency`.
+  std::string entry;
+  const auto write_entry = [&](const WordCounts::Form& f, const std::string& works,
+                               std::int64_t frequency, bool index_end) {
+    if (works.size() > kLengthFieldLimit)
+      return fail("WCNTS.INX", "the form '" + std::string(f.text) + "' needs " +
+                                   std::to_string(works.size()) +
+                                   " bytes for one work, more than a record's length holds (" +
+                                   std::to_string(kLengthFieldLimit) + ")");
     const std::size_t record = files.counts.size();
     files.counts += '\0';
     if (works.size() < 0x80) {
@@ -157,26 +157,68 @@ bool WordIndexWriter::Build(const WordCounts& counts, WordIndexFiles& files) {
     }
     files.counts += works;
 
-    // The word-list entry, in its bucket's blocks.
     entry.clear();
-    AppendFrequency(f.total, entry);
+    AppendFrequency(frequency, entry);
     entry += f.text;
-    if (last) entry += static_cast<char>(kEndOfIndex);
+    if (index_end) entry += static_cast<char>(kEndOfIndex);
     const int bucket = text::BucketOf(f.text, order_);
     if (block_open &&
         (bucket != block_bucket || list.size() + entry.size() > block_start + kWordBlockSize))
       close_block();
     if (!block_open) {
-      if (++blocks_of_bucket[static_cast<std::size_t>(bucket)] > kMaxBlocksPerBucket) {
-        error_ = "bucket " + std::to_string(bucket) + " needs more than " +
-                 std::to_string(kMaxBlocksPerBucket) + " word-list blocks";
-        return false;
-      }
+      if (++blocks_of_bucket[static_cast<std::size_t>(bucket)] > kMaxBlocksPerBucket)
+        return fail("WLINX.INX", "bucket " + std::to_string(bucket) + " needs more than the " +
+                                     std::to_string(kMaxBlocksPerBucket) +
+                                     " word-list blocks its byte counts");
+      if (record > 0xFFFFFFFFu)
+        return fail("WCINX.INX", "word-list block " + std::to_string(list.size() / kWordBlockSize) +
+                                     "'s records begin at byte " + std::to_string(record) + " of " +
+                                     p + "WCNTS.INX, past what its 4 bytes hold");
       block_open = true;
       block_bucket = bucket;
       AppendBigEndian(record, 4, files.count_index);
     }
     list += entry;
+    return true;
+  };
+
+  std::string works, one;
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    const WordCounts::Form& f = forms[i];
+    for (const char c : f.text) {
+      if (static_cast<unsigned char>(c) < 0x03 || static_cast<unsigned char>(c) >= 0x80)
+        return fail("WLIST.INX", "the form '" + std::string(f.text) +
+                                     "' holds a byte that a word list's forms cannot (0x03 to "
+                                     "0x7F)");
+    }
+    if (f.text.empty() || f.text.size() > kMaxFormLength)
+      return fail("WLIST.INX",
+                  "a form is empty or longer than " + std::to_string(kMaxFormLength) + " bytes");
+
+    // The form's work entries, a record each time the next would take the work list past
+    // the limit; each record's steps count from 0.
+    works.clear();
+    std::size_t previous = 0, base = 0;
+    std::int64_t in_record = 0, before = 0;
+    for (const auto& [value, count] : f.works) {
+      const std::size_t number = pair_number(value, previous);
+      previous = number;
+      one.clear();
+      AppendWorkEntry(static_cast<std::int64_t>(number - base), count, one);
+      if (!works.empty() && works.size() + one.size() > work_list_limit_) {
+        if (!write_entry(f, works, in_record, false)) return false;
+        before += in_record;
+        works.clear();
+        in_record = 0;
+        one.clear();
+        AppendWorkEntry(static_cast<std::int64_t>(number), count, one);
+      }
+      works += one;
+      in_record += count;
+      base = number;
+    }
+    // The last record takes what the counts of its works leave of the form's exact total.
+    if (!write_entry(f, works, f.total - before, i + 1 == forms.size())) return false;
     ++forms_written_;
     occurrences_written_ += f.total;
   }
@@ -192,44 +234,80 @@ bool WordIndexWriter::Build(const WordCounts& counts, WordIndexFiles& files) {
 
 bool WordIndexWriter::Write(const WordCounts& counts, const std::filesystem::path& directory,
                             std::string_view prefix) {
+  namespace fs = std::filesystem;
   WordIndexFiles files;
-  if (!Build(counts, files)) return false;
+  if (!Build(counts, files, prefix)) return false;
   std::error_code ec;
-  std::filesystem::create_directories(directory, ec);
-  const std::string p(prefix);
+  fs::create_directories(directory, ec);
+  if (ec) {
+    error_ = directory.string() + ": cannot be made (" + ec.message() + ")";
+    return false;
+  }
+  const std::string p = PrefixOr(prefix);
   const std::pair<const char*, const std::string*> outputs[] = {
       {"WLIST.INX", &files.word_list},
       {"WLINX.INX", &files.bucket_table},
       {"WCINX.INX", &files.count_index},
       {"WCNTS.INX", &files.counts},
       {"AWLST.INX", &files.author_work_list}};
-  // Each file is written under a temporary name first and renamed only when all five
-  // are complete, so that a failed or stopped run leaves an earlier index as it was.
-  const auto temporary = [](const std::filesystem::path& path) {
-    return std::filesystem::path(path.string() + std::string(kPartSuffix));
+  constexpr std::size_t kFiles = std::size(outputs);
+  struct Output {
+    fs::path path, temporary, set_aside;
+    bool written = false;  // the temporary
+    bool moved = false;    // the earlier file, to set_aside
+    bool placed = false;   // the temporary, to path
   };
-  const auto remove_temporaries = [&] {
-    for (const auto& output : outputs) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary(directory / (p + output.first)), ignored);
-    }
-  };
-  for (const auto& [suffix, bytes] : outputs) {
-    const auto path = directory / (p + suffix);
-    if (!WriteFile(temporary(path), *bytes)) {
-      remove_temporaries();
-      error_ = path.string() + ": cannot be written";
-      return false;
-    }
+  std::vector<Output> out(kFiles);
+  for (std::size_t i = 0; i < kFiles; ++i) {
+    out[i].path = directory / (p + outputs[i].first);
+    out[i].temporary = out[i].path.string() + std::string(kPartSuffix);
+    out[i].set_aside = out[i].path.string() + std::string(kOldSuffix);
   }
-  for (const auto& output : outputs) {
-    const auto path = directory / (p + output.first);
-    std::filesystem::rename(temporary(path), path, ec);
-    if (ec) {
-      remove_temporaries();
-      error_ = path.string() + ": cannot be written (" + ec.message() + ")";
-      return false;
+  // What a failure leaves: the earlier files back at their names, none of the new ones.
+  const auto undo = [&](std::string why) {
+    for (std::size_t i = kFiles; i-- > 0;) {
+      std::error_code ignored;
+      if (out[i].placed) fs::remove(out[i].path, ignored);
+      if (out[i].moved) fs::rename(out[i].set_aside, out[i].path, ignored);
+      if (out[i].written && !out[i].placed) fs::remove(out[i].temporary, ignored);
     }
+    error_ = std::move(why);
+    return false;
+  };
+
+  // Every file is written under a temporary name first, so that a failed or stopped run
+  // leaves an earlier index as it was.
+  for (std::size_t i = 0; i < kFiles; ++i) {
+    if (!WriteFile(out[i].temporary, *outputs[i].second))
+      return undo(out[i].path.string() + ": cannot be written");
+    out[i].written = true;
+  }
+  // A name held by anything but a file (or a link to one) cannot take the new one.
+  for (const Output& o : out) {
+    const fs::file_status status = fs::status(o.path, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+      return undo(o.path.string() + ": is not a file; the index was not written");
+  }
+  // Each earlier file is set aside before its new one takes its name, and put back if a
+  // later one cannot: the index is the earlier one or the new one, never a mix.
+  for (Output& o : out) {
+    if (fs::exists(fs::symlink_status(o.path, ec))) {
+      fs::rename(o.path, o.set_aside, ec);
+      if (ec)
+        return undo(o.path.string() + ": cannot be set aside as " +
+                    o.set_aside.filename().string() + " (" + ec.message() +
+                    "); the earlier index is as it was");
+      o.moved = true;
+    }
+    fs::rename(o.temporary, o.path, ec);
+    if (ec)
+      return undo(o.path.string() + ": cannot be written (" + ec.message() +
+                  "); the earlier index is as it was");
+    o.placed = true;
+  }
+  for (const Output& o : out) {
+    std::error_code ignored;
+    if (o.moved) fs::remove(o.set_aside, ignored);
   }
   return true;
 }

@@ -37,18 +37,25 @@ std::map<std::string, std::vector<std::string>> WorkLists(const WordCounts& coun
 TEST(IndexBuilder, CountsEveryFormByAuthorAndWork) {
   TempDir dir;
   ASSERT_TRUE(testing::WriteCorpus(dir.path(), testing::kSmallTlgSource));
-  IndexBuilder builder(text::IndexOrder::kGreek);
-  std::vector<std::string> heard;
-  ASSERT_TRUE(builder.CountCorpus(dir.path(), [&](std::string_view key) {
-    heard.emplace_back(key);
-  })) << builder.error();
-  EXPECT_EQ(heard, (std::vector<std::string>{"TLG0012", "TLG0059"}));
-  EXPECT_EQ(builder.authors_counted(), 2);
-  const auto lists = WorkLists(builder.counts());
-  EXPECT_EQ(lists.at("A)XILH=OS"), std::vector<std::string>{"12/1:1"});
-  EXPECT_EQ(lists.at("A)/NDRES"), std::vector<std::string>{"59/2:1"});
-  EXPECT_EQ(lists.at("D'"), std::vector<std::string>{"12/1:1"});  // elided
-  EXPECT_EQ(builder.counts().occurrences(), 17 + 7);
+  // Counted in turn and by several workers at once: the authors are heard in their order.
+  for (const int jobs : {1, 4}) {
+    SCOPED_TRACE("jobs " + std::to_string(jobs));
+    IndexBuilder builder(text::IndexOrder::kGreek);
+    builder.set_jobs(jobs);
+    std::vector<std::string> heard;
+    ASSERT_TRUE(builder.CountCorpus(dir.path(), [&](std::string_view key) {
+      heard.emplace_back(key);
+    })) << builder.error();
+    EXPECT_EQ(heard, (std::vector<std::string>{"TLG0012", "TLG0059"}));
+    EXPECT_EQ(builder.authors_counted(), 2);
+    const auto lists = WorkLists(builder.counts());
+    EXPECT_EQ(lists.at("A)XILH=OS"), std::vector<std::string>{"12/1:1"});
+    EXPECT_EQ(lists.at("A)/NDRES"), std::vector<std::string>{"59/2:1"});
+    EXPECT_EQ(lists.at("D'"), std::vector<std::string>{"12/1:1"});  // elided
+    EXPECT_EQ(builder.counts().occurrences(), 17 + 7);
+    EXPECT_EQ(builder.text_bytes(), std::filesystem::file_size(dir / "TLG0012.TXT") +
+                                        std::filesystem::file_size(dir / "TLG0059.TXT"));
+  }
 }
 
 TEST(IndexBuilder, EditorialBracketsDoNotPartAWord) {
@@ -112,21 +119,41 @@ TEST(IndexBuilder, AWordHyphenatedAtALineEndIsOneForm) {
 TEST(IndexBuilder, StopsBetweenAuthorsAndWithinATextKeepingWhatWasCounted) {
   TempDir dir;
   ASSERT_TRUE(testing::WriteCorpus(dir.path(), testing::kSmallTlgSource));
-  // Stopped when the second author is announced: only the first is counted.
-  std::atomic<bool> stop{false};
-  IndexBuilder builder(text::IndexOrder::kGreek);
-  ASSERT_TRUE(builder.CountCorpus(
-      dir.path(), [&](std::string_view key) { stop = key == "TLG0059"; }, &stop));
-  EXPECT_EQ(builder.authors_counted(), 1);
-  EXPECT_EQ(WorkLists(builder.counts()).count("A)/NDRES"), 0u);
-  EXPECT_EQ(builder.counts().occurrences(), 17);
+  for (const int jobs : {1, 4}) {
+    SCOPED_TRACE("jobs " + std::to_string(jobs));
+    // Stopped when the second author is announced: only the first is counted.
+    std::atomic<bool> stop{false};
+    IndexBuilder builder(text::IndexOrder::kGreek);
+    builder.set_jobs(jobs);
+    ASSERT_TRUE(builder.CountCorpus(
+        dir.path(), [&](std::string_view key) { stop = key == "TLG0059"; }, &stop));
+    EXPECT_EQ(builder.authors_counted(), 1);
+    EXPECT_EQ(WorkLists(builder.counts()).count("A)/NDRES"), 0u);
+    EXPECT_EQ(builder.counts().occurrences(), 17);
 
-  // Stopped before the first block: nothing is counted.
-  IndexBuilder stopped(text::IndexOrder::kGreek);
-  std::atomic<bool> at_once{true};
-  ASSERT_TRUE(stopped.CountCorpus(dir.path(), {}, &at_once));
-  EXPECT_EQ(stopped.authors_counted(), 0);
-  EXPECT_EQ(stopped.counts().form_count(), 0u);
+    // Stopped before the first block: nothing is counted.
+    IndexBuilder stopped(text::IndexOrder::kGreek);
+    stopped.set_jobs(jobs);
+    std::atomic<bool> at_once{true};
+    ASSERT_TRUE(stopped.CountCorpus(dir.path(), {}, &at_once));
+    EXPECT_EQ(stopped.authors_counted(), 0);
+    EXPECT_EQ(stopped.counts().form_count(), 0u);
+  }
+}
+
+TEST(IndexBuilder, FailsAtTheFirstAuthorWhoseTextCannotBeRead) {
+  // Both texts missing: the first in the table's order is named, however many workers.
+  TempDir dir;
+  ASSERT_TRUE(testing::WriteCorpus(dir.path(), testing::kSmallTlgSource));
+  std::filesystem::remove(dir / "TLG0012.TXT");
+  std::filesystem::remove(dir / "TLG0059.TXT");
+  for (const int jobs : {1, 4}) {
+    IndexBuilder builder(text::IndexOrder::kGreek);
+    builder.set_jobs(jobs);
+    EXPECT_FALSE(builder.CountCorpus(dir.path()));
+    EXPECT_EQ(builder.error().rfind("TLG0012.TXT: ", 0), 0u) << jobs << ": " << builder.error();
+    EXPECT_EQ(builder.authors_counted(), 0) << jobs;
+  }
 }
 
 TEST(WordCounts, RunsOfOneWorkThatCameApartAreMerged) {
@@ -192,36 +219,97 @@ TEST(WordCounts, FormsThatDifferInAnyOneByteStayApart) {
   for (const WordCounts::Form& form : sorted.forms) EXPECT_EQ(form.total, 4) << form.text;
 }
 
-TEST(WordIndexWriter, WritesAllFiveOrLeavesTheEarlierIndex) {
-  TempDir dir;
-  WordCounts counts;
-  counts.Add("A)NHR", 12, 1);
+// Every file and folder under a directory, a file with its bytes.
+std::map<std::string, std::string> Contents(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+    contents[std::filesystem::relative(entry.path(), dir).string()] =
+        entry.is_regular_file() ? testing::ReadFile(entry.path()) : "(folder)";
+  return contents;
+}
+
+TEST(WordIndexWriter, WritesAllFiveOrLeavesTheEarlierIndexAndNoFileOfItsOwn) {
+  WordCounts earlier, later;
+  earlier.Add("A)NHR", 12, 1);
+  later.Add("A)NHR", 12, 1);
+  later.Add("BI/OS", 12, 2);
   WordIndexWriter writer(text::IndexOrder::kGreek);
-  ASSERT_TRUE(writer.Write(counts, dir.path(), "TLG")) << writer.error();
-  const std::string first_list = dir.Read("TLGWLIST.INX");
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"TLGAWLST.INX", "TLGWCINX.INX", "TLGWCNTS.INX",
-                                             "TLGWLINX.INX", "TLGWLIST.INX"}));
+  {
+    TempDir dir;
+    ASSERT_TRUE(writer.Write(earlier, dir.path(), "TLG")) << writer.error();
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : Contents(dir.path())) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"TLGAWLST.INX", "TLGWCINX.INX", "TLGWCNTS.INX",
+                                               "TLGWLINX.INX", "TLGWLIST.INX"}));
+  }
 
-  // The counts file's temporary cannot be made (a folder holds its name): the run fails,
-  // the temporaries already written go, and the earlier index stays as it was.
-  std::filesystem::create_directory(dir / "TLGWCNTS.INX.part");
-  counts.Add("BI/OS", 12, 2);
-  EXPECT_FALSE(writer.Write(counts, dir.path(), "TLG"));
-  EXPECT_NE(writer.error().find("TLGWCNTS.INX: cannot be written"), std::string::npos);
-  EXPECT_EQ(dir.Read("TLGWLIST.INX"), first_list);
-  for (const char* name : {"TLGWLIST.INX.part", "TLGWLINX.INX.part", "TLGWCINX.INX.part"})
-    EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+  // A run stopped on the way by a name it cannot use: it fails naming the file, and the
+  // folder holds what it held before, byte for byte, with no temporary or file set aside.
+  struct Case {
+    const char* why;
+    const char* folder;   // made where the run needs a name
+    const char* removed;  // from the earlier index first
+    const char* error;
+  } cases[] = {
+      {"the first temporary cannot be made", "TLGWLIST.INX.part", nullptr,
+       "TLGWLIST.INX: cannot be written"},
+      {"the fourth temporary cannot be made", "TLGWCNTS.INX.part", nullptr,
+       "TLGWCNTS.INX: cannot be written"},
+      {"the last temporary cannot be made", "TLGAWLST.INX.part", nullptr,
+       "TLGAWLST.INX: cannot be written"},
+      {"a folder holds the name of a file the earlier index lacks", "TLGAWLST.INX", "TLGAWLST.INX",
+       "TLGAWLST.INX: is not a file; the index was not written"},
+      {"the fourth earlier file cannot be set aside once three were replaced", "TLGWCNTS.INX.old",
+       nullptr, "TLGWCNTS.INX: cannot be set aside as TLGWCNTS.INX.old"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TempDir dir;
+    ASSERT_TRUE(writer.Write(earlier, dir.path(), "TLG")) << writer.error();
+    if (c.removed) std::filesystem::remove(dir / c.removed);
+    // A file inside, so that the folder is no empty one a rename could replace.
+    dir.Write(std::string(c.folder) + "/keep", "kept");
+    const auto before = Contents(dir.path());
+    EXPECT_FALSE(writer.Write(later, dir.path(), "TLG"));
+    EXPECT_NE(writer.error().find(c.error), std::string::npos) << writer.error();
+    EXPECT_EQ(Contents(dir.path()), before);
+  }
+}
 
+TEST(WordIndexWriter, SaysWhichFileAndFieldCannotHoldTheCounts) {
   // Author numbers have 14 bits in the author-work list.
   WordCounts too_far;
   too_far.Add("A", kMaxAuthorNumber + 1, 1);
-  WordIndexFiles files;
-  EXPECT_FALSE(writer.Build(too_far, files));
-  EXPECT_EQ(writer.error(), "an author or work number does not fit the author-work list");
+  // A word list's forms are bytes 0x03 to 0x7F.
+  WordCounts high_byte;
+  high_byte.Add("A\x80", 1, 1);
+  // A bucket's blocks are counted in a byte: 255 at most. 300000 forms of bucket AB.
+  WordCounts crowded;
+  for (int i = 0; i < 300000; ++i) {
+    std::string f = "AB";
+    for (int n = i; n > 0 || f.size() == 2; n /= 20) f += "ABGDEZHQIKLMNCOPRSTU"[n % 20];
+    crowded.Add(f, 1, 1);
+  }
+  const struct {
+    const WordCounts* counts;
+    std::string_view prefix;
+    const char* error;
+  } cases[] = {
+      {&too_far, "",
+       "TLGAWLST.INX: author 16384 does not fit the 14 bits of a pair's author number"},
+      {&high_byte, "LSP",
+       "LSPWLIST.INX: the form 'A\x80' holds a byte that a word list's forms "
+       "cannot (0x03 to 0x7F)"},
+      {&crowded, "",
+       "TLGWLINX.INX: bucket 31 needs more than the 255 word-list blocks its byte "
+       "counts"},
+  };
+  for (const auto& c : cases) {
+    WordIndexWriter writer(text::IndexOrder::kGreek);
+    WordIndexFiles files;
+    EXPECT_FALSE(writer.Build(*c.counts, files, c.prefix));
+    EXPECT_EQ(writer.error(), c.error);
+  }
 }
 
 }  // namespace

@@ -295,8 +295,13 @@ TEST(TlgIndexReaderWorks, LongWorkListsAreCut) {
     // A thousand works an author, so that every author has four digits.
     for (int w = 0; w < k.works; ++w) c.Add("AB", w / 1000 + 1, w % 1000 + 1, k.count);
     c.Add("AG", 1, 1, 1);
+    // One record, as long as its length field holds: as a published index may have it.
+    WordIndexWriter writer(text::IndexOrder::kGreek);
+    writer.set_work_list_limit(WordIndexWriter::kLengthFieldLimit);
+    WordIndexFiles files;
+    ASSERT_TRUE(writer.Build(c, files)) << writer.error();
     IndexDir d;
-    d.Write(Built(c));
+    d.Write(files);
     TlgIndexReader reader(d.profile);
     ASSERT_EQ(reader.Open(), 0) << k.why;
     ASSERT_EQ(reader.Find("AB"), 0) << k.why;

@@ -34,6 +34,17 @@ std::vector<std::string> AllForms(WordIndex& index) {
   return forms;
 }
 
+// The position of the index's last entry.
+std::int64_t LastPosition(WordIndex& index) {
+  std::int64_t position = -1, frequency = 0;
+  if (index.position_at_block(0, false) != 0) return -1;
+  std::string form;
+  do {
+    form = index.step(1, position, frequency);
+  } while (form != kAfterLast && form != kStepError);
+  return position;
+}
+
 struct Work {
   std::int64_t count, author, work;
   friend bool operator==(const Work&, const Work&) = default;
@@ -200,6 +211,83 @@ TEST(WordIndexEdges, BucketsOfManyBlocksAreSearchedByBlock) {
   EXPECT_EQ(AllForms(index).size(), forms.size() + 1);
 }
 
+// Regression: a form whose work list passed what one counts record holds failed the index
+// ("occurs in too many works for one counts record"). Its works go to several entries of
+// the form, each with a record that every reader reads whole; the entries together give
+// back every work with its count, however a lookup lands among them.
+TEST(WordIndexFormEntries, AFormInMoreWorksThanARecordHoldsIsWrittenInEntriesReadTogether) {
+  struct Case {
+    const char* why;
+    int works;            // of AB, a thousand an author
+    int count;            // in each: 1 is a work entry of one byte, 300 one of four
+    std::size_t limit;    // of a record's work list; 0: the writer's own
+    std::size_t entries;  // of AB in the word list
+  } cases[] = {
+      {"16382 bytes of works fill one record", 16382, 1, 0, 1},
+      {"one byte more takes a second, its steps bridged from 0 to pair 16383", 16383, 1, 0, 2},
+      {"four-byte entries, 4095 to a record, past the old length field's 32767 bytes", 8200, 300, 0,
+       3},
+      {"a record each, across word-list blocks", 3000, 1, 1, 3000},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.why);
+    WordCounts c;
+    std::vector<Work> want;
+    for (int w = 0; w < k.works; ++w) {
+      c.Add("AB", w / 1000 + 1, w % 1000 + 1, k.count);
+      want.push_back({k.count, w / 1000 + 1, w % 1000 + 1});
+    }
+    c.Add("AG", 1, 1);
+    for (int a = 1; a <= 3; ++a) c.Add("W)=", a, 1);  // the index's last form
+    WordIndexWriter writer(text::IndexOrder::kGreek);
+    if (k.limit != 0) writer.set_work_list_limit(k.limit);
+    WordIndexFiles files;
+    ASSERT_TRUE(writer.Build(c, files)) << writer.error();
+    EXPECT_EQ(writer.forms_written(), 3u);
+    EXPECT_EQ(writer.occurrences_written(), std::int64_t{k.works} * k.count + 1 + 3);
+    IndexDir d;
+    d.Write("TLG", files);
+    WordIndex index(d.profile, corpus::kTlgIndex);
+
+    // The word list: AB's entries, and the end byte after the last form's last entry only.
+    const std::vector<std::string> forms = AllForms(index);
+    EXPECT_EQ(std::count(forms.begin(), forms.end(), "AB"), static_cast<std::ptrdiff_t>(k.entries));
+    ASSERT_FALSE(forms.empty());
+    EXPECT_EQ(forms.back(), "W)=\x01");
+    EXPECT_EQ(std::count(forms.begin(), forms.end(), "W)="), k.limit == 1 ? 2 : 0);
+
+    // A lookup lands on one of AB's entries (the block search may pick a later block of
+    // them); the form's entries are all of them, from the first.
+    ASSERT_EQ(index.find("AB"), 0);
+    const auto entries = index.form_entries(index.current_position());
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ(entries->form, "AB");
+    EXPECT_EQ(entries->frequency, std::int64_t{k.works} * k.count);
+    ASSERT_EQ(entries->positions.size(), k.entries);
+    if (k.entries > 1000) {
+      EXPECT_GT(entries->positions.back() / 8192, entries->positions.front() / 8192);
+      EXPECT_NE(index.current_position(), entries->positions.front());
+    }
+    std::vector<Work> got;
+    for (const std::int64_t position : entries->positions) {
+      std::int64_t start = -1, end = -1;
+      index.occurrence_range(position, start, end);
+      // A work list of at most 16382 bytes after a header of 2 or 3.
+      EXPECT_LE(end - start, kLongestWorkListRead + 3) << position;
+      for (const Work& w : WorksAt(index, position))
+        if (w.count != 0) got.push_back(w);  // bridges between distant pairs have none
+    }
+    EXPECT_TRUE(got == want) << got.size() << " works read of " << want.size();
+    // From any of them the same entries are found.
+    EXPECT_EQ(index.form_entries(entries->positions.back())->positions, entries->positions);
+    const auto last = index.form_entries(LastPosition(index));
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->form, "W)=");
+    EXPECT_EQ(last->frequency, 3);
+    EXPECT_EQ(last->positions.size(), k.limit == 1 ? 3u : 1u);
+  }
+}
+
 TEST(WordIndexEncodings, WorkEntriesDecodeFromHandMadeBytes) {
   // One block with one entry (frequency 302) whose record holds three work entries:
   //   05 (step 1, count 1), 04 00 01 2C (step 1, count 300), 89 02 (step 514, count 1).
@@ -237,6 +325,7 @@ TEST(WordIndexEncodings, WriterUsesTheSameEncodings) {
       {514, 1, Bytes({0x89, 0x02})},
       {2, 42, Bytes({0x08, 0x2A})},
       {8192, 1, Bytes({0xFC, 0xFF, 0x00, 0x00, 0x00, 0x05})},  // bridged: 8191 then 1
+      {1, 70000, Bytes({0x04, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x11, 0x71})},  // 65535, then 4465
   };
   for (const Case& c : cases) {
     std::string out;

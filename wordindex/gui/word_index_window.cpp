@@ -50,13 +50,6 @@ QPushButton* Button(const char* text, const char* name, QWidget* parent) {
   return button;
 }
 
-std::string WithoutEndByte(std::string form, bool* at_end = nullptr) {
-  const bool end = !form.empty() && form.back() == static_cast<char>(kEndOfIndex);
-  if (end) form.pop_back();
-  if (at_end) *at_end = end;
-  return form;
-}
-
 }  // namespace
 
 WordIndexWindow::WordIndexWindow(text::ToolHost& host, int kind, QWidget* parent)
@@ -262,11 +255,14 @@ bool WordIndexWindow::RowAt(int k, std::int64_t& position, Row* row) {
   if (form == kBeforeFirst || form == kAfterLast || form == kStepError || position < 0 ||
       frequency < 0)
     return false;
-  bool at_end = false;
-  row->form = WithoutEndByte(form, &at_end);
-  row->position = position;
-  row->frequency = frequency;
-  if (at_end) end_position_ = position;
+  const auto entries = index_->form_entries(position);
+  if (!entries) return false;
+  row->form = entries->form;
+  row->position = entries->positions.front();
+  row->last = entries->positions.back();
+  row->frequency = entries->frequency;
+  if (entries->ends_index) end_position_ = row->last;
+  position = k < 0 ? row->position : row->last;
   return true;
 }
 
@@ -279,7 +275,7 @@ void WordIndexWindow::FillFromCurrent() {
     Row row;
     if (!RowAt(i == 0 ? 0 : 1, position, &row)) break;
     rows_.push_back(row);
-    if (row.position == end_position_) break;
+    if (row.last == end_position_) break;
   }
   ShowRows(0);
 }
@@ -327,10 +323,9 @@ bool WordIndexWindow::ScrollUp() {
 bool WordIndexWindow::ScrollDown() {
   if (!index_ || rows_.empty()) return false;
   // The entry with the end byte is the last: -1 (not yet met) sets no limit.
-  if (static_cast<std::uint64_t>(rows_.back().position) >=
-      static_cast<std::uint64_t>(end_position_))
+  if (static_cast<std::uint64_t>(rows_.back().last) >= static_cast<std::uint64_t>(end_position_))
     return false;
-  std::int64_t position = rows_.back().position;
+  std::int64_t position = rows_.back().last;
   Row row;
   if (!RowAt(1, position, &row)) return false;
   rows_.push_back(row);
@@ -349,8 +344,10 @@ void WordIndexWindow::PositionAtBlock(std::int64_t block, bool at_end) {
       std::int64_t position = index_->current_position();
       rows_.clear();
       Row row;
-      for (int k = 0; static_cast<int>(rows_.size()) < kRows && RowAt(k, position, &row); k = -1)
+      for (int k = 0; static_cast<int>(rows_.size()) < kRows && RowAt(k, position, &row); k = -1) {
         rows_.insert(rows_.begin(), row);
+        position = row.position;
+      }
       ShowRows(static_cast<int>(rows_.size()) - 1);
     }
   }
@@ -582,38 +579,33 @@ void WordIndexWindow::ShowWorks() {
   const int row = words_->currentRow();
   if (!index_ || !word || row < 0 || row >= static_cast<int>(rows_.size())) return;
   host_.SetWaitCursor(true);
-  std::int64_t start = -1, end = -1;
-  index_->occurrence_range(rows_[static_cast<std::size_t>(row)].position, start, end);
+  // The works of every entry of the row's form.
+  const auto entries = index_->form_entries(rows_[static_cast<std::size_t>(row)].position);
+  std::vector<WordIndex::FormWork> works;
+  bool more = false;
+  const bool read =
+      entries && index_->form_works(*entries, static_cast<std::size_t>(kMostWorks), works, more);
   const QSignalBlocker block(works_);
-  if (start < 0) {
+  // A missing author-work list names no work: said in the status line.
+  if (!read && (!entries || index_->failed_file() != IndexFile::kAuthorWorkList)) {
     works_->addItem(kind_ == corpus::kLatinSampleIndex ? "[Sample Word Index]" : "Error");
   } else {
     const auto& names = AuthorNames();
-    std::int64_t cursor = start, count = 0, author = 0, work = 0;
-    while (works_->count() < kMostWorks && cursor != -1 &&
-           index_->next_work(start, end, cursor, count, author, work) == 0) {
-      // A zero count is an empty work list, or a bridge between distant pairs.
-      if (count == 0) continue;
-      if (author < 0) continue;  // a pair of a damaged or missing list, said in the status line
-      const std::string key = IndexAuthorKey(kind_, author);
+    for (const WordIndex::FormWork& w : works) {
+      const std::string key = IndexAuthorKey(kind_, w.author);
       char number[16];
-      std::snprintf(number, sizeof number, "%02lld", static_cast<long long>(work));
-      std::string text = std::to_string(count) + "\t" + key + "-" + number;
+      std::snprintf(number, sizeof number, "%02lld", static_cast<long long>(w.work));
+      std::string text = std::to_string(w.count) + "\t" + key + "-" + number;
       const auto name = names.find(key);
       if (name != names.end()) text += ": " + name->second;
       auto* item = new QListWidgetItem(FromUtf8(text), works_);
       item->setData(kAuthorKeyRole, QString::fromStdString(key));
-      item->setData(kWorkRole, static_cast<int>(work));
+      item->setData(kWorkRole, static_cast<int>(w.work));
       item->setData(kNameRole, name != names.end() ? FromUtf8(name->second) : QString("Error"));
     }
     if (works_->count() == 0)
       works_->addItem(kind_ == corpus::kLatinIndex ? "[Not Found in PHI 5.3 Latin Files]"
                                                    : "[Zero Works Found]");
-    // The list stops at its limit; whether the form has more works, the record tells.
-    bool more = false;
-    while (works_->count() == kMostWorks && !more && cursor != -1 &&
-           index_->next_work(start, end, cursor, count, author, work) == 0)
-      more = count != 0 && author >= 0;
     if (more)
       status_->setText(
           QString("The first %1 works of the form are listed; it occurs in more").arg(kMostWorks));

@@ -61,8 +61,10 @@ class WordIndexWindow : public QDialog {
   void accept() override {}
 
  private:
+  // One form, however many entries of the word list hold its works.
   struct Row {
-    std::int64_t position;
+    std::int64_t position;  // of its first entry
+    std::int64_t last;      // of its last entry
     std::int64_t frequency;
     std::string form;  // without the end-of-index byte
   };
@@ -74,6 +76,8 @@ class WordIndexWindow : public QDialog {
   // The word list.
   void FillFromCurrent();
   void ShowRows(int selected);
+  // The form k entries from `position` (k is -1, 0 or 1), which becomes the position of
+  // its first entry going back, else of its last.
   bool RowAt(int k, std::int64_t& position, Row* row);
   bool ScrollUp();
   bool ScrollDown();

@@ -23,6 +23,8 @@
 #include "support/gui/sample_library.h"
 #include "support/temp_dir.h"
 #include "text/cauthor.h"
+#include "wordindex/index_builder.h"
+#include "wordindex/word_index_writer.h"
 
 namespace kelidon::wordindex::gui {
 namespace {
@@ -186,6 +188,61 @@ TEST(WordIndexWindow, TheListsKeysMoveThroughTheWholeIndexAndStopAtItsEnds) {
   ASSERT_TRUE(Press(QKeySequence(Qt::Key_F12)));
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(Lines(window, "list5000"), first);
+}
+
+// A form whose works fill several counts records is one row, with all its works: the
+// window shows the same rows and works over the sample's index as over one written with a
+// record for each work (every form of more than one work in entries one after another).
+TEST(WordIndexWindow, AFormOfSeveralEntriesIsOneRowWithAllItsWorks) {
+  testing::TempDir corpus;
+  std::filesystem::copy(testing::gui::kSample / "tlg", corpus.path());
+  IndexBuilder builder(text::IndexOrder::kGreek);
+  ASSERT_TRUE(builder.CountCorpus(corpus.path())) << builder.error();
+  WordIndexWriter writer(text::IndexOrder::kGreek);
+  writer.set_work_list_limit(1);
+  ASSERT_TRUE(writer.Write(builder.counts(), corpus.path(), "TLG")) << writer.error();
+
+  // The rows met moving through the index, and the works of QEA\ (in two works).
+  const auto seen = [](Library& library) {
+    std::vector<std::vector<std::string>> lists;
+    QWidget* window = OpenIndex(library, QKeySequence(Qt::Key_F12), "greekWordIndex");
+    EXPECT_NE(window, nullptr);
+    if (!window) return lists;
+    auto* words = window->findChild<QListWidget*>("list5000");
+    lists.push_back(Lines(window, "list5000"));
+    for (int i = 0; i < 20; ++i) QTest::keyClick(words, Qt::Key_Down);
+    lists.push_back(Lines(window, "list5000"));
+    QTest::keyClick(words, Qt::Key_PageDown);
+    lists.push_back(Lines(window, "list5000"));
+    for (int i = 0; i < 20; ++i) QTest::keyClick(words, Qt::Key_Up);
+    lists.push_back(Lines(window, "list5000"));
+    QTest::keyClick(words, Qt::Key_End);
+    QTest::keyClick(words, Qt::Key_Down);
+    lists.push_back(Lines(window, "list5000"));
+    QTest::keyClick(words, Qt::Key_PageUp);
+    lists.push_back(Lines(window, "list5000"));
+    QTest::keyClick(words, Qt::Key_Home);
+    EXPECT_TRUE(TypeForm(window, "qea", "1\tθεά"));
+    lists.push_back(Lines(window, "list5000"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    lists.push_back(Lines(window, "list5000"));
+    lists.push_back(Lines(window, "list5001"));
+    return lists;
+  };
+  std::vector<std::vector<std::string>> sample, entries;
+  {
+    Library library;
+    sample = seen(library);
+  }
+  {
+    Library library(corpus.path());
+    entries = seen(library);
+  }
+  ASSERT_EQ(sample.size(), 9u);
+  EXPECT_EQ(sample.back(),
+            (std::vector<std::string>{"3\tTLG0012-01: Homerus", "2\tTLG0012-02: Homerus"}));
+  for (std::size_t i = 0; i < sample.size(); ++i) EXPECT_EQ(entries[i], sample[i]) << i;
 }
 
 // A corpus without index files says how to build them; a damaged one gives a file error.
