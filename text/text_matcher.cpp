@@ -254,6 +254,14 @@ bool IsCapitalMark(unsigned char c) {
   return kCapitalMarks[c];
 }
 
+// Where the capital whose letter stands at `letter` begins: its "*", before the marks between
+// ("*)A" → the "*"); `letter` itself when no "*" at or after `from` stands so.
+std::size_t CapitalStart(const unsigned char* data, std::size_t from, std::size_t letter) {
+  std::size_t j = letter;
+  while (j > from && IsCapitalMark(data[j - 1])) --j;
+  return j > from && data[j - 1] == '*' ? j - 1 : letter;
+}
+
 // The bytes the scan reads otherwise than one by one through the tables: an edition's
 // bracket (its number is read with it), a capital's "*" (Greek), a hyphen (a line's end may
 // follow); and, for the look back from a word's first letter, what may stand before it
@@ -475,9 +483,10 @@ bool TextMatcher::RareLetterMayHit(int t, const unsigned char* data, std::size_t
   const auto taken = [](unsigned char action) {
     return action == kAdvance || action == kMatchComplete;
   };
+  const bool greek = latin_ == 0;
   // After it, the scan is what the tables say, byte by byte; a capital's letter is read
   // before the marks before it, which come next.
-  const bool of_capital = at > 0 && (kSpecialBytes[data[at - 1]] & kOfCapital);
+  const bool of_capital = greek && CapitalStart(data, 0, at) != at;
   int row = skip.rare_row + 1;
   for (std::size_t i = at + 1; !of_capital && row <= last_element_row; ++i) {
     if (i == end) return true;
@@ -491,12 +500,28 @@ bool TextMatcher::RareLetterMayHit(int t, const unsigned char* data, std::size_t
       return false;
     }
   }
-  // Before it, read backwards: a byte the row passes over that the row before takes could
-  // be either, and a capital's marks stand apart from its letter, so only a plain word
-  // whose bytes fit no element is sure.
+  // Before it, read backwards in the order the scan reads the bytes: a capital's "*" and
+  // letter before the marks between them ("*)A" as "*A)"). A byte the row passes over that
+  // the row before takes could be either: only a word whose bytes fit no element is sure.
   row = skip.rare_row;
-  for (std::size_t i = at; row > first_row;) {
-    if (i == from) return true;
+  if (row == first_row) return true;
+  enum Step { kGoOn, kFits, kFails };
+  const auto back = [&](unsigned char c) {
+    const unsigned char here = Row(t, row)[c];
+    if (taken(Row(t, row - 1)[c])) {
+      if (here == kIgnore) return kFits;
+      --row;
+      return row == first_row ? kFits : kGoOn;
+    }
+    return here == kIgnore ? kGoOn : kFails;
+  };
+  std::size_t i = at;
+  if (greek && CapitalStart(data, from, at) != at) {
+    // The rare letter is a capital's: its "*" is read just before it.
+    i = CapitalStart(data, from, at);
+    if (const Step step = back('*'); step != kGoOn) return step == kFits;
+  }
+  while (i > from) {
     const unsigned char c = data[--i];
     if (c >= 128) {
       // A line's start: the elements before stand on the line before only when a hyphen
@@ -505,16 +530,17 @@ bool TextMatcher::RareLetterMayHit(int t, const unsigned char* data, std::size_t
       return i == from || data[i - 1] == '-';
     }
     if (kSpecialBytes[c] & kReadOtherwise) return true;
-    const unsigned char here = Row(t, row)[c];
-    if (taken(Row(t, row - 1)[c])) {
-      if (here == kIgnore) return true;
-      --row;
-    } else if (here != kIgnore) {
-      // A capital's letter is read before the marks that stand before it ("*)I" as "I)"):
-      // a letter after a mark, or a mark, may be such.
-      if (kSpecialBytes[c] & kOfCapital) return true;
-      return i > from && (kSpecialBytes[data[i - 1]] & kOfCapital) && IsLetter(c);
+    if (greek && IsLetter(c) && CapitalStart(data, from, i) != i) {
+      // A capital: read backwards as its marks, its letter, its "*".
+      const std::size_t star = CapitalStart(data, from, i);
+      for (std::size_t m = i; m > star + 1;)
+        if (const Step step = back(data[--m]); step != kGoOn) return step == kFits;
+      if (const Step step = back(c); step != kGoOn) return step == kFits;
+      if (const Step step = back('*'); step != kGoOn) return step == kFits;
+      i = star;
+      continue;
     }
+    if (const Step step = back(c); step != kGoOn) return step == kFits;
   }
   return true;
 }
@@ -682,12 +708,13 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
   const auto rare_neighbours_fit = [&](std::size_t at) KELIDON_ALWAYS_INLINE {
     // A capital's letter is read before the marks before it: those come next, not the byte
     // after it.
-    const bool of_capital = at > 0 && (kSpecialBytes[data[at - 1]] & kOfCapital);
-    if (at + 1 < end && skip.fails_after_rare[data[at + 1]] && !of_capital) return false;
+    if (at + 1 < end && skip.fails_after_rare[data[at + 1]] &&
+        !(greek && CapitalStart(data, 0, at) != at))
+      return false;
     if (at > pos + 1) {
       const unsigned char before = data[at - 1];
       if (skip.fails_before_rare[before] &&
-          !(IsLetter(before) && (kSpecialBytes[data[at - 2]] & kOfCapital)))
+          !(greek && IsLetter(before) && CapitalStart(data, 0, at - 1) != at - 1))
         return false;
     }
     return true;
@@ -854,7 +881,36 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
 
 void TextMatcher::ScanSpan(const unsigned char* data, std::size_t first, std::size_t end,
                            std::int64_t offset, bool lines_go_on) {
-  for (int t = 0; t < term_count_; ++t) ScanTerm(t, data, first, end, offset, lines_go_on);
+  ScanTerm(0, data, first, end, offset, lines_go_on);
+  if (term_count_ < 2) return;
+  std::size_t from = first;
+  const TermState& second = state_[1];
+  if (operator_ != kOr && second.row == 0 && !second.joining && second.tail.empty()) {
+    // Near, not near and followed by judge the first term's hits: a hit of the second below
+    // every one of them by the distance or more is of no use, so the bytes before it are
+    // passed over, from the last byte before that ends every attempt.
+    const std::int64_t needed = SecondTermNeededFrom(offset + static_cast<std::int64_t>(end));
+    if (needed > offset + static_cast<std::int64_t>(first)) {
+      std::size_t at = static_cast<std::size_t>(
+          std::min<std::int64_t>(needed - offset, static_cast<std::int64_t>(end)));
+      while (at > first && !skip_[1].breaking[data[at - 1]]) --at;
+      if (at > first) from = at - 1;
+    }
+  }
+  ScanTerm(1, data, from, end, offset, lines_go_on);
+}
+
+std::int64_t TextMatcher::SecondTermNeededFrom(std::int64_t scanned_to) const {
+  // The lowest first-term hit still to be judged: one found and waiting, or one the scan
+  // may yet find (from the attempt in hand, a word held over a hyphen, or the next byte).
+  const FoundHits& one = found_[0];
+  const TermState& s = state_[0];
+  const int first_element_row = (terms_[0].anchors & kWordStart) ? 1 : 0;
+  std::int64_t lowest = scanned_to;
+  if (!one.empty()) lowest = std::min(lowest, one.front());
+  if (s.row > first_element_row) lowest = std::min({lowest, s.start, s.resume - 1});
+  if (s.joining && !s.tail.empty()) lowest = std::min(lowest, s.tail_offset);
+  return operator_ == kFollowedBy ? lowest : lowest - distance_;
 }
 
 void TextMatcher::Scan(std::span<const unsigned char> block, std::int64_t offset, HitSink& sink) {

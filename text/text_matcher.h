@@ -144,6 +144,9 @@ class TextMatcher {
   // The same for every term.
   void ScanSpan(const unsigned char* data, std::size_t first, std::size_t end, std::int64_t offset,
                 bool lines_go_on);
+  // Where the second term's hits begin to matter to the first term's, for near, not near
+  // and followed by, once the first term is scanned to `scanned_to`.
+  std::int64_t SecondTermNeededFrom(std::int64_t scanned_to) const;
   void TermHit(int t, std::int64_t at);
   // A word term t holds over a hyphen at a line's end ends there: no next line of its work
   // follows (the text ends, another work begins).

@@ -1,7 +1,8 @@
 // The matcher passes over text on a term's rarest letter and reads only the words around
 // its places: whatever stands around that letter (a capital's marks before it, a hyphen that
 // joins lines, a block's end, a word-start anchor's blank), it finds what the plain reading
-// finds. And the letter search itself finds every place at every length and alignment.
+// finds. The second term of a near search is read only where the first's hits can use it.
+// And the letter search itself finds every place at every length and alignment.
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,33 @@ TEST(RareLetterSkip, FindsWhatThePlainReadingFinds) {
           kelidon::testing::ScanText(c.pattern, c.mode, text, c.latin);
       EXPECT_EQ(got, want) << c.what << " (block filled to " << before << ")";
       EXPECT_EQ(want.size(), c.hits) << c.what << " (block filled to " << before << ")";
+    }
+  }
+}
+
+// Near, not near and followed by pass over the second term's text where no first-term hit
+// can use it: the second term's hits at every distance around the first's, in one block and
+// across a block's end, are judged as the plain reading judges them.
+TEST(SecondTermSkip, JudgesTheFirstTermsHitsAsThePlainReadingDoes) {
+  const std::string filler(60, 'X');
+  for (const char* op : {"&&", "&!", "&<"}) {
+    for (const int gap : {0, 30, 85, 86, 87, 88, 95, 120, 300}) {
+      const std::string pattern = std::string("#100QEOS") + op + "PROS";
+      // The second term before the first, after it, and the first at a block's end with the
+      // second at the next block's start.
+      std::vector<unsigned char> text = BlockOfLines(
+          {filler + " PROS" + std::string(static_cast<std::size_t>(gap), ' ') + "QEOS " + filler,
+           "QEOS" + std::string(static_cast<std::size_t>(gap), ' ') + " PROS KAI",
+           filler + " QEOS"},
+          corpus::kBlockSize - 300);
+      const std::vector<unsigned char> next = BlockOfLines({" PROS " + filler, "KAI QEOS"});
+      text.insert(text.end(), next.begin(), next.end());
+      for (const int mode : {0, 3}) {
+        const std::vector<std::int64_t> want =
+            kelidon::testing::PlainMatcher::Find(pattern, mode, text, 0);
+        EXPECT_EQ(kelidon::testing::ScanText(pattern, mode, text, 0), want)
+            << pattern << " gap " << gap << " mode " << mode;
+      }
     }
   }
 }
