@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <new>
+#include <span>
 
 #include "corpus/paged_file.h"
 #include "search/ordered_pool.h"
@@ -33,6 +34,10 @@ class CollectingSink : public text::HitSink {
   void Take(std::int64_t offset) override {
     ++outcome_.count;
     if (!counts_only_) outcome_.hits.push_back(offset);
+  }
+  void TakeMany(std::span<const std::int64_t> offsets) override {
+    outcome_.count += static_cast<std::int64_t>(offsets.size());
+    if (!counts_only_) outcome_.hits.insert(outcome_.hits.end(), offsets.begin(), offsets.end());
   }
   void BrokenRun(std::int64_t block_offset) override {
     if (outcome_.broken_block < 0)

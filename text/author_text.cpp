@@ -290,6 +290,14 @@ class ChunkHits : public HitSink {
       hits_.push_back(offset);
     }
   }
+  void TakeMany(std::span<const std::int64_t> offsets) override {
+    count_ += static_cast<std::int64_t>(offsets.size());
+    if (sink_) {
+      sink_->TakeMany(offsets);
+    } else {
+      hits_.insert(hits_.end(), offsets.begin(), offsets.end());
+    }
+  }
   void BrokenRun(std::int64_t block_offset) override {
     if (sink_) sink_->BrokenRun(block_offset);
   }

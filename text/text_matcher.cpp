@@ -1001,7 +1001,7 @@ void TextMatcher::Combine(HitSink& sink, bool text_ended) {
   FoundHits& one = found_[0];
   if (term_count_ < 2 || operator_ == kNoOperator) {
     // One term finds its hits in text order.
-    for (std::size_t i = one.head; i < one.hits.size(); ++i) sink.Take(one.hits[i]);
+    if (!one.empty()) sink.TakeMany(std::span(one.hits).subspan(one.head));
     one.clear();
     return;
   }
