@@ -249,6 +249,8 @@ bool WordIndex::CheckBlockRecords(std::int64_t n, std::int64_t first) {
   if (Sample() || n + 1 >= static_cast<std::int64_t>(index->loaded() / 4)) return true;
   if (std::find(records_noted_.begin(), records_noted_.end(), n) != records_noted_.end())
     return false;
+  const auto block = static_cast<std::size_t>(n);
+  if (block < records_sound_.size() && records_sound_[block]) return true;
   const std::int64_t next = CountIndexEntry(*index, n + 1);
   std::int64_t offset = first;
   for (std::size_t r = 0; r < entries_.size(); ++r) {
@@ -257,7 +259,12 @@ bool WordIndex::CheckBlockRecords(std::int64_t n, std::int64_t first) {
     if (header->length >= kLongWorkList) return true;
     offset += header->size + header->length;
   }
-  if (offset == next) return true;
+  if (offset == next) {
+    // A block's records are walked once: a batch of lookups comes back to its blocks.
+    if (block >= records_sound_.size()) records_sound_.resize(block + 1);
+    records_sound_[block] = true;
+    return true;
+  }
   records_noted_.push_back(n);
   Note(IndexFile::kCounts, "block " + Number(n) + "'s records end at " + Number(offset) +
                                ", where the count index begins block " + Number(n + 1) + "'s at " +

@@ -208,6 +208,7 @@ class WordIndex {
   std::int64_t bucket_sum_ = 0;              // word-list blocks that the buckets hold
   std::vector<std::int64_t> blocks_noted_;   // word-list blocks noted as holding no entry
   std::vector<std::int64_t> records_noted_;  // blocks whose records were noted as damaged
+  std::vector<bool> records_sound_;          // blocks whose records were found as they should be
 
   // The loaded word-list block and its entries in order.
   std::array<unsigned char, kWordBlockSize> block_{};
