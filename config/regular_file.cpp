@@ -56,6 +56,8 @@ FileStamp StampOfStat(const struct stat& st) {
   stamp.size = static_cast<std::int64_t>(st.st_size);
   stamp.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
                       static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  stamp.status_ns = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 +
+                    static_cast<std::int64_t>(st.st_ctim.tv_nsec);
   return stamp;
 }
 

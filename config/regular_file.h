@@ -52,13 +52,15 @@ struct FileProblem {
 int OpenRegularFile(const std::filesystem::path& path, FileProblem* problem);
 
 // What tells one state of a file or directory from another, for keeping what was read of
-// it: a write changes the time and mostly the size, a file written through a temporary one
-// is another inode, a file added to a directory changes the directory's time.
+// it: a write changes the times and mostly the size, a file written through a temporary
+// one is another inode, a file added to a directory changes the directory's times, a
+// change of permissions the status time.
 struct FileStamp {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::int64_t size = 0;
   std::int64_t modified_ns = 0;  // the last change of its contents, in ns since 1970
+  std::int64_t status_ns = 0;    // the last change of its contents, name or permissions
 
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
   // A copy taken at `read_ns` (the clock's time when the reading began) still holds while
