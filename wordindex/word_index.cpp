@@ -523,7 +523,12 @@ void WordIndex::WalkWorks(std::int64_t start, std::int64_t end, std::int64_t& cu
     if (!header) return finish();
     cursor += header->size;
     running_sum_ = 0;
-    if (cursor == end) return take(0, 0, 0);
+    if (cursor == end) {
+      take(0, 0, 0);
+      // A further entry would be the end.
+      if (most > 1) finish();
+      return;
+    }
     if (cursor > end) return finish();
   }
   // Bytes of the entries, none at or past the record's end; those of the loaded page are

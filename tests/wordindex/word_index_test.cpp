@@ -421,14 +421,20 @@ TEST(WordIndexWorks, ManyAtOnceGiveEveryWorkOfTheRecord) {
   for (const std::string& form : frequent)
     for (const Work& w : written)
       counts.Add(form, static_cast<int>(w.author), static_cast<int>(w.work), w.count);
+  counts.AddForm("QEO/S");  // in no work
   const auto read = [](WordIndex& index, std::int64_t position, std::size_t most) {
     std::int64_t start = -1, end = -1;
     index.occurrence_range(position, start, end);
     std::vector<FormWork> got;
-    for (std::int64_t cursor = start; start >= 0 && cursor != -1;)
+    std::size_t calls = 0;
+    for (std::int64_t cursor = start; start >= 0 && cursor != -1; ++calls)
       index.next_works(start, end, cursor, most, got);
     std::vector<Work> works;
     for (const FormWork& w : got) works.push_back({w.count, w.author, w.work});
+    // The call that takes fewer than it may has found the end.
+    if (start >= 0) {
+      EXPECT_EQ(calls, works.size() / most + 1) << most;
+    }
     return works;
   };
 
@@ -456,14 +462,17 @@ TEST(WordIndexWorks, ManyAtOnceGiveEveryWorkOfTheRecord) {
     if (f.author_work_list.empty()) std::filesystem::remove(d.dir / "TLGAWLST.INX");
     for (const std::size_t most : {std::size_t{1}, std::size_t{7}, std::size_t{1000}}) {
       WordIndex one(d.profile, corpus::kTlgIndex), many(d.profile, corpus::kTlgIndex);
-      for (const std::string& form : frequent) {
+      std::vector<std::string> forms = frequent;
+      forms.push_back("QEO/S");
+      for (const std::string& form : forms) {
         ASSERT_EQ(one.find(form), 0) << c.what << " " << form;
         ASSERT_EQ(many.find(form), 0) << c.what << " " << form;
         const std::vector<Work> works = read(many, many.current_position(), most);
         EXPECT_EQ(works, WorksAt(one, one.current_position()))
             << c.what << ", " << most << " at once: " << form;
         if (c.what == std::string_view("intact")) {
-          EXPECT_EQ(works, written) << most << " at once: " << form;
+          const std::vector<Work> none = {{0, 0, 0}};  // the empty work list
+          EXPECT_EQ(works, form == "QEO/S" ? none : written) << most << " at once: " << form;
         }
       }
       for (int n = 0; n < kIndexFileCount; ++n) {
