@@ -52,11 +52,13 @@ class Arguments {
 };
 
 struct Context {
-  Context(GlobalOptions o, std::filesystem::path dir, std::ostream& output, std::ostream& errors)
-      : options(std::move(o)), settings_dir(std::move(dir)), out(output), err(errors) {}
+  Context(GlobalOptions o, std::filesystem::path dir, std::istream& input, std::ostream& output,
+          std::ostream& errors)
+      : options(std::move(o)), settings_dir(std::move(dir)), in(input), out(output), err(errors) {}
 
   GlobalOptions options;
   std::filesystem::path settings_dir;
+  std::istream& in;  // what `-` reads: standard input, or a test's text
   std::ostream& out;
   std::ostream& err;
 
@@ -128,7 +130,10 @@ struct CommandRegistration {
 std::vector<Command> Commands();
 
 // Runs kelidon-cli with its arguments (without the program's name): the global options,
-// then the command. Returns the exit status.
+// then the command, reading standard input (or `in`) where a command takes `-`. Returns
+// the exit status.
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+        std::ostream& err);
 
 }  // namespace kelidon::cli

@@ -4,15 +4,15 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <iostream>
+#include <istream>
 #include <string>
 
 #include "betacode/beta_converter.h"
 #include "betacode/default_font_files.h"
 #include "betacode/font_table.h"
 #include "cli/cli.h"
+#include "cli/line_io.h"
 
 namespace kelidon::cli {
 
@@ -112,77 +112,6 @@ class Converter {
   betacode::BetaConverter plain_;
 };
 
-// The lines of standard input, read a block at a time so that memory stays flat
-// whatever the input's size (a line longer than a block grows the buffer to hold it).
-// A "\r" before a line's end is dropped; a last line without "\n" is a line.
-class InputLines {
- public:
-  explicit InputLines(std::streambuf& in) : in_(in) {}
-
-  bool Next(std::string_view* line) {
-    for (;;) {
-      const void* end =
-          filled_ > start_ ? std::memchr(buffer_.data() + start_, '\n', filled_ - start_) : nullptr;
-      const std::size_t stop =
-          end ? static_cast<std::size_t>(static_cast<const char*>(end) - buffer_.data()) : filled_;
-      if (stop < filled_ || (at_end_ && start_ < filled_)) {
-        std::size_t n = stop - start_;
-        if (n > 0 && buffer_[start_ + n - 1] == '\r') --n;
-        *line = std::string_view(buffer_.data() + start_, n);
-        start_ = stop < filled_ ? stop + 1 : filled_;
-        return true;
-      }
-      if (at_end_) return false;
-      Fill();
-    }
-  }
-
- private:
-  static constexpr std::size_t kBlock = 1 << 16;
-
-  void Fill() {
-    // Keep the unfinished line, moved to the front.
-    std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(start_),
-              buffer_.begin() + static_cast<std::ptrdiff_t>(filled_), buffer_.begin());
-    filled_ -= start_;
-    start_ = 0;
-    if (buffer_.size() < filled_ + kBlock) buffer_.resize(filled_ + kBlock);
-    const std::streamsize got =
-        in_.sgetn(buffer_.data() + filled_, static_cast<std::streamsize>(kBlock));
-    if (got <= 0)
-      at_end_ = true;
-    else
-      filled_ += static_cast<std::size_t>(got);
-  }
-
-  std::streambuf& in_;
-  std::vector<char> buffer_;
-  std::size_t start_ = 0;
-  std::size_t filled_ = 0;
-  bool at_end_ = false;
-};
-
-// Output gathered and written in large pieces.
-class OutputBuffer {
- public:
-  explicit OutputBuffer(std::ostream& out) : out_(out) {}
-  ~OutputBuffer() { Flush(); }
-  std::string& text() { return text_; }
-  void LineDone() {
-    text_ += '\n';
-    if (text_.size() >= kFlushBytes) Flush();
-  }
-  void Flush() {
-    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
-    text_.clear();
-  }
-
- private:
-  static constexpr std::size_t kFlushBytes = 1 << 16;
-  std::ostream& out_;
-  std::string text_;
-};
-
 int RunConvert(Context& context, Arguments& args) {
   const bool greek = args.TakeFlag("--greek");
   const bool latin = args.TakeFlag("--latin");
@@ -243,7 +172,7 @@ int RunConvert(Context& context, Arguments& args) {
   if (!texts.empty()) {
     for (const std::string& t : texts) take(t);
   } else {
-    InputLines lines(*std::cin.rdbuf());
+    InputLines lines(*context.in.rdbuf());
     for (std::string_view line; lines.Next(&line);) take(line);
   }
   if (holding) convert(held, true);

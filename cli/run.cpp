@@ -1,6 +1,6 @@
 // kelidon-cli's dispatch: the global options, the command, its exit status.
 
-#include <ostream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +42,11 @@ void PrintUsage(std::ostream& out, const Command& c) {
 namespace kelidon::cli {
 
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  return Run(arguments, std::cin, out, err);
+}
+
+int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+        std::ostream& err) {
   const int argc = static_cast<int>(arguments.size()) + 1;
   const auto argv = [&](int i) -> const std::string& {
     return arguments[static_cast<std::size_t>(i - 1)];
@@ -109,7 +114,7 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     err << "kelidon-cli: " << error << '\n';
     return kExitFileProblem;
   }
-  Context context(options, *dir, out, err);
+  Context context(options, *dir, in, out, err);
   Arguments args(std::vector<std::string>(rest.begin() + 1, rest.end()));
   try {
     const int status = command->run(context, args);

@@ -268,6 +268,7 @@ class RecordStage : public search::HitStage {
               RecordFormat format, std::int64_t limit)
       : options_(context.options),
         settings_dir_(context.settings_dir),
+        input_(context.in),
         profile_(profile),
         kind_(kind),
         targets_(targets),
@@ -288,7 +289,7 @@ class RecordStage : public search::HitStage {
     StringBuffer records_buffer(made->records);
     std::ostream records(&records_buffer);
     std::ostringstream warnings;
-    Context context(options_, settings_dir_, records, warnings);
+    Context context(options_, settings_dir_, input_, records, warnings);
     HitLines lines(context, profile_, kind_);
     if (kind_of_records_ == RecordKind::kInContext) lines.ShowInContext(words_, format_);
     lines.StartAuthor(targets_[index].key, !targets_[index].latin);
@@ -312,6 +313,7 @@ class RecordStage : public search::HitStage {
  private:
   GlobalOptions options_;
   std::filesystem::path settings_dir_;
+  std::istream& input_;
   const config::UserProfile& profile_;
   int kind_;
   const std::vector<search::SearchTarget>& targets_;

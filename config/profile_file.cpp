@@ -5,7 +5,10 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 
 #include <unistd.h>
 
@@ -64,10 +67,10 @@ ParsedLine Parse(std::string_view text) {
 
 // Reads at most kMaxFileBytes; `problem` tells why that is not the whole file (kTooLarge)
 // or why nothing was read.
-std::vector<Line> ReadLines(const fs::path& path, FileProblem* problem) {
+std::vector<Line> ReadLines(const fs::path& path, FileProblem* problem, FileStamp* stamp) {
   std::vector<Line> lines;
   std::string data;
-  *problem = ReadWholeFile(path, ProfileFiles::kMaxFileBytes, data);
+  *problem = ReadWholeFile(path, ProfileFiles::kMaxFileBytes, data, stamp);
   std::size_t pos = 0;
   while (pos < data.size()) {
     const auto nl = data.find('\n', pos);
@@ -152,11 +155,8 @@ std::size_t SectionEnd(const std::vector<Line>& lines, std::size_t header) {
   return i;
 }
 
-std::optional<std::string> FindValue(const fs::path& path, std::string_view section,
-                                     std::string_view key, FileProblem* failed) {
-  FileProblem problem;
-  const std::vector<Line> lines = ReadLines(path, &problem);
-  if (problem.kind == FileProblem::kUnreadable) *failed = problem;
+std::optional<std::string> FindValue(const std::vector<Line>& lines, std::string_view section,
+                                     std::string_view key) {
   const std::size_t header = FindSection(lines, section);
   if (header == lines.size()) return std::nullopt;
   const std::size_t end = SectionEnd(lines, header);
@@ -172,9 +172,101 @@ std::string CutToBuffer(std::string_view s, std::size_t buffer_size) {
   return std::string(s.substr(0, std::min(s.size(), buffer_size - 1)));
 }
 
+// The writes of this process, one after another: each reads the file, changes it and
+// renames its new copy over it, so two at once would lose one of the changes.
+std::mutex writing;
+
+// How a change of a file's lines went.
+enum class Changed { kNothing, kLines, kRefused };
+
 }  // namespace
 
-ProfileFiles::ProfileFiles(std::filesystem::path settings_dir) : dir_(std::move(settings_dir)) {}
+struct ProfileFiles::Contents {
+  std::vector<Line> lines;
+  FileProblem problem;
+};
+
+// What was read of each file, by its path. A copy is kept while the file's stamp stays as
+// it was when it was read, and only when the file had not changed just before, within a
+// step of the file system's clock: a change in the same step would keep the stamp.
+struct ProfileFiles::Cache {
+  struct File {
+    FileStamp stamp;
+    std::shared_ptr<const Contents> contents;
+  };
+  // Settings files are few: the profile, the user's files, the fonts' descriptions.
+  static constexpr std::size_t kFiles = 64;
+
+  std::mutex mutex;  // files and failed_read
+  std::unordered_map<std::string, File> files;
+  FileProblem failed_read;
+};
+
+ProfileFiles::ProfileFiles(std::filesystem::path settings_dir)
+    : dir_(std::move(settings_dir)), cache_(std::make_shared<Cache>()) {}
+
+std::shared_ptr<const ProfileFiles::Contents> ProfileFiles::Read(const fs::path& path) const {
+  const std::string key = path.string();
+  if (const std::optional<FileStamp> stamp = StampOf(path)) {
+    const std::lock_guard<std::mutex> lock(cache_->mutex);
+    if (const auto it = cache_->files.find(key);
+        it != cache_->files.end() && it->second.stamp == *stamp)
+      return it->second.contents;
+  }
+  auto contents = std::make_shared<Contents>();
+  FileStamp stamp;
+  const std::int64_t read_ns = FileClockNs();
+  contents->lines = ReadLines(path, &contents->problem, &stamp);
+  // What could not be read whole is read again next time, as it always was.
+  const bool keep = (contents->problem.kind == FileProblem::kNone ||
+                     contents->problem.kind == FileProblem::kTooLarge) &&
+                    stamp.SettledBefore(read_ns);
+  const std::lock_guard<std::mutex> lock(cache_->mutex);
+  if (keep) {
+    if (cache_->files.size() >= Cache::kFiles && !cache_->files.count(key)) cache_->files.clear();
+    cache_->files[key] = {stamp, contents};
+  } else {
+    cache_->files.erase(key);
+  }
+  return contents;
+}
+
+std::shared_ptr<const ProfileFiles::Contents> ProfileFiles::ReadNoted(
+    std::string_view file_name) const {
+  auto contents = Read(Resolve(file_name));
+  if (contents->problem.kind == FileProblem::kUnreadable) {
+    const std::lock_guard<std::mutex> lock(cache_->mutex);
+    cache_->failed_read = contents->problem;
+  }
+  return contents;
+}
+
+FileProblem ProfileFiles::FailedRead() const {
+  const std::lock_guard<std::mutex> lock(cache_->mutex);
+  return cache_->failed_read;
+}
+
+template <typename Change>
+bool ProfileFiles::Rewrite(std::string_view file_name, Change change) const {
+  const fs::path path = Resolve(file_name);
+  const std::lock_guard<std::mutex> one_write(writing);
+  const auto contents = Read(path);
+  if (!Rewritable(contents->problem)) return false;
+  std::vector<Line> lines = contents->lines;
+  switch (change(lines)) {
+    case Changed::kNothing:
+      return true;
+    case Changed::kRefused:
+      return false;
+    case Changed::kLines:
+      break;
+  }
+  const bool written = WriteLinesAtomically(path, lines);
+  // Whatever came of it, the next read looks at the file.
+  const std::lock_guard<std::mutex> lock(cache_->mutex);
+  cache_->files.erase(path.string());
+  return written;
+}
 
 std::filesystem::path ProfileFiles::Resolve(std::string_view file_name) const {
   const fs::path name{std::string(file_name)};
@@ -185,13 +277,13 @@ std::filesystem::path ProfileFiles::Resolve(std::string_view file_name) const {
 std::string ProfileFiles::GetString(std::string_view section, std::string_view key,
                                     std::string_view default_value, std::size_t buffer_size,
                                     std::string_view file_name) const {
-  const auto value = FindValue(Resolve(file_name), section, key, &failed_read_);
+  const auto value = FindValue(ReadNoted(file_name)->lines, section, key);
   return CutToBuffer(value ? std::string_view(*value) : default_value, buffer_size);
 }
 
 std::int32_t ProfileFiles::GetInt(std::string_view section, std::string_view key,
                                   std::int32_t default_value, std::string_view file_name) const {
-  const auto value = FindValue(Resolve(file_name), section, key, &failed_read_);
+  const auto value = FindValue(ReadNoted(file_name)->lines, section, key);
   if (!value) return default_value;
   std::string_view v = *value;
   bool negative = false;
@@ -255,54 +347,47 @@ bool ProfileFiles::WriteString(std::string_view section, std::string_view key,
 
 bool ProfileFiles::WriteStrings(const std::vector<Assignment>& assignments,
                                 std::string_view file_name) const {
-  const fs::path path = Resolve(file_name);
-  FileProblem problem;
-  std::vector<Line> lines = ReadLines(path, &problem);
-  if (!Rewritable(problem)) return false;
-  for (const Assignment& a : assignments)
-    if (!Assign(lines, a.section, a.key, a.value)) return false;
-  return WriteLinesAtomically(path, lines);
+  return Rewrite(file_name, [&](std::vector<Line>& lines) {
+    for (const Assignment& a : assignments)
+      if (!Assign(lines, a.section, a.key, a.value)) return Changed::kRefused;
+    return Changed::kLines;
+  });
 }
 
 bool ProfileFiles::DeleteKey(std::string_view section, std::string_view key,
                              std::string_view file_name) const {
-  const fs::path path = Resolve(file_name);
-  FileProblem problem;
-  std::vector<Line> lines = ReadLines(path, &problem);
-  if (!Rewritable(problem)) return false;
-  const std::size_t header = FindSection(lines, section);
-  if (header == lines.size()) return true;
-  const std::size_t end = SectionEnd(lines, header);
-  for (std::size_t i = header + 1; i < end; ++i) {
-    const ParsedLine p = Parse(lines[i].text);
-    if (p.kind == ParsedLine::kKey && EqualsIgnoringCase(p.name, key)) {
-      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-      return WriteLinesAtomically(path, lines);
+  return Rewrite(file_name, [&](std::vector<Line>& lines) {
+    const std::size_t header = FindSection(lines, section);
+    if (header == lines.size()) return Changed::kNothing;
+    const std::size_t end = SectionEnd(lines, header);
+    for (std::size_t i = header + 1; i < end; ++i) {
+      const ParsedLine p = Parse(lines[i].text);
+      if (p.kind == ParsedLine::kKey && EqualsIgnoringCase(p.name, key)) {
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+        return Changed::kLines;
+      }
     }
-  }
-  return true;
+    return Changed::kNothing;
+  });
 }
 
 bool ProfileFiles::DeleteSection(std::string_view section, std::string_view file_name) const {
-  const fs::path path = Resolve(file_name);
-  FileProblem problem;
-  std::vector<Line> lines = ReadLines(path, &problem);
-  if (!Rewritable(problem)) return false;
-  bool changed = false;
-  for (std::size_t header = FindSection(lines, section); header < lines.size();
-       header = FindSection(lines, section)) {
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(header),
-                lines.begin() + static_cast<std::ptrdiff_t>(SectionEnd(lines, header)));
-    changed = true;
-  }
-  return !changed || WriteLinesAtomically(path, lines);
+  return Rewrite(file_name, [&](std::vector<Line>& lines) {
+    Changed changed = Changed::kNothing;
+    for (std::size_t header = FindSection(lines, section); header < lines.size();
+         header = FindSection(lines, section)) {
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(header),
+                  lines.begin() + static_cast<std::ptrdiff_t>(SectionEnd(lines, header)));
+      changed = Changed::kLines;
+    }
+    return changed;
+  });
 }
 
 std::vector<std::string> ProfileFiles::Keys(std::string_view section,
                                             std::string_view file_name) const {
-  FileProblem problem;
-  const std::vector<Line> lines = ReadLines(Resolve(file_name), &problem);
-  if (problem.kind == FileProblem::kUnreadable) failed_read_ = problem;
+  const auto contents = ReadNoted(file_name);
+  const std::vector<Line>& lines = contents->lines;
   std::vector<std::string> keys;
   const std::size_t header = FindSection(lines, section);
   if (header == lines.size()) return keys;
@@ -316,9 +401,8 @@ std::vector<std::string> ProfileFiles::Keys(std::string_view section,
 
 std::vector<ProfileFiles::Entry> ProfileFiles::Entries(std::string_view section,
                                                        std::string_view file_name) const {
-  FileProblem problem;
-  const std::vector<Line> lines = ReadLines(Resolve(file_name), &problem);
-  if (problem.kind == FileProblem::kUnreadable) failed_read_ = problem;
+  const auto contents = ReadNoted(file_name);
+  const std::vector<Line>& lines = contents->lines;
   std::vector<Entry> entries;
   const std::size_t header = FindSection(lines, section);
   if (header == lines.size()) return entries;
@@ -337,16 +421,13 @@ std::vector<ProfileFiles::Entry> ProfileFiles::Entries(std::string_view section,
 }
 
 FileProblem ProfileFiles::ReadProblem(std::string_view file_name) const {
-  std::string data;
-  return ReadWholeFile(Resolve(file_name), kMaxFileBytes, data);
+  return Read(Resolve(file_name))->problem;
 }
 
 std::vector<std::string> ProfileFiles::Sections(std::string_view file_name) const {
-  FileProblem problem;
-  const std::vector<Line> lines = ReadLines(Resolve(file_name), &problem);
-  if (problem.kind == FileProblem::kUnreadable) failed_read_ = problem;
+  const auto contents = ReadNoted(file_name);
   std::vector<std::string> sections;
-  for (const Line& line : lines) {
+  for (const Line& line : contents->lines) {
     const ParsedLine p = Parse(line.text);
     if (p.kind == ParsedLine::kSection) sections.emplace_back(p.name);
   }

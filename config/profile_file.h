@@ -13,9 +13,15 @@
 // a name that is no regular file (a named pipe, a directory), which no write replaces.
 // A write rewrites the file through a temporary file renamed over the old one, so a
 // crash never leaves half a file, and it changes only the one line it concerns.
+//
+// A file read whole is kept and read again only once it changes (its time, size or inode:
+// another program's edit, this one's write), so that reading key after key costs one look
+// at the file each. Any thread may read and write; the writes of one process come one
+// after another, each on what the one before left. Copies share what was read.
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,11 +84,22 @@ class ProfileFiles {
   FileProblem ReadProblem(std::string_view file_name) const;
   // The last read of a value, key list or section list that failed in mid-file (an I/O
   // error): the reads it answered gave the defaults. kNone while every read went well.
-  const FileProblem& FailedRead() const { return failed_read_; }
+  FileProblem FailedRead() const;
 
  private:
+  struct Contents;
+  struct Cache;
+  // The file's lines as read last while it is unchanged, else as read now.
+  std::shared_ptr<const Contents> Read(const std::filesystem::path& path) const;
+  // The same, noting a read that failed in mid-file.
+  std::shared_ptr<const Contents> ReadNoted(std::string_view file_name) const;
+  // A change of the lines, written: false when the file may not be rewritten or the
+  // change or the write fails.
+  template <typename Change>
+  bool Rewrite(std::string_view file_name, Change change) const;
+
   std::filesystem::path dir_;
-  mutable FileProblem failed_read_;
+  std::shared_ptr<Cache> cache_;
 };
 
 // Where the settings files live: the --settings-dir option, else KELIDON_SETTINGS_DIR,

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,7 +49,32 @@ class Descriptor {
   int fd_;
 };
 
+FileStamp StampOfStat(const struct stat& st) {
+  FileStamp stamp;
+  stamp.device = static_cast<std::uint64_t>(st.st_dev);
+  stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+  stamp.size = static_cast<std::int64_t>(st.st_size);
+  stamp.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
+                      static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  stamp.status_ns = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 +
+                    static_cast<std::int64_t>(st.st_ctim.tv_nsec);
+  return stamp;
+}
+
 }  // namespace
+
+std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return StampOfStat(st);
+}
+
+std::int64_t FileClockNs() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 +
+         static_cast<std::int64_t>(now.tv_nsec);
+}
 
 std::string FileProblem::Describe() const {
   switch (kind) {
@@ -155,14 +181,16 @@ long ReadFrom(int fd, const std::string& path, std::int64_t offset, void* destin
   }
 }
 
-FileProblem ReadWholeFile(const std::filesystem::path& path, std::size_t limit, std::string& out) {
+FileProblem ReadWholeFile(const std::filesystem::path& path, std::size_t limit, std::string& out,
+                          FileStamp* stamp) {
   out.clear();
   FileProblem problem;
   const Descriptor fd(OpenRegularFile(path, &problem));
   if (fd.get() < 0) return problem;
   struct stat st {};
-  const std::size_t length =
-      ::fstat(fd.get(), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  const bool known = ::fstat(fd.get(), &st) == 0;
+  const std::size_t length = known && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  if (stamp) *stamp = known ? StampOfStat(st) : FileStamp{};
   out.reserve(std::min(length, limit));
   std::array<char, 65536> piece;
   const std::string name = path.string();

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace kelidon::config {
@@ -50,10 +51,36 @@ struct FileProblem {
 // stands there. Returns the descriptor, which the caller closes, or -1 with `problem` set.
 int OpenRegularFile(const std::filesystem::path& path, FileProblem* problem);
 
+// What tells one state of a file or directory from another, for keeping what was read of
+// it: a write changes the times and mostly the size, a file written through a temporary
+// one is another inode, a file added to a directory changes the directory's times, a
+// change of permissions the status time.
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modified_ns = 0;  // the last change of its contents, in ns since 1970
+  std::int64_t status_ns = 0;    // the last change of its contents, name or permissions
+
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+  // A copy taken at `read_ns` (the clock's time when the reading began) still holds while
+  // the stamp is unchanged, unless the file had changed so shortly before that a change
+  // after the reading may have kept the same time: file systems keep times in steps of up
+  // to kTimeStepNs (two seconds on FAT).
+  bool SettledBefore(std::int64_t read_ns) const { return modified_ns + kTimeStepNs <= read_ns; }
+  static constexpr std::int64_t kTimeStepNs = 2'000'000'000;
+};
+// The stamp of what stands at the path (a link followed), nullopt when nothing does.
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
+// The clock that file times are kept by, in ns since 1970.
+std::int64_t FileClockNs();
+
 // The bytes of the regular file at `path`, read whole into `out` when it holds at most
 // `limit` of them. A longer file gives kTooLarge with its first `limit` bytes in `out`;
 // any other problem leaves `out` empty. Memory is only ever taken for `limit` bytes.
-FileProblem ReadWholeFile(const std::filesystem::path& path, std::size_t limit, std::string& out);
+// `stamp`, when given, receives the stamp of the file that was read.
+FileProblem ReadWholeFile(const std::filesystem::path& path, std::size_t limit, std::string& out,
+                          FileStamp* stamp = nullptr);
 
 // Reads up to `count` bytes of the opened file `fd` (named `path`) at `offset`, or at the
 // descriptor's position when `offset` is negative: pread(2) or read(2), retried when a

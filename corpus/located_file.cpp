@@ -5,30 +5,106 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include "config/profile_file.h"
 #include "config/user_profile.h"
 #include "corpus/corpus_kind.h"
+#include "ui/ascii_case.h"
 
 namespace kelidon::corpus {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::string Lower(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = ui::AsciiLower(c);
+  return lower;
+}
+
+// The names of one directory by their lower case (of names alike but for case, the first
+// the scan met), and the directory's stamp when it was scanned.
+struct Listing {
+  config::FileStamp stamp;
+  std::unordered_map<std::string, std::string> names;
+};
+
+// Directories scanned for a name whatever its case, kept by their path: every text of a
+// corpus copied with lower-case names is found through one, by every search worker at
+// once. A listing holds while its directory's stamp is unchanged (a file added, removed or
+// renamed changes the directory's time); one scanned so soon after a change that another
+// may have kept the time is not kept. The few corpus directories are kept, a directory of
+// very many names never.
+class Listings {
+ public:
+  static constexpr std::size_t kDirectories = 64;
+  static constexpr std::size_t kNames = std::size_t{1} << 16;
+
+  // The name in the directory that equals `name` but for case; empty when there is none
+  // or the directory cannot be read.
+  std::string Find(const fs::path& dir, std::string_view name) {
+    const std::string key = dir.string();
+    const std::string lower = Lower(name);
+    const std::optional<config::FileStamp> stamp = config::StampOf(dir);
+    if (stamp) {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (const auto it = listings_.find(key);
+          it != listings_.end() && it->second.stamp == *stamp) {
+        const auto at = it->second.names.find(lower);
+        return at == it->second.names.end() ? std::string() : at->second;
+      }
+    }
+    // Scanned without the lock, so that one slow directory holds up no other.
+    const std::int64_t scanned_at = config::FileClockNs();
+    Listing listing;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return {};
+    std::string found;
+    bool whole = true;  // every name is in the listing
+    for (const fs::directory_entry& entry : it) {
+      std::string candidate = entry.path().filename().string();
+      std::string folded = Lower(candidate);
+      if (found.empty() && folded == lower) found = candidate;
+      if (listing.names.size() < kNames)
+        listing.names.try_emplace(std::move(folded), std::move(candidate));
+      else
+        whole = false;
+    }
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (stamp && stamp->SettledBefore(scanned_at) && whole) {
+      if (listings_.size() >= kDirectories && !listings_.count(key)) listings_.clear();
+      listing.stamp = *stamp;
+      listings_[key] = std::move(listing);
+    } else {
+      listings_.erase(key);
+    }
+    return found;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<std::string, Listing> listings_;
+};
+
+Listings listings;
+
+}  // namespace
 
 std::string FindIgnoringCase(const std::string& directory_and_name) {
   std::error_code ec;
   const fs::path wanted(directory_and_name);
   if (fs::exists(wanted, ec)) return directory_and_name;
   const fs::path dir = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
-  const std::string name = wanted.filename().string();
-  fs::directory_iterator it(dir, ec);
-  if (ec) return directory_and_name;
-  for (const fs::directory_entry& entry : it) {
-    const std::string candidate = entry.path().filename().string();
-    if (config::EqualsIgnoringCase(candidate, name)) return entry.path().string();
-  }
-  return directory_and_name;
+  const std::string name = listings.Find(dir, wanted.filename().string());
+  return name.empty() ? directory_and_name : (dir / name).string();
 }
 
 LocatedFile::LocatedFile(const config::UserProfile& settings, std::string_view file_name,

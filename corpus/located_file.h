@@ -78,7 +78,8 @@ class LocatedFile {
 };
 
 // The path of a file in a directory, matched without regard to case when no file of
-// exactly that name exists; the exact path when nothing matches.
+// exactly that name exists; the exact path when nothing matches. The directory's names are
+// listed once and kept while the directory is unchanged, for every thread.
 std::string FindIgnoringCase(const std::string& directory_and_name);
 
 }  // namespace kelidon::corpus

@@ -160,11 +160,6 @@ std::string_view PagedFile::bytes(std::int64_t offset, std::size_t count) {
   return {reinterpret_cast<const char*>(scratch_.data()), n};
 }
 
-unsigned char PagedFile::byte(std::int64_t offset) {
-  const int b = At(offset, /*may_load=*/true);
-  return b < 0 ? 0 : static_cast<unsigned char>(b);
-}
-
 int PagedFile::verify() {
   unsigned char head[4] = {};
   if (file_.read(0, sizeof head, head) < sizeof head) {

@@ -91,8 +91,15 @@ class PagedFile {
   // Up to 1023 bytes at the offset, copied into the scratch area and followed by a zero;
   // the view covers the bytes that could be had (an empty view over zeros when none).
   std::string_view bytes(std::int64_t offset, std::size_t count);
-  // The byte at the offset, 0 when it cannot be had.
-  unsigned char byte(std::int64_t offset);
+  // The byte at the offset, 0 when it cannot be had. A byte of the loaded page is had
+  // without a call: readers walk records byte by byte.
+  unsigned char byte(std::int64_t offset) {
+    const std::int64_t i = offset - page_start_;
+    if (i >= 0 && i < static_cast<std::int64_t>(loaded_))
+      return buffer_[static_cast<std::size_t>(i)];
+    const int b = At(offset, /*may_load=*/true);
+    return b < 0 ? 0 : static_cast<unsigned char>(b);
+  }
   std::int64_t size() { return file_.length(); }
   // Re-reads the first 4 bytes: kNotFound when unreadable, kChanged when they differ.
   int verify();

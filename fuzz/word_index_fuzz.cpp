@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,14 +21,21 @@ namespace {
 constexpr int kMaxWorksRead = 64;
 const std::string_view kKeys[] = {"A)NHR", "A", "LO/GOS", "AE", "ZZ", "W)=", ""};
 
+// The works read one at a time and many at once agree.
 void ReadWorks(wordindex::WordIndex& index, std::int64_t position) {
   std::int64_t start = -1, end = -1;
   index.occurrence_range(position, start, end);
   if (start < 0) return;
+  std::vector<wordindex::FormWork> one_by_one, at_once;
   std::int64_t cursor = start, count = 0, author = 0, work = 0;
   for (int n = 0; n < kMaxWorksRead; ++n) {
     if (index.next_work(start, end, cursor, count, author, work) != 0) break;
+    one_by_one.push_back({count, author, work});
   }
+  const std::int64_t one_by_one_cursor = cursor;
+  cursor = start;
+  index.next_works(start, end, cursor, kMaxWorksRead, at_once);
+  if (at_once != one_by_one || cursor != one_by_one_cursor) std::abort();
 }
 
 void UseWordIndex(const config::UserProfile& profile, fuzzing::Choice& choice) {
@@ -47,7 +55,7 @@ void UseWordIndex(const config::UserProfile& profile, fuzzing::Choice& choice) {
     if (index.find(key) != 0) continue;
     position = index.current_position();
     if (const auto entries = index.form_entries(position)) {
-      std::vector<wordindex::WordIndex::FormWork> works;
+      std::vector<wordindex::FormWork> works;
       bool more = false;
       (void)index.form_works(*entries, kMaxWorksRead, works, more);
     }

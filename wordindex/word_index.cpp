@@ -57,12 +57,19 @@ std::unique_ptr<corpus::PagedFile> WordIndex::OpenWhole(std::string_view name, s
   return reader;
 }
 
+void WordIndex::hold_files_open() {
+  hold_open_ = true;
+  if (word_list_) word_list_->file().open_now();
+  if (counts_) counts_->file().open_now();
+}
+
 corpus::PagedFile* WordIndex::WordList() {
   if (!word_list_tried_) {
     word_list_tried_ = true;
     word_list_ =
         std::make_unique<corpus::PagedFile>(settings_, kWordListCapacity, kWordListName, kind_,
                                             true, corpus::PagedFile::kPaged, kWordBlockSize);
+    if (hold_open_) word_list_->file().open_now();
   }
   return word_list_->file().found() && word_list_->status() != corpus::kNoBuffer ? word_list_.get()
                                                                                  : nullptr;
@@ -89,6 +96,7 @@ corpus::PagedFile* WordIndex::Counts() {
     counts_tried_ = true;
     counts_ = std::make_unique<corpus::PagedFile>(settings_, kCountsCapacity, kCountsName, kind_,
                                                   true, corpus::PagedFile::kPaged, kWordBlockSize);
+    if (hold_open_) counts_->file().open_now();
     if (counts_->status() == corpus::kUsable)
       counts_size_ = std::max<std::int64_t>(0, counts_->size());
   }
@@ -241,6 +249,8 @@ bool WordIndex::CheckBlockRecords(std::int64_t n, std::int64_t first) {
   if (Sample() || n + 1 >= static_cast<std::int64_t>(index->loaded() / 4)) return true;
   if (std::find(records_noted_.begin(), records_noted_.end(), n) != records_noted_.end())
     return false;
+  const auto block = static_cast<std::size_t>(n);
+  if (block < records_sound_.size() && records_sound_[block]) return true;
   const std::int64_t next = CountIndexEntry(*index, n + 1);
   std::int64_t offset = first;
   for (std::size_t r = 0; r < entries_.size(); ++r) {
@@ -249,7 +259,12 @@ bool WordIndex::CheckBlockRecords(std::int64_t n, std::int64_t first) {
     if (header->length >= kLongWorkList) return true;
     offset += header->size + header->length;
   }
-  if (offset == next) return true;
+  if (offset == next) {
+    // A block's records are walked once: a batch of lookups comes back to its blocks.
+    if (block >= records_sound_.size()) records_sound_.resize(block + 1);
+    records_sound_[block] = true;
+    return true;
+  }
   records_noted_.push_back(n);
   Note(IndexFile::kCounts, "block " + Number(n) + "'s records end at " + Number(offset) +
                                ", where the count index begins block " + Number(n + 1) + "'s at " +
@@ -560,12 +575,11 @@ void WordIndex::occurrence_range(std::int64_t position, std::int64_t& start, std
   end = e;
 }
 
-int WordIndex::next_work(std::int64_t start, std::int64_t end, std::int64_t& cursor,
-                         std::int64_t& count, std::int64_t& author, std::int64_t& work) {
-  const auto finish = [&cursor] {
-    cursor = -1;
-    return kNoMoreWorks;
-  };
+template <typename Take>
+void WordIndex::WalkWorks(std::int64_t start, std::int64_t end, std::int64_t& cursor,
+                          std::size_t most, Take take) {
+  const auto finish = [&cursor] { cursor = -1; };
+  if (most == 0) return;
   if (!Counts() || cursor < 0 || cursor < start || cursor >= end || end > counts_size_)
     return finish();
   if (cursor == start) {
@@ -574,38 +588,86 @@ int WordIndex::next_work(std::int64_t start, std::int64_t end, std::int64_t& cur
     cursor += header->size;
     running_sum_ = 0;
     if (cursor == end) {
-      count = author = work = 0;
-      return 0;
+      take(0, 0, 0);
+      // A further entry would be the end.
+      if (most > 1) finish();
+      return;
     }
     if (cursor > end) return finish();
   }
-  // Bytes of the entry, none at or past the record's end.
-  const auto entry =
-      DecodeWorkEntry([&]() -> int { return cursor < end ? CountsByte(cursor++) : -1; });
-  if (!entry) return finish();
-  count = entry->count;
-  running_sum_ += entry->step;
+  // Bytes of the entries, none at or past the record's end; those of the loaded page are
+  // read in place, and the next page is loaded through CountsByte.
+  const unsigned char* page = nullptr;
+  std::int64_t page_start = 0, page_end = 0;
+  const auto next = [&]() -> int {
+    if (cursor >= end) return -1;
+    if (cursor >= page_start && cursor < page_end) return page[cursor++ - page_start];
+    const int b = CountsByte(cursor++);
+    page = counts_->data();
+    page_start = counts_->page_start();
+    page_end = page_start + static_cast<std::int64_t>(counts_->loaded());
+    return b;
+  };
+  ByteSpan pairs;  // the author-work list, once an entry needs it
+  bool listed = false;
+  for (std::size_t taken = 0; taken < most; ++taken) {
+    const auto entry = DecodeWorkEntry(next);
+    if (!entry) return finish();
+    const std::int64_t sum = running_sum_ += entry->step;
+    if (!listed) {
+      listed = true;
+      if (const corpus::PagedFile* list = AuthorWorkList()) pairs = {list->data(), list->loaded()};
+    }
+    // A pair the list names, read in place; any other is told by NamePair.
+    const auto named = PairOf(pairs, sum);
+    if (named && (kind_ != corpus::kTlgIndex || named->author <= kLastTlgAuthor)) {
+      take(entry->count, named->author, named->work);
+      continue;
+    }
+    std::int64_t author = -1, work = -1;
+    NamePair(sum, author, work);
+    take(entry->count, author, work);
+  }
+}
+
+void WordIndex::NamePair(std::int64_t pair, std::int64_t& author, std::int64_t& work) {
   author = work = -1;
   corpus::PagedFile* list = AuthorWorkList();
   if (!list) {
     Fail(IndexFile::kAuthorWorkList, file_status(IndexFile::kAuthorWorkList));
-    return 0;
+    return;
   }
-  const auto pair = PairOf({list->data(), list->loaded()}, running_sum_);
-  if (!pair) {
+  const auto named = PairOf({list->data(), list->loaded()}, pair);
+  if (!named) {
     if (!Sample())
       Note(IndexFile::kAuthorWorkList,
-           "pair " + Number(running_sum_) + " lies past the file's end (it holds " +
+           "pair " + Number(pair) + " lies past the file's end (it holds " +
                Number(static_cast<std::int64_t>(list->loaded() / kPairBytes)) + " pairs)");
-  } else if (kind_ == corpus::kTlgIndex && pair->author > kLastTlgAuthor) {
-    Note(IndexFile::kAuthorWorkList, "pair " + Number(running_sum_) + " names author " +
-                                         Number(pair->author) +
+  } else if (kind_ == corpus::kTlgIndex && named->author > kLastTlgAuthor) {
+    Note(IndexFile::kAuthorWorkList, "pair " + Number(pair) + " names author " +
+                                         Number(named->author) +
                                          ", not a TLG author number of four digits");
   } else {
-    author = pair->author;
-    work = pair->work;
+    author = named->author;
+    work = named->work;
   }
-  return 0;
+}
+
+int WordIndex::next_work(std::int64_t start, std::int64_t end, std::int64_t& cursor,
+                         std::int64_t& count, std::int64_t& author, std::int64_t& work) {
+  WalkWorks(start, end, cursor, 1, [&](std::int64_t c, std::int64_t a, std::int64_t w) {
+    count = c;
+    author = a;
+    work = w;
+  });
+  return cursor == -1 ? kNoMoreWorks : 0;
+}
+
+void WordIndex::next_works(std::int64_t start, std::int64_t end, std::int64_t& cursor,
+                           std::size_t most, std::vector<FormWork>& works) {
+  WalkWorks(start, end, cursor, most, [&works](std::int64_t c, std::int64_t a, std::int64_t w) {
+    works.push_back({c, a, w});
+  });
 }
 
 }  // namespace kelidon::wordindex

@@ -54,6 +54,15 @@ inline constexpr std::string_view kStepError = "Error";
 // next_work: no further work entry in the record.
 inline constexpr int kNoMoreWorks = 7;
 
+// One work entry of a counts record: how often the form occurs in the work, and the
+// work's author and number (as next_work gives them).
+struct FormWork {
+  std::int64_t count;
+  std::int64_t author;
+  std::int64_t work;
+  friend bool operator==(const FormWork&, const FormWork&) = default;
+};
+
 // The five files, to name the one at fault.
 enum class IndexFile { kWordList, kBucketTable, kCountIndex, kCounts, kAuthorWorkList };
 inline constexpr int kIndexFileCount = 5;
@@ -73,6 +82,12 @@ class WordIndex {
 
   int kind() const { return kind_; }
   text::IndexOrder order() const { return order_; }
+
+  // The word list and counts file are read a page at a time, each read opening the file
+  // anew, so that a CD can be taken out between lookups. For a batch of lookups they are
+  // held open instead, from their first read to the end of this index's life: a lookup
+  // then opens no file.
+  void hold_files_open();
 
   // Scroll positions of the word list: S(b) + blocks(b) + 1 for the bucket b of "WW" or
   // "zz"; 0 when the bucket table cannot be opened.
@@ -108,10 +123,6 @@ class WordIndex {
   // bridge between distant pairs) is no work, nor is a pair that names no author (noted).
   // False when a record cannot be found or the author-work list cannot be read
   // (failed_file() tells which), with the works read before.
-  struct FormWork {
-    std::int64_t count, author, work;
-    friend bool operator==(const FormWork&, const FormWork&) = default;
-  };
   bool form_works(const FormEntries& entries, std::size_t limit, std::vector<FormWork>& works,
                   bool& more);
   // The counts record [start, end) of the entry at the position; both -1 when a file
@@ -124,6 +135,11 @@ class WordIndex {
   // cursor -1 at the record's end or at a damaged entry.
   int next_work(std::int64_t start, std::int64_t end, std::int64_t& cursor, std::int64_t& count,
                 std::int64_t& author, std::int64_t& work);
+  // Up to `most` work entries from the cursor, appended to `works` as as many calls of
+  // next_work give them, in one call: a frequent form's record holds thousands. The cursor
+  // is -1 once the record's end or a damaged entry was reached.
+  void next_works(std::int64_t start, std::int64_t end, std::int64_t& cursor, std::size_t most,
+                  std::vector<FormWork>& works);
 
   // "TLGWLINX.INX": the file's name for messages.
   std::string file_name(IndexFile file) const;
@@ -162,6 +178,14 @@ class WordIndex {
   // Advances the counts-file offset over `records` records; -1 when one runs past the file.
   std::int64_t SkipRecords(std::int64_t offset, std::int64_t records);
   int CountsByte(std::int64_t offset);
+  // The walk of next_work and next_works: up to `most` entries, each given to take(count,
+  // author, work).
+  template <typename Take>
+  void WalkWorks(std::int64_t start, std::int64_t end, std::int64_t& cursor, std::size_t most,
+                 Take take);
+  // The author and work of pair `pair` of the author-work list; -1 for both when the list
+  // cannot be read or does not name it (noted when it breaks a rule of the list).
+  void NamePair(std::int64_t pair, std::int64_t& author, std::int64_t& work);
   const corpus::PagedFile* Reader(IndexFile file) const;
   void Note(IndexFile file, std::string what, std::uint64_t passed_over = 1) {
     damage_[static_cast<int>(file)].Note(std::move(what), passed_over);
@@ -193,6 +217,7 @@ class WordIndex {
   std::unique_ptr<corpus::PagedFile> count_index_;
   std::unique_ptr<corpus::PagedFile> counts_;
   std::unique_ptr<corpus::PagedFile> author_work_list_;
+  bool hold_open_ = false;
   bool word_list_tried_ = false, bucket_table_tried_ = false, count_index_tried_ = false,
        counts_tried_ = false, author_work_list_tried_ = false;
   std::int64_t counts_size_ = 0;
@@ -204,6 +229,7 @@ class WordIndex {
   std::int64_t bucket_sum_ = 0;              // word-list blocks that the buckets hold
   std::vector<std::int64_t> blocks_noted_;   // word-list blocks noted as holding no entry
   std::vector<std::int64_t> records_noted_;  // blocks whose records were noted as damaged
+  std::vector<bool> records_sound_;          // blocks whose records were found as they should be
 
   // The loaded word-list block and its entries in order.
   std::array<unsigned char, kWordBlockSize> block_{};

@@ -89,13 +89,4 @@ BlockSearch SearchBlocks(std::string_view key, text::IndexOrder order, std::int6
   return {0, lo};
 }
 
-std::optional<AuthorAndWork> PairOf(ByteSpan list, std::int64_t pair) {
-  if (pair < 1) return std::nullopt;
-  const std::int64_t at = static_cast<std::int64_t>(kPairBytes) * (pair - 1);
-  if (at > static_cast<std::int64_t>(list.size()) - static_cast<std::int64_t>(kPairBytes))
-    return std::nullopt;
-  const std::int64_t v = (std::int64_t{list[at]} << 16) | (list[at + 1] << 8) | list[at + 2];
-  return AuthorAndWork{v >> 10, v & 0x3FF};
-}
-
 }  // namespace kelidon::wordindex

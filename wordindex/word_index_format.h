@@ -135,6 +135,13 @@ inline constexpr std::size_t kPairBytes = 3;
 // A pair of the TLG index names an author of four digits (the key TLG0012); the 14 bits
 // hold up to 16383.
 inline constexpr std::int64_t kLastTlgAuthor = 9999;
-std::optional<AuthorAndWork> PairOf(ByteSpan list, std::int64_t pair);
+inline std::optional<AuthorAndWork> PairOf(ByteSpan list, std::int64_t pair) {
+  if (pair < 1) return std::nullopt;
+  const std::int64_t at = static_cast<std::int64_t>(kPairBytes) * (pair - 1);
+  if (at > static_cast<std::int64_t>(list.size()) - static_cast<std::int64_t>(kPairBytes))
+    return std::nullopt;
+  const std::int64_t v = (std::int64_t{list[at]} << 16) | (list[at + 1] << 8) | list[at + 2];
+  return AuthorAndWork{v >> 10, v & 0x3FF};
+}
 
 }  // namespace kelidon::wordindex

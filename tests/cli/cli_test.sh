@@ -119,6 +119,15 @@ if [ -n "$sample" ] && [ -d "$sample/tlg" ]; then
     got=$(echo "$out" | head -1 | cut -f3)
     [ "$got" = "$want" ] || fail "word $form: frequency '$got', the sources hold $want"
   done
+  # word -: the forms of standard input, each answered as word FORM answers it, in order.
+  out=$(printf 'arma\r\nnullaforma\ngallia\n' | "$cli" --settings-dir "$s" --corpus "$sample/phi5" \
+    word --index latin - 2>"$work/stderr"); got=$?
+  want="$("$cli" --settings-dir "$s" --corpus "$sample/phi5" word --index latin arma)
+$("$cli" --settings-dir "$s" --corpus "$sample/phi5" word --index latin gallia)"
+  [ "$got" -eq 1 ] || fail "word - with a missing form: exit $got, wanted 1"
+  [ "$out" = "$want" ] || fail "word - differs from word FORM run on each form"
+  [ "$(cat "$work/stderr")" = "kelidon-cli word: no form 'nullaforma' in the index" ] ||
+    fail "word - of a missing form: '$(cat "$work/stderr")'"
   # search: the sample's corpora give the same hits, in the same order, on one worker and
   # on several.
   for c in tlg:KAI phi5:ET phi6:KAI; do

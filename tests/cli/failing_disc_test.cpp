@@ -128,6 +128,8 @@ TEST_F(FailingDisc, SettingsFile) {
 TEST_F(FailingDisc, WordIndex) {
   TryEveryRead(Args("tlg", {"words", "--index", "tlg"}));
   TryEveryRead(Args("tlg", {"word", "--index", "tlg", "MHNIN", "--occurrences"}));
+  // A batch reads on through files it holds open.
+  TryEveryRead(Args("tlg", {"word", "--index", "tlg", "MHNIN", "A)NHR", "MHNIN", "--occurrences"}));
   TryEveryRead(Args("phi5", {"word", "--index", "latin", "ARMA"}));
 }
 

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include <unistd.h>
 
+#include "config/regular_file.h"
 #include "support/odd_files.h"
 #include "support/temp_dir.h"
 
@@ -246,6 +253,114 @@ TEST(ProfileFileDamaged, ANameThatIsNoRegularFileReadsAsDefaultsAndIsNeverWritte
           << "replaced by a file";
     }
   }
+}
+
+// Reads of the file kept, K.INI in particular, counted through the read hook.
+std::atomic<int> reads_of_k{0};
+std::size_t CountReadsOfK(const std::string& path, std::int64_t, std::size_t count) {
+  if (path.ends_with("K.INI")) ++reads_of_k;
+  return count;
+}
+
+// The file's time set back, as for a settings file last changed long ago.
+void Settle(const std::filesystem::path& file) {
+  std::filesystem::last_write_time(
+      file, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(60));
+}
+
+// A file read whole is kept: key after key is read from one read of it, until the file
+// changes, by a write of this process or another's, even one that keeps its size and
+// time, or one so soon after the read that the file system's time may not have moved.
+TEST(ProfileFileKept, IsReadOnceAndAgainWhenItChanges) {
+  TempDir dir;
+  const auto file = dir.Write("K.INI", "[S]\nA=1\nB=2\n");
+  Settle(file);
+  const ProfileFiles files(dir.path());
+  SetReadFault(&CountReadsOfK);
+  reads_of_k = 0;
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(files.GetString("S", "A", "", 64, "K.INI"), "1");
+    EXPECT_EQ(files.GetInt("S", "B", 0, "K.INI"), 2);
+    EXPECT_EQ(files.Keys("S", "K.INI").size(), 2u);
+  }
+  const int once = reads_of_k;
+  SetReadFault(nullptr);
+  EXPECT_LE(once, 2) << "a read of the whole file, and the read that finds its end";
+
+  // Written here: read back at once.
+  ASSERT_TRUE(files.WriteString("S", "A", "3", "K.INI"));
+  EXPECT_EQ(files.GetString("S", "A", "", 64, "K.INI"), "3");
+  ASSERT_TRUE(files.DeleteKey("S", "B", "K.INI"));
+  EXPECT_EQ(files.GetInt("S", "B", -1, "K.INI"), -1);
+
+  // Written by another program in place: the same size, the time set back as it was.
+  for (const char* value : {"4", "5", "6"}) {
+    Settle(file);
+    const auto settled = std::filesystem::last_write_time(file);
+    EXPECT_NE(files.GetString("S", "A", "", 64, "K.INI"), value);
+    std::ofstream(file, std::ios::binary | std::ios::in | std::ios::out) << "[S]\nA=" << value;
+    std::filesystem::last_write_time(file, settled);
+    EXPECT_EQ(files.GetString("S", "A", "", 64, "K.INI"), value);
+  }
+  // Read just after a change, then changed again within the same time.
+  dir.Write("K.INI", "[S]\nA=7\n");
+  const auto changed = std::filesystem::last_write_time(file);
+  EXPECT_EQ(files.GetString("S", "A", "", 64, "K.INI"), "7");
+  dir.Write("K.INI", "[S]\nA=8\n");
+  std::filesystem::last_write_time(file, changed);
+  EXPECT_EQ(files.GetString("S", "A", "", 64, "K.INI"), "8");
+  // Replaced through a rename, as editors and this program write.
+  dir.Write("NEW", "[S]\nA=9\n");
+  std::filesystem::rename(dir / "NEW", file);
+  EXPECT_EQ(files.GetString("S", "A", "", 64, "K.INI"), "9");
+}
+
+// A kept file that can no longer be read gives what an unreadable file gives: the
+// defaults, and the failed read told.
+TEST(ProfileFileKept, AFileThatTurnsUnreadableGivesTheDefaults) {
+  TempDir dir;
+  const auto file = dir.Write("K.INI", "[S]\nA=1\n");
+  Settle(file);
+  const ProfileFiles files(dir.path());
+  EXPECT_EQ(files.GetString("S", "A", "d", 64, "K.INI"), "1");
+  std::filesystem::remove(file);
+  EXPECT_EQ(files.GetString("S", "A", "d", 64, "K.INI"), "d");
+  EXPECT_EQ(files.ReadProblem("K.INI").kind, FileProblem::kNotFound);
+
+  dir.Write("K.INI", "[S]\nA=1\n");
+  Settle(file);
+  EXPECT_EQ(files.GetString("S", "A", "d", 64, "K.INI"), "1");
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads files of mode 000";
+  std::filesystem::permissions(file, std::filesystem::perms::none);
+  EXPECT_EQ(files.GetString("S", "A", "d", 64, "K.INI"), "d");
+  EXPECT_EQ(files.FailedRead().kind, FileProblem::kUnreadable);
+  EXPECT_FALSE(files.WriteString("S", "A", "2", "K.INI"));
+}
+
+// Threads that write keys of one file at once lose none of them, and leave no temporary
+// file; readers meanwhile see each value either before or after its write.
+TEST(ProfileFileKept, WritesFromManyThreadsAllLand) {
+  TempDir dir;
+  const ProfileFiles files(dir.path());
+  ASSERT_TRUE(files.WriteString("S", "Start", "1", "K.INI"));
+  constexpr int kThreads = 6, kKeys = 20;
+  std::atomic<int> failed{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int k = 0; k < kKeys; ++k) {
+        const std::string key = "T" + std::to_string(t) + "K" + std::to_string(k);
+        if (!files.WriteString("S", key, std::to_string(k), "K.INI")) ++failed;
+        if (files.GetString("S", key, "", 64, "K.INI") != std::to_string(k)) ++failed;
+        if (files.GetString("S", "Start", "", 64, "K.INI") != "1") ++failed;
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(files.Keys("S", "K.INI").size(), std::size_t{kThreads * kKeys + 1});
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST(ProfileFileNames, BareNamesLiveInTheSettingsDirectory) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "config/user_profile.h"
 #include "corpus/corpus_kind.h"
@@ -60,12 +64,70 @@ TEST(LocatedFile, TriesTheFirstLocationThenTheSecond) {
   EXPECT_EQ(missing.read(0, 1, &b), 0u);
 }
 
+// The path a lookup of NAME on the hard disk finds, relative to hd/; "" when none.
+std::string Found(const Corpus& c, const std::string& name) {
+  LocatedFile f(c.profile, name, kTlg, true);
+  return f.found() ? std::filesystem::relative(f.path(), c.dir / "hd").string() : "";
+}
+
+// The directory's time set back, as on a disk copied long ago: its listing is kept.
+void Settle(const std::filesystem::path& dir) {
+  std::filesystem::last_write_time(
+      dir, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(60));
+}
+
+// A name is found whatever its case on disk, through a listing of the directory that is
+// kept between lookups: a file added, renamed or removed since is seen, and so is one added
+// within a time step of the listing (on a file system that keeps coarse times, the
+// directory's time then stays the same). An exact name is taken before any other.
 TEST(LocatedFile, FindsANameWhateverItsCaseOnDisk) {
   Corpus c;
+  const std::filesystem::path hd = c.dir / "hd";
   c.dir.Write("hd/tlg0012.txt", "lower");
-  LocatedFile f(c.profile, "TLG0012.TXT", kTlg, true);
-  ASSERT_TRUE(f.found());
-  EXPECT_EQ(f.path(), (c.dir / "hd/tlg0012.txt").string());
+  c.dir.Write("hd/TLG0001.TXT", "upper");
+  c.dir.Write("hd/tlg0001.txt", "lower");
+  Settle(hd);
+  EXPECT_EQ(Found(c, "TLG0012.TXT"), "tlg0012.txt");
+  EXPECT_EQ(Found(c, "Tlg0012.Txt"), "tlg0012.txt");
+  EXPECT_EQ(Found(c, "TLG0001.TXT"), "TLG0001.TXT");
+  EXPECT_EQ(Found(c, "tlg0001.txt"), "tlg0001.txt");
+  EXPECT_EQ(Found(c, "TLG0016.TXT"), "");
+
+  c.dir.Write("hd/tlg0016.txt", "added");
+  EXPECT_EQ(Found(c, "TLG0016.TXT"), "tlg0016.txt");
+  std::filesystem::rename(hd / "tlg0012.txt", hd / "Tlg0012.Txt");
+  Settle(hd);
+  EXPECT_EQ(Found(c, "TLG0012.TXT"), "Tlg0012.Txt");
+  std::filesystem::remove(hd / "Tlg0012.Txt");
+  EXPECT_EQ(Found(c, "TLG0012.TXT"), "");
+
+  // Listed just after a change, then changed again within the same time.
+  c.dir.Write("hd/tlg0059.txt", "changed");
+  const auto changed = std::filesystem::last_write_time(hd);
+  EXPECT_EQ(Found(c, "TLG0003.TXT"), "");
+  c.dir.Write("hd/tlg0003.txt", "added");
+  std::filesystem::last_write_time(hd, changed);
+  EXPECT_EQ(Found(c, "TLG0003.TXT"), "tlg0003.txt");
+}
+
+// Search workers look names up at once, while the directory changes.
+TEST(LocatedFile, FindsNamesFromManyThreadsAtOnce) {
+  Corpus c;
+  constexpr int kNames = 40;
+  for (int i = 0; i < kNames; ++i) c.dir.Write("hd/tlg" + std::to_string(1000 + i) + ".txt", "x");
+  Settle(c.dir / "hd");
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 8; ++t)
+    workers.emplace_back([&, t] {
+      for (int n = 0; n < 200; ++n) {
+        const std::string key = std::to_string(1000 + (n * 7 + t) % kNames);
+        if (Found(c, "TLG" + key + ".TXT") != "tlg" + key + ".txt") ++wrong;
+      }
+    });
+  for (int n = 0; n < 20; ++n) c.dir.Write("hd/other" + std::to_string(n), "x");
+  for (std::thread& w : workers) w.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(LocatedFile, OpensOnlyForEachReadAndReportsAVanishedFile) {

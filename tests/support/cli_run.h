@@ -14,10 +14,12 @@ struct CliOutcome {
   std::string out, err;
 };
 
-inline CliOutcome RunCli(const std::vector<std::string>& args) {
+// `input` is what the run reads as its standard input.
+inline CliOutcome RunCli(const std::vector<std::string>& args, const std::string& input = {}) {
+  std::istringstream in(input);
   std::ostringstream out, err;
   CliOutcome o;
-  o.status = cli::Run(args, out, err);
+  o.status = cli::Run(args, in, out, err);
   o.out = out.str();
   o.err = err.str();
   return o;

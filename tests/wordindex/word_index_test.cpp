@@ -472,5 +472,108 @@ TEST(WordIndexDamage, PairsThatNameNoAuthorArePassedOver) {
   EXPECT_FALSE(without.damage(IndexFile::kAuthorWorkList).any());
 }
 
+// Held open, the word list and counts file are read through the handles taken at their
+// first read: lookups go on once the files are gone from the directory. Else each read
+// looks for the file anew, as a CD taken out must be.
+TEST(WordIndexFiles, HeldOpenTheyAreNotLookedForAgain) {
+  for (const bool held : {true, false}) {
+    IndexDir d;
+    d.Write("TLG", Built(GreekForms()));
+    WordIndex index(d.profile, corpus::kTlgIndex);
+    if (held) index.hold_files_open();
+    ASSERT_EQ(index.find("AN"), 0);
+    EXPECT_EQ(WorksAt(index, index.current_position()), (std::vector<Work>{{4, 16, 1}}));
+    for (const char* name :
+         {"TLGWLIST.INX", "TLGWLINX.INX", "TLGWCINX.INX", "TLGWCNTS.INX", "TLGAWLST.INX"})
+      std::filesystem::remove(d.dir / name);
+    const std::int64_t last = index.block_count() - 2;  // a block not read yet
+    EXPECT_EQ(index.position_at_block(last, true) == 0, held);
+    ASSERT_EQ(index.find("GH=") == 0, held);
+    if (held) {
+      EXPECT_EQ(WorksAt(index, index.current_position()), (std::vector<Work>{{2, 3, 1}}));
+    }
+  }
+}
+
+// next_works, which `word` reads a frequent form's works with, gives the works the index
+// was written with, however many it takes at once, on records that cross the counts file's
+// 16 KB pages; and on an index broken in each of its files it gives what next_work gives
+// one call at a time, with the same damage noted.
+TEST(WordIndexWorks, ManyAtOnceGiveEveryWorkOfTheRecord) {
+  // Twelve forms in 1500 works each: records of some 2.5 KB, 30 KB in all.
+  const std::vector<std::string> frequent = {"DE/", "E)N", "GA/R", "KAI/", "ME/N", "MH/",
+                                             "O(",  "OU)", "PROS", "TE",   "TO/",  "W(S"};
+  WordCounts counts;
+  std::vector<Work> written;  // of each form, in the order of the pairs
+  for (int author = 1; author <= 500; ++author)
+    for (int work = 1; work <= 3; ++work) written.push_back({author % 9 + 1, author, work});
+  for (const std::string& form : frequent)
+    for (const Work& w : written)
+      counts.Add(form, static_cast<int>(w.author), static_cast<int>(w.work), w.count);
+  counts.AddForm("QEO/S");  // in no work
+  const auto read = [](WordIndex& index, std::int64_t position, std::size_t most) {
+    std::int64_t start = -1, end = -1;
+    index.occurrence_range(position, start, end);
+    std::vector<FormWork> got;
+    std::size_t calls = 0;
+    for (std::int64_t cursor = start; start >= 0 && cursor != -1; ++calls)
+      index.next_works(start, end, cursor, most, got);
+    std::vector<Work> works;
+    for (const FormWork& w : got) works.push_back({w.count, w.author, w.work});
+    // The call that takes fewer than it may has found the end.
+    if (start >= 0) {
+      EXPECT_EQ(calls, works.size() / most + 1) << most;
+    }
+    return works;
+  };
+
+  using Mutate = void (*)(WordIndexFiles&);
+  const struct Case {
+    const char* what;
+    Mutate mutate;
+  } cases[] = {
+      {"intact", [](WordIndexFiles&) {}},
+      {"counts cut short", [](WordIndexFiles& f) { f.counts.resize(f.counts.size() / 2); }},
+      {"counts with FF bytes",
+       [](WordIndexFiles& f) { f.counts.replace(9000, 4000, std::string(4000, '\xFF')); }},
+      {"author-work list cut short",
+       [](WordIndexFiles& f) { f.author_work_list.resize(f.author_work_list.size() / 3); }},
+      {"author-work list of FF bytes",
+       [](WordIndexFiles& f) { f.author_work_list.assign(f.author_work_list.size(), '\xFF'); }},
+      {"author-work list missing", [](WordIndexFiles& f) { f.author_work_list.clear(); }},
+  };
+  for (const Case& c : cases) {
+    IndexDir d;
+    WordIndexFiles f = Built(counts);
+    ASSERT_GT(f.counts.size(), 2 * kWordBlockSize + 4000) << "records must cross pages";
+    c.mutate(f);
+    d.Write("TLG", f);
+    if (f.author_work_list.empty()) std::filesystem::remove(d.dir / "TLGAWLST.INX");
+    for (const std::size_t most : {std::size_t{1}, std::size_t{7}, std::size_t{1000}}) {
+      WordIndex one(d.profile, corpus::kTlgIndex), many(d.profile, corpus::kTlgIndex);
+      std::vector<std::string> forms = frequent;
+      forms.push_back("QEO/S");
+      for (const std::string& form : forms) {
+        ASSERT_EQ(one.find(form), 0) << c.what << " " << form;
+        ASSERT_EQ(many.find(form), 0) << c.what << " " << form;
+        const std::vector<Work> works = read(many, many.current_position(), most);
+        EXPECT_EQ(works, WorksAt(one, one.current_position()))
+            << c.what << ", " << most << " at once: " << form;
+        if (c.what == std::string_view("intact")) {
+          const std::vector<Work> none = {{0, 0, 0}};  // the empty work list
+          EXPECT_EQ(works, form == "QEO/S" ? none : written) << most << " at once: " << form;
+        }
+      }
+      for (int n = 0; n < kIndexFileCount; ++n) {
+        const auto file = static_cast<IndexFile>(n);
+        EXPECT_EQ(one.damage(file).count, many.damage(file).count) << c.what << " " << n;
+        EXPECT_EQ(one.damage(file).first, many.damage(file).first) << c.what << " " << n;
+      }
+      EXPECT_EQ(one.failed_file(), many.failed_file()) << c.what;
+      EXPECT_EQ(one.failed_status(), many.failed_status()) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelidon::wordindex

@@ -581,7 +581,7 @@ void WordIndexWindow::ShowWorks() {
   host_.SetWaitCursor(true);
   // The works of every entry of the row's form.
   const auto entries = index_->form_entries(rows_[static_cast<std::size_t>(row)].position);
-  std::vector<WordIndex::FormWork> works;
+  std::vector<FormWork> works;
   bool more = false;
   const bool read =
       entries && index_->form_works(*entries, static_cast<std::size_t>(kMostWorks), works, more);
@@ -591,7 +591,7 @@ void WordIndexWindow::ShowWorks() {
     works_->addItem(kind_ == corpus::kLatinSampleIndex ? "[Sample Word Index]" : "Error");
   } else {
     const auto& names = AuthorNames();
-    for (const WordIndex::FormWork& w : works) {
+    for (const FormWork& w : works) {
       const std::string key = IndexAuthorKey(kind_, w.author);
       char number[16];
       std::snprintf(number, sizeof number, "%02lld", static_cast<long long>(w.work));
