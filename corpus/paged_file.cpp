@@ -47,8 +47,14 @@ int PagedFile::open(std::string_view file_name) {
   file_name_ = ExpandFileName(file_name.substr(0, kMaxFileName), kind_);
   if (file_name_.empty()) return status_ = kNoName;
 
-  file_ = LocatedFile(settings_, file_name_, kind_, /*close_after_opening=*/true);
+  file_ = LocatedFile(settings_, file_name_, kind_, /*close_after_opening=*/false);
   if (!file_.found()) return status_ = StatusOfProblem(file_.problem());
+  // The handle the look opened serves the length and a whole file's load, and is closed
+  // once the file is open: none stays open between reads, and none is opened thrice.
+  struct CloseWhenOpen {
+    LocatedFile& file;
+    ~CloseWhenOpen() { file.close_now(); }
+  } close_when_open{file_};
 
   std::int64_t length = 0;
   if (mode_ == kWhole) {
