@@ -57,9 +57,11 @@ int PagedFile::open(std::string_view file_name) {
   } close_when_open{file_};
 
   std::int64_t length = 0;
+  opened_length_ = -1;
   if (mode_ == kWhole) {
     length = file_.length();
     if (length < 0) return status_ = StatusOfProblem(file_.problem());
+    opened_length_ = length;
     if (whole_file_) {
       // A file longer than memory can address cannot be held whole.
       if (static_cast<std::uint64_t>(length) >= static_cast<std::uint64_t>(kWholeFile))

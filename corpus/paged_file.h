@@ -101,6 +101,9 @@ class PagedFile {
     return b < 0 ? 0 : static_cast<unsigned char>(b);
   }
   std::int64_t size() { return file_.length(); }
+  // A whole file's length when it was opened (-1 in paged mode, or before it is opened):
+  // what its load covers, known without asking the disk again.
+  std::int64_t opened_length() const { return opened_length_; }
   // Re-reads the first 4 bytes: kNotFound when unreadable, kChanged when they differ.
   int verify();
 
@@ -113,6 +116,7 @@ class PagedFile {
   std::vector<unsigned char> scratch_;
   std::size_t block_size_;
   std::size_t loaded_ = 0;
+  std::int64_t opened_length_ = -1;
   int kind_;
   LocatedFile file_;
   std::vector<unsigned char> buffer_;

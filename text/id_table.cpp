@@ -131,7 +131,7 @@ void IdTable::ReadWorkList() {
   std::size_t off = 0;
   Work* current = nullptr;
   // Only a table read whole can be told to end early; a longer one is cut at the capacity.
-  const bool whole = static_cast<std::int64_t>(table.size()) >= reader_.size();
+  const bool whole = static_cast<std::int64_t>(table.size()) >= reader_.opened_length();
   if (table.size() > 0 && table.at(0) != kNewAuthor)
     damage_.Note("the table does not begin with a new-author entry");
   while (off < table.size()) {
