@@ -234,17 +234,15 @@ class WordLookup {
     // A work's count past what a work entry holds goes on in the next entry, of the same
     // work: the line waits until another work comes, and tells their sum.
     WorkLines lines(out);
-    std::optional<wordindex::FormWork> waiting;
+    wordindex::FormWork waiting{0, -1, -1};  // a count of 0: none waits
     const auto tell = [&] {
-      if (!waiting) return;
-      const AuthorKeyText& author_key = AuthorKey(waiting->author);
-      lines.Add(waiting->count, author_key, waiting->work);
+      const AuthorKeyText& author_key = AuthorKey(waiting.author);
+      lines.Add(waiting.count, author_key, waiting.work);
       if (occurrences_) {
         lines.Flush();
         PrintOccurrences(context, profile_, order, std::string(author_key.text, author_key.size),
-                         static_cast<int>(waiting->work), entries->form, print_, out);
+                         static_cast<int>(waiting.work), entries->form, print_, out);
       }
-      waiting.reset();
     };
     for (const std::int64_t entry : entries->positions) {
       std::int64_t start = -1, end = -1;
@@ -260,16 +258,16 @@ class WordLookup {
               return Failure(context);
             continue;  // a pair of a damaged list, noted
           }
-          if (waiting && waiting->author == w.author && waiting->work == w.work) {
-            waiting->count += w.count;
+          if (waiting.work == w.work && waiting.author == w.author) {
+            waiting.count += w.count;
             continue;
           }
-          tell();
+          if (waiting.count > 0) tell();
           waiting = w;
         }
       }
     }
-    tell();
+    if (waiting.count > 0) tell();
     lines.Flush();
     SayDamage(context);
     return kExitOk;
