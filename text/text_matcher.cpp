@@ -461,6 +461,7 @@ void TextMatcher::ChooseRareLetter(int t) {
   // The bytes that cannot stand next to the rare letter in a hit, read as one byte each.
   skip.fails_before_rare.fill(false);
   skip.fails_after_rare.fill(false);
+  skip.passed_before_rare.fill(false);
   if (skip.rare.empty()) return;
   const int rare_row = skip.rare_row;
   for (unsigned c = 0; c < 128; ++c) {
@@ -470,6 +471,12 @@ void TextMatcher::ChooseRareLetter(int t) {
       skip.fails_before_rare[c] = Row(t, rare_row)[c] == kMismatch &&
                                   Row(t, rare_row - 1)[c] != kAdvance &&
                                   Row(t, rare_row - 1)[c] != kMatchComplete;
+    // A diacritic between the letter and the one before it, which the letter's row passes
+    // over and the row before does not take: the look goes one byte further back.
+    if (rare_row > first_row && (kSpecialBytes[c] & kOfCapital) && c != '*')
+      skip.passed_before_rare[c] = Row(t, rare_row)[c] == kIgnore &&
+                                   Row(t, rare_row - 1)[c] != kAdvance &&
+                                   Row(t, rare_row - 1)[c] != kMatchComplete;
   }
 }
 
@@ -711,10 +718,12 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
     if (at + 1 < end && skip.fails_after_rare[data[at + 1]] &&
         !(greek && CapitalStart(data, 0, at) != at))
       return false;
-    if (at > pos + 1) {
-      const unsigned char before = data[at - 1];
-      if (skip.fails_before_rare[before] &&
-          !(greek && IsLetter(before) && CapitalStart(data, 0, at - 1) != at - 1))
+    if (at > pos + 2) {
+      // The byte before, or the one before a diacritic the letter's row passes over.
+      std::size_t before = at - 1;
+      if (skip.passed_before_rare[data[before]]) --before;
+      if (skip.fails_before_rare[data[before]] &&
+          !(greek && IsLetter(data[before]) && CapitalStart(data, 0, before) != before))
         return false;
     }
     return true;

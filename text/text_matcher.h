@@ -189,6 +189,7 @@ class TextMatcher {
     std::array<bool, 256> breaking{};
     std::array<bool, 256> fails_before_rare{};
     std::array<bool, 256> fails_after_rare{};
+    std::array<bool, 256> passed_before_rare{};
   };
   void ChooseRareLetter(int t);
   // False when the rare letter at `at` is the letter of no hit of term t: the elements before
