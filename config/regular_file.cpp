@@ -150,8 +150,9 @@ int OpenRegularFile(const std::filesystem::path& path, FileProblem* problem) {
     ::close(fd);
     return -1;
   }
-  // Regular files are read blocking, as every reader expects of them.
-  if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  // Regular files are read blocking, as every reader expects of them. Of the flags F_SETFL
+  // changes, the open set O_NONBLOCK alone: clearing them all clears it, in one call.
+  ::fcntl(fd, F_SETFL, 0);
   return fd;
 }
 

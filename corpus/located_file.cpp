@@ -145,7 +145,14 @@ void LocatedFile::Find(std::string_view first, std::string_view second,
                        std::string_view file_name, bool close_after_opening) {
   for (std::string_view location : {first, second}) {
     if (location.empty() || file_name.empty()) continue;
-    if (TryOpen(FindIgnoringCase(config::JoinLocation(location, file_name)))) {
+    // The name as given first; a listing of the directory only when it is not there.
+    const std::string exact = config::JoinLocation(location, file_name);
+    bool opened = TryOpen(exact);
+    if (!opened) {
+      const std::string found = FindIgnoringCase(exact);
+      opened = found != exact && TryOpen(found);
+    }
+    if (opened) {
       found_ = true;
       error_ = kFound;
       if (close_after_opening) close_now();
