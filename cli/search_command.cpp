@@ -382,8 +382,8 @@ class HitPrinter : public search::CorpusSearchSink {
     // The records the limit leaves room for; the first hit beyond it ends the run.
     const auto room = static_cast<std::size_t>(limit_ - found_);
     const std::size_t printed = std::min(room, made.ends.size());
-    if (printed > 0) context_.out.write(made.records.data(),
-                                        static_cast<std::streamsize>(made.ends[printed - 1]));
+    if (printed > 0)
+      context_.out.write(made.records.data(), static_cast<std::streamsize>(made.ends[printed - 1]));
     found_ += static_cast<std::int64_t>(printed);
     if (printed < made.ends.size()) return PassLimit();
     if (!made.rest.empty()) {

@@ -46,7 +46,8 @@ ParsedLine Parse(std::string_view text) {
   if (t.front() == '[') {
     const auto close = t.find(']');
     out.kind = ParsedLine::kSection;
-    out.name = Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+    out.name =
+        Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
     return out;
   }
   const auto eq = t.find('=');
@@ -311,7 +312,8 @@ bool Assign(std::vector<Line>& lines, std::string_view section, std::string_view
   if (UnsafeName(section) || UnsafeName(key)) return false;
   // A value never spans lines: a line break in it would forge keys of its own.
   std::string clean(value.substr(0, value.find('\0')));
-  std::replace_if(clean.begin(), clean.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      clean.begin(), clean.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
 
   const std::string eol = NewLineEnding(lines);
   Line entry{std::string(key) + "=" + clean, eol};
@@ -456,8 +458,9 @@ std::optional<std::filesystem::path> OpenSettingsDirectory(std::string_view opti
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec || !fs::is_directory(dir)) {
-    if (error) *error = "cannot create the settings directory " + dir.string() + ": " +
-                        (ec ? ec.message() : std::string("not a directory"));
+    if (error)
+      *error = "cannot create the settings directory " + dir.string() + ": " +
+               (ec ? ec.message() : std::string("not a directory"));
     return std::nullopt;
   }
   return dir;

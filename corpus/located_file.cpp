@@ -107,8 +107,8 @@ std::string FindIgnoringCase(const std::string& directory_and_name) {
   return name.empty() ? directory_and_name : (dir / name).string();
 }
 
-LocatedFile::LocatedFile(const config::UserProfile& settings, std::string_view file_name,
-                         int kind, bool close_after_opening) {
+LocatedFile::LocatedFile(const config::UserProfile& settings, std::string_view file_name, int kind,
+                         bool close_after_opening) {
   Find(FirstLocation(settings, kind), SecondLocation(settings, kind), file_name,
        close_after_opening);
 }
@@ -118,7 +118,9 @@ LocatedFile::LocatedFile(std::string_view first_location, std::string_view secon
   Find(first_location, second_location, file_name, close_after_opening);
 }
 
-LocatedFile::~LocatedFile() { close_now(); }
+LocatedFile::~LocatedFile() {
+  close_now();
+}
 
 LocatedFile::LocatedFile(LocatedFile&& other) noexcept
     : path_(std::move(other.path_)),
@@ -141,8 +143,8 @@ LocatedFile& LocatedFile::operator=(LocatedFile&& other) noexcept {
   return *this;
 }
 
-void LocatedFile::Find(std::string_view first, std::string_view second,
-                       std::string_view file_name, bool close_after_opening) {
+void LocatedFile::Find(std::string_view first, std::string_view second, std::string_view file_name,
+                       bool close_after_opening) {
   for (std::string_view location : {first, second}) {
     if (location.empty() || file_name.empty()) continue;
     // The name as given first; a listing of the directory only when it is not there.
@@ -198,7 +200,9 @@ namespace {
 LocatedFile::ReadObserver read_observer = nullptr;
 }  // namespace
 
-void LocatedFile::SetReadObserver(ReadObserver observer) { read_observer = observer; }
+void LocatedFile::SetReadObserver(ReadObserver observer) {
+  read_observer = observer;
+}
 
 std::size_t LocatedFile::read(std::uint64_t offset, std::size_t count, void* destination) {
   read_failed_ = false;

@@ -21,14 +21,14 @@ namespace kelidon::corpus {
 enum FileStatus : int {
   kNotOpened = -1,
   kUsable = 0,
-  kNoBuffer = 1,       // the buffer could not be allocated
-  kNoName = 2,         // no file name was given
-  kNotFound = 3,       // not in either location (or shorter than 4 bytes when verified)
-  kNotLocked = 5,      // kept for the table's sake: buffers here are never unlocked
-  kTooShort = 6,       // whole mode: fewer bytes than the minimum
-  kShortRead = 7,      // paged mode: a page read below the minimum; whole mode: offset past the data
-  kBeforeBuffer = 9,   // record stepping: the position lies before the buffer
-  kChanged = 10,       // verify: the first 4 bytes differ (another disk was put in)
+  kNoBuffer = 1,      // the buffer could not be allocated
+  kNoName = 2,        // no file name was given
+  kNotFound = 3,      // not in either location (or shorter than 4 bytes when verified)
+  kNotLocked = 5,     // kept for the table's sake: buffers here are never unlocked
+  kTooShort = 6,      // whole mode: fewer bytes than the minimum
+  kShortRead = 7,     // paged mode: a page read below the minimum; whole mode: offset past the data
+  kBeforeBuffer = 9,  // record stepping: the position lies before the buffer
+  kChanged = 10,      // verify: the first 4 bytes differ (another disk was put in)
   kEndOfBlockRecord = 11,  // record stepping: the record at the position begins with 0xFE
   // Not opened, file().problem() telling more: a directory, named pipe, device or socket
   // stands under the name, or a file that refuses to be read (permission, I/O error, a

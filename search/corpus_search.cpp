@@ -78,6 +78,8 @@ CorpusSearch::Ending CorpusSearch::Run(const std::vector<SearchTarget>& targets,
                                        CorpusSearchSink& sink, int jobs,
                                        const std::function<bool()>& interrupted) {
   OrderedPool pool(jobs);
+  // The caller's `interrupted` is a flag (Ctrl+C, Esc): one worker may as well be this thread.
+  pool.RunAloneWithOneJob();
   std::vector<WorkerMatchers> matchers(static_cast<std::size_t>(pool.Jobs()));
   std::vector<AuthorOutcome> outcomes(targets.size());
   const bool counts_only = sink.CountsOnly();

@@ -21,6 +21,7 @@ std::size_t OrderedPool::Run(std::size_t count, const std::function<void(std::si
                              const std::function<bool(std::size_t)>& deliver,
                              const std::function<bool()>& poll, int poll_ms) {
   stopping_ = false;
+  if (jobs_ == 1 && run_alone_) return RunHere(count, work, deliver, poll, poll_ms);
   std::mutex mutex;
   std::condition_variable job_done;    // a worker finished a job
   std::condition_variable slot_freed;  // the caller delivered one, or the run ends
@@ -106,6 +107,35 @@ std::size_t OrderedPool::Run(std::size_t count, const std::function<void(std::si
   for (std::thread& t : threads) t.join();
   if (failure) std::rethrow_exception(failure);
   return delivered;
+}
+
+std::size_t OrderedPool::RunHere(std::size_t count,
+                                 const std::function<void(std::size_t, int)>& work,
+                                 const std::function<bool(std::size_t)>& deliver,
+                                 const std::function<bool()>& poll, int poll_ms) {
+  poll_ = poll ? &poll : nullptr;
+  poll_interval_ = std::chrono::milliseconds(poll_ms);
+  next_poll_ = std::chrono::steady_clock::now();
+  std::size_t delivered = 0;
+  while (delivered < count && !Stopping()) {
+    work(delivered, 0);
+    // A job that ended early for a stop is dropped, as a worker's would be.
+    if (stopping_) break;
+    const bool go_on = deliver(delivered);
+    ++delivered;
+    if (!go_on) break;
+  }
+  stopping_ = true;
+  poll_ = nullptr;
+  return delivered;
+}
+
+bool OrderedPool::Stopping() const {
+  if (poll_ && std::chrono::steady_clock::now() >= next_poll_) {
+    next_poll_ = std::chrono::steady_clock::now() + poll_interval_;
+    if ((*poll_)()) stopping_ = true;
+  }
+  return stopping_.load(std::memory_order_relaxed);
 }
 
 }  // namespace kelidon::search

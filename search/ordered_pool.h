@@ -12,6 +12,7 @@
 // length of the sequence.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -40,12 +41,27 @@ class OrderedPool {
                   const std::function<bool()>& poll = {}, int poll_ms = 50);
 
   // True once the run is ending: a long job may stop early, its result will be dropped.
-  bool Stopping() const { return stopping_.load(std::memory_order_relaxed); }
+  // A run alone asks poll() here, every `poll_ms` milliseconds at most.
+  bool Stopping() const;
+
+  // With one job at a time, the jobs run on the calling thread one after another, with
+  // nothing handed between threads; poll() is then asked from Stopping(), so it must be
+  // fit to run inside a job. For callers whose poll() is a flag.
+  void RunAloneWithOneJob() { run_alone_ = true; }
 
  private:
+  std::size_t RunHere(std::size_t count, const std::function<void(std::size_t, int)>& work,
+                      const std::function<bool(std::size_t)>& deliver,
+                      const std::function<bool()>& poll, int poll_ms);
+
   int jobs_;
   std::size_t lookahead_;
-  std::atomic<bool> stopping_{false};
+  mutable std::atomic<bool> stopping_{false};
+  bool run_alone_ = false;
+  // A run alone's poll and when to ask it next.
+  const std::function<bool()>* poll_ = nullptr;
+  std::chrono::milliseconds poll_interval_{50};
+  mutable std::chrono::steady_clock::time_point next_poll_{};
 };
 
 }  // namespace kelidon::search

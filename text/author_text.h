@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "text/hit_sink.h"
-#include "text/hit_sink.h"
 #include "text/text_matcher.h"
 #include "text/text_source.h"
 

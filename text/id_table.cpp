@@ -321,8 +321,7 @@ void IdTable::ReadWorkEntry(int i, bool names_only) {
         if (!table.ReadDescription(off, d)) return;
         const bool title = code == kDescription && d.subtype == kTitle;
         const bool name = code == kLevelDescription && d.subtype < kLevelNames;
-        const bool skip_text =
-            title || name || (code == kDescription && d.subtype == kAuthorName);
+        const bool skip_text = title || name || (code == kDescription && d.subtype == kAuthorName);
         if (!skip_text) {
           off += kDescriptionHeader;
           break;

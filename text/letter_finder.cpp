@@ -35,7 +35,8 @@ std::size_t NextBy16(const unsigned char* data, std::size_t from, std::size_t le
         _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)), fold);
     const int mask = _mm_movemask_epi8(
         _mm_or_si128(_mm_cmpeq_epi8(chunk, first), _mm_cmpeq_epi8(chunk, second)));
-    if (mask != 0) return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    if (mask != 0)
+      return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
     from += 16;
   }
   return NextByBytes(data, from, length, a, b);
@@ -51,8 +52,8 @@ __attribute__((target("avx2"))) std::size_t NextBy32(const unsigned char* data, 
   const __m256i second = _mm256_set1_epi8(static_cast<char>(b));
   // Two vectors a round: the letters sought are rare, so most rounds find nothing.
   while (from + 64 <= length) {
-    const __m256i low = _mm256_or_si256(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + from)), fold);
+    const __m256i low =
+        _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + from)), fold);
     const __m256i high = _mm256_or_si256(
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + from + 32)), fold);
     const __m256i low_hits =
@@ -69,8 +70,8 @@ __attribute__((target("avx2"))) std::size_t NextBy32(const unsigned char* data, 
     from += 64;
   }
   while (from + 32 <= length) {
-    const __m256i chunk = _mm256_or_si256(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + from)), fold);
+    const __m256i chunk =
+        _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + from)), fold);
     const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(
         _mm256_or_si256(_mm256_cmpeq_epi8(chunk, first), _mm256_cmpeq_epi8(chunk, second))));
     if (mask != 0) return from + static_cast<std::size_t>(__builtin_ctz(mask));
@@ -80,8 +81,8 @@ __attribute__((target("avx2"))) std::size_t NextBy32(const unsigned char* data, 
 }
 #endif
 
-void MarkByBytes(const unsigned char* data, std::size_t from, std::size_t length,
-                 unsigned char a, unsigned char b, unsigned char not_after, std::uint64_t* bits) {
+void MarkByBytes(const unsigned char* data, std::size_t from, std::size_t length, unsigned char a,
+                 unsigned char b, unsigned char not_after, std::uint64_t* bits) {
   for (std::size_t i = from; i < length; ++i) {
     const unsigned char folded = data[i] | kCaseBit;
     if ((folded == a || folded == b) && (not_after == 0 || i == 0 || data[i - 1] != not_after))
@@ -180,8 +181,8 @@ MarkFunction ChooseMark() {
 #endif
 }
 
-using NextFunction = std::size_t (*)(const unsigned char*, std::size_t, std::size_t,
-                                     unsigned char, unsigned char);
+using NextFunction = std::size_t (*)(const unsigned char*, std::size_t, std::size_t, unsigned char,
+                                     unsigned char);
 
 NextFunction ChooseNext() {
 #if defined(KELIDON_AVX2_DISPATCH)

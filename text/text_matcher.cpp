@@ -410,8 +410,8 @@ constexpr std::array<int, 26> kGreekLetterShare = {
     1160, 50,  40,  190, 850, 100, 190, 460, 830, 5,   390, 320, 320,  // A to M
     800,  990, 340, 140, 430, 700, 820, 420, 5,   230, 110, 20,  40};  // N to Z
 constexpr std::array<int, 26> kLatinLetterShare = {
-    890, 160, 400, 280, 1140, 90, 120, 70, 1090, 1090, 1,   320, 540,  // A to M
-    630, 540, 300, 150, 670,  760, 800, 850, 850, 1,    60, 7,   1};   // N to Z
+    890, 160, 400, 280, 1140, 90,  120, 70,  1090, 1090, 1,  320, 540,  // A to M
+    630, 540, 300, 150, 670,  760, 800, 850, 850,  1,    60, 7,   1};   // N to Z
 
 }  // namespace
 
@@ -431,7 +431,8 @@ void TextMatcher::ChooseRareLetter(int t) {
     for (unsigned c = 0; c < 256 && only_letters; ++c) {
       if (row[c] != kAdvance && row[c] != kMatchComplete) continue;
       const auto lower = Lower(static_cast<unsigned char>(c));
-      if (lower < 'a' || lower > 'z') only_letters = false;
+      if (lower < 'a' || lower > 'z')
+        only_letters = false;
       else if (letters.find(static_cast<char>(lower)) == std::string::npos)
         letters += static_cast<char>(lower);
     }
@@ -466,7 +467,8 @@ void TextMatcher::ChooseRareLetter(int t) {
   const int rare_row = skip.rare_row;
   for (unsigned c = 0; c < 128; ++c) {
     if (kSpecialBytes[c] & (kBracket | kCapital | kHyphen | kDigit)) continue;
-    if (rare_row < last_element_row) skip.fails_after_rare[c] = Row(t, rare_row + 1)[c] == kMismatch;
+    if (rare_row < last_element_row)
+      skip.fails_after_rare[c] = Row(t, rare_row + 1)[c] == kMismatch;
     if (rare_row > first_row && !(kSpecialBytes[c] & kOfCapital))
       skip.fails_before_rare[c] = Row(t, rare_row)[c] == kMismatch &&
                                   Row(t, rare_row - 1)[c] != kAdvance &&
@@ -769,9 +771,8 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
         rare_at = next_rare(pos);
         // When the rare letter is the term's first, the scan reads on from it at once: the
         // look at its neighbours is all that pays.
-        while (rare_at < end &&
-               (!rare_neighbours_fit(rare_at) ||
-                (!rare_is_first && !RareLetterMayHit(t, data, pos, end, rare_at))))
+        while (rare_at < end && (!rare_neighbours_fit(rare_at) ||
+                                 (!rare_is_first && !RareLetterMayHit(t, data, pos, end, rare_at))))
           rare_at = next_rare(rare_at + 1);
         rare_known = true;
         std::size_t from = rare_at;

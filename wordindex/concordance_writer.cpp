@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "config/user_profile.h"
-#include "text/text_file.h"
 #include "text/concordance_file.h"
+#include "text/text_file.h"
 #include "wordindex/form_tokenizer.h"
 
 namespace kelidon::wordindex {
@@ -120,14 +120,16 @@ bool ConcordanceWriter::Build(std::string_view stem, std::string& bytes) {
             [order](const Occurrence& a, const Occurrence& b) {
               if (const int c = text::CompareForms(a.form, b.form, order); c != 0) return c < 0;
               if (a.form != b.form) return a.form < b.form;
-              if (const int c = text::CompareForms(a.following, b.following, order); c != 0) return c < 0;
+              if (const int c = text::CompareForms(a.following, b.following, order); c != 0)
+                return c < 0;
               return a.offset < b.offset;
             });
 
   // Header and the first table (the stem and the number of words); no second table.
   const std::size_t first_node = text::kConcordanceHeaderSize + text::kFirstTableRecord;
   bytes.assign(first_node, '\0');
-  bytes.replace(text::kConcordanceHeaderSize, std::min<std::size_t>(stem.size(), 31), stem.substr(0, 31));
+  bytes.replace(text::kConcordanceHeaderSize, std::min<std::size_t>(stem.size(), 31),
+                stem.substr(0, 31));
   PutInt(bytes, 4, static_cast<std::int64_t>(first_node));
   PutInt(bytes, 8, -1);
   PutInt(bytes, 32, 1);

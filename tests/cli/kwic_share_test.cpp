@@ -51,9 +51,11 @@ TEST(SearchShare, RecordsAreTheSameWhereverAWorkersShareOrTheLimitEnds) {
     GTEST_SKIP() << "no sample library at " << KELIDON_SAMPLE_DIR;
   testing::TempDir settings;
   const auto search = [&](const std::string& limit, const std::string& jobs, bool save) {
-    std::vector<std::string> args = {"--settings-dir", settings.path().string(), "--corpus",
-                                     (sample / "tlg").string(), "search", "A", "--limit",
-                                     limit, "--jobs", jobs};
+    std::vector<std::string> args = {"--settings-dir", settings.path().string(),
+                                     "--corpus",       (sample / "tlg").string(),
+                                     "search",         "A",
+                                     "--limit",        limit,
+                                     "--jobs",         jobs};
     // A run that keeps a search document makes each record as it is printed.
     if (save) args.insert(args.end(), {"--save", (settings.path() / "run.sch").string()});
     return RunCli(args);

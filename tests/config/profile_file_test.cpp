@@ -101,9 +101,17 @@ TEST(ProfileFileRead, IntegerTakesSignAndLeadingDigits) {
     std::string_view value;
     std::int32_t expected;
   } cases[] = {
-      {"12", 12},          {"-2", -2},          {"+7", 7},       {"12abc", 12},
-      {"abc", 99},         {"", 99},            {"-", 99},       {"- 3", 99},
-      {"0", 0},            {"99999999999", INT_MAX},            {"-99999999999", INT_MIN},
+      {"12", 12},
+      {"-2", -2},
+      {"+7", 7},
+      {"12abc", 12},
+      {"abc", 99},
+      {"", 99},
+      {"-", 99},
+      {"- 3", 99},
+      {"0", 0},
+      {"99999999999", INT_MAX},
+      {"-99999999999", INT_MIN},
   };
   for (const Case& c : cases) {
     dir.Write("I.INI", "[S]\nN=" + std::string(c.value) + "\n");
@@ -187,8 +195,8 @@ TEST(ProfileFileWrite, LeavesNoTemporaryFileAndFailsCleanlyWhenUnwritable) {
   EXPECT_TRUE(std::filesystem::is_directory(dir / "DIR.INI"));
 
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   EXPECT_FALSE(files.WriteString("S", "K", "changed", "K.INI"));
   EXPECT_EQ(files.GetString("S", "K", "", 64, "K.INI"), "w");
 }

@@ -55,37 +55,59 @@ TEST(OrderedPool, DeliversInOrderWhateverOrderTheJobsFinishIn) {
 }
 
 TEST(OrderedPool, EndsWhenDeliveryOrPollSaysSoAndPassesOnAJobsFailure) {
-  OrderedPool pool(3);
-  std::vector<std::size_t> delivered;
-  EXPECT_EQ(pool.Run(
-                100, [](std::size_t, int) {},
-                [&](std::size_t i) {
-                  delivered.push_back(i);
-                  return i < 4;
-                }),
-            5u);
-  EXPECT_EQ(delivered.size(), 5u);
+  // Three workers, and one job at a time on the calling thread.
+  for (const bool alone : {false, true}) {
+    OrderedPool pool(alone ? 1 : 3);
+    if (alone) pool.RunAloneWithOneJob();
+    std::vector<std::size_t> delivered;
+    EXPECT_EQ(pool.Run(
+                  100, [](std::size_t, int) {},
+                  [&](std::size_t i) {
+                    delivered.push_back(i);
+                    return i < 4;
+                  }),
+              5u);
+    EXPECT_EQ(delivered.size(), 5u);
 
-  std::atomic<bool> release{false};
-  const std::size_t polled = pool.Run(
-      10,
-      [&](std::size_t, int) {
-        while (!release && !pool.Stopping())
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      },
-      [](std::size_t) { return true; }, [] { return true; }, 1);
-  EXPECT_EQ(polled, 0u);
+    std::atomic<bool> release{false};
+    const std::size_t polled = pool.Run(
+        10,
+        [&](std::size_t, int) {
+          while (!release && !pool.Stopping())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        [](std::size_t) { return true; }, [] { return true; }, 1);
+    EXPECT_EQ(polled, 0u);
 
-  EXPECT_THROW(pool.Run(
-                   10,
-                   [](std::size_t i, int) {
-                     if (i == 3) throw std::runtime_error("job 3");
-                   },
-                   [](std::size_t) { return true; }),
-               std::runtime_error);
-  EXPECT_EQ(pool.Run(
-                0, [](std::size_t, int) {}, [](std::size_t) { return true; }),
-            0u);
+    EXPECT_THROW(pool.Run(
+                     10,
+                     [](std::size_t i, int) {
+                       if (i == 3) throw std::runtime_error("job 3");
+                     },
+                     [](std::size_t) { return true; }),
+                 std::runtime_error);
+    EXPECT_EQ(pool.Run(
+                  0, [](std::size_t, int) {}, [](std::size_t) { return true; }),
+              0u);
+
+    // A job that runs long hears of a stop the poll says while it runs; it is not delivered.
+    std::atomic<int> asked{0};
+    delivered.clear();
+    EXPECT_EQ(pool.Run(
+                  10,
+                  [&](std::size_t i, int) {
+                    while (i == 2 && !pool.Stopping())
+                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                  },
+                  [&](std::size_t i) {
+                    delivered.push_back(i);
+                    return true;
+                  },
+                  [&] { return ++asked > 20; }, 1),
+              2u)
+        << (alone ? "alone" : "workers");
+    EXPECT_EQ(delivered, (std::vector<std::size_t>{0, 1}));
+  }
 }
 
 // Twelve authors of different lengths, one of them listed twice and one without files.

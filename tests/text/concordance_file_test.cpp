@@ -8,12 +8,12 @@
 
 #include "config/user_profile.h"
 #include "corpus/corpus_kind.h"
+#include "support/temp_dir.h"
+#include "text/concordance_text.h"
+#include "text/line_page.h"
+#include "wordindex/concordance_writer.h"
 #include "writer/corpus_source.h"
 #include "writer/corpus_writer.h"
-#include "support/temp_dir.h"
-#include "text/line_page.h"
-#include "text/concordance_text.h"
-#include "wordindex/concordance_writer.h"
 
 namespace kelidon::wordindex {
 namespace {

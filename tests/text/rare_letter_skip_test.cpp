@@ -113,7 +113,8 @@ TEST(LetterFinder, FindsEveryPlaceAtEveryLengthAndAlignment) {
     for (int round = 0; round < 200; ++round) {
       const std::size_t length = random() % 300;
       std::vector<unsigned char> data(length);
-      for (unsigned char& b : data) b = static_cast<unsigned char>(alphabet[random() % alphabet.size()]);
+      for (unsigned char& b : data)
+        b = static_cast<unsigned char>(alphabet[random() % alphabet.size()]);
       if (letters == "ij") {
         for (unsigned char& b : data) {
           if (b == 'g' || b == 'A') b = (random() & 1) ? 'J' : 'i';
@@ -129,8 +130,8 @@ TEST(LetterFinder, FindsEveryPlaceAtEveryLengthAndAlignment) {
         ASSERT_EQ(finder.Next(data.data(), from, length), want) << "length " << length;
       }
       // Mark, with and without the byte that may not stand before a place.
-      for (const unsigned char not_after : {static_cast<unsigned char>(0),
-                                            static_cast<unsigned char>(' ')}) {
+      for (const unsigned char not_after :
+           {static_cast<unsigned char>(0), static_cast<unsigned char>(' ')}) {
         std::vector<std::uint64_t> bits((length + 63) / 64, ~std::uint64_t{0});
         finder.Mark(data.data(), length, bits.data(), not_after);
         for (std::size_t i = 0; i < length; ++i) {

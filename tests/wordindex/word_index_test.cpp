@@ -1,5 +1,5 @@
-#include "support/bytes.h"
 #include "wordindex/word_index.h"
+#include "support/bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -206,7 +206,8 @@ TEST(WordIndexEdges, BucketsOfManyBlocksAreSearchedByBlock) {
     ASSERT_EQ(index.find(forms[i]), 0) << forms[i];
     std::int64_t position = -1, frequency = 0;
     const std::string found = index.step(0, position, frequency);
-    EXPECT_EQ(text::CompareForms(forms[i], found, text::IndexOrder::kGreek), 0) << forms[i] << " " << found;
+    EXPECT_EQ(text::CompareForms(forms[i], found, text::IndexOrder::kGreek), 0)
+        << forms[i] << " " << found;
   }
   EXPECT_EQ(AllForms(index).size(), forms.size() + 1);
 }
@@ -324,7 +325,7 @@ TEST(WordIndexEncodings, WriterUsesTheSameEncodings) {
       {1, 300, Bytes({0x04, 0x00, 0x01, 0x2C})},
       {514, 1, Bytes({0x89, 0x02})},
       {2, 42, Bytes({0x08, 0x2A})},
-      {8192, 1, Bytes({0xFC, 0xFF, 0x00, 0x00, 0x00, 0x05})},  // bridged: 8191 then 1
+      {8192, 1, Bytes({0xFC, 0xFF, 0x00, 0x00, 0x00, 0x05})},               // bridged: 8191 then 1
       {1, 70000, Bytes({0x04, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x11, 0x71})},  // 65535, then 4465
   };
   for (const Case& c : cases) {
