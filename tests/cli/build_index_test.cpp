@@ -51,6 +51,19 @@ std::string NineAuthors(bool latin) {
   return source;
 }
 
+// The corpus written from `source` into `dir`, and its Greek word index: the build's outcome.
+testing::CliOutcome BuildIndex(const testing::TempDir& dir, const std::string& source) {
+  EXPECT_TRUE(testing::WriteCorpus(dir / "corpus", source));
+  return RunCli({"--settings-dir", (dir / "settings").string(), "build-index",
+                 (dir / "corpus").string(), (dir / "index").string(), "--order", "greek"});
+}
+
+// `word FORM` on the index BuildIndex wrote.
+testing::CliOutcome Word(const testing::TempDir& dir, const std::string& form) {
+  return RunCli({"--settings-dir", (dir / "settings").string(), "--corpus",
+                 (dir / "index").string(), "--raw", "word", "--index", "tlg", form});
+}
+
 TEST(BuildIndexJobs, TheFilesAreTheSameWhateverTheNumberOfJobs) {
   for (const bool latin : {false, true}) {
     SCOPED_TRACE(latin ? "Latin" : "Greek");
@@ -106,19 +119,16 @@ TEST(BuildIndexWorks, AFormInMoreWorksThanOneCountsRecordHoldsIsIndexedWhole) {
     }
   }
   testing::TempDir dir;
-  ASSERT_TRUE(testing::WriteCorpus(dir / "corpus", source));
-  const std::string settings = (dir / "settings").string(), index = (dir / "index").string();
-  const testing::CliOutcome built = RunCli({"--settings-dir", settings, "build-index",
-                                            (dir / "corpus").string(), index, "--order", "greek"});
+  const testing::CliOutcome built = BuildIndex(dir, source);
   ASSERT_EQ(built.status, kExitOk) << built.err;
   EXPECT_EQ(built.out, "forms\t2\noccurrences\t65650\n");
 
-  const testing::CliOutcome word = RunCli(
-      {"--settings-dir", settings, "--corpus", index, "--raw", "word", "--index", "tlg", "A)LL'"});
+  const testing::CliOutcome word = Word(dir, "A)LL'");
   ASSERT_EQ(word.status, kExitOk) << word.err;
   EXPECT_TRUE(word.out == want) << word.out.substr(0, 200);
   const testing::CliOutcome words =
-      RunCli({"--settings-dir", settings, "--corpus", index, "--raw", "words", "--index", "tlg"});
+      RunCli({"--settings-dir", (dir / "settings").string(), "--corpus", (dir / "index").string(),
+              "--raw", "words", "--index", "tlg"});
   ASSERT_EQ(words.status, kExitOk) << words.err;
   EXPECT_EQ(words.out, "0\t32825\tA)LL'\n8192\t32825\tE)/FH\n");
 }
@@ -135,13 +145,9 @@ TEST(BuildIndexWorks, ACountPastWhatAWorkEntryHoldsIsKeptWhole) {
   for (int n = 1; n <= 3500; ++n) source += std::to_string(n) + line + "\n";
   source += "@work 2 Secunda\n@levels line\n1 KAI KAI KAI\n";
   testing::TempDir dir;
-  ASSERT_TRUE(testing::WriteCorpus(dir / "corpus", source));
-  const std::string settings = (dir / "settings").string(), index = (dir / "index").string();
-  const testing::CliOutcome built = RunCli({"--settings-dir", settings, "build-index",
-                                            (dir / "corpus").string(), index, "--order", "greek"});
+  const testing::CliOutcome built = BuildIndex(dir, source);
   ASSERT_EQ(built.status, kExitOk) << built.err;
-  const testing::CliOutcome word = RunCli(
-      {"--settings-dir", settings, "--corpus", index, "--raw", "word", "--index", "tlg", "KAI"});
+  const testing::CliOutcome word = Word(dir, "KAI");
   ASSERT_EQ(word.status, kExitOk) << word.err;
   EXPECT_EQ(word.out, "form\tKAI\t70003\n70000\tTLG0001\t1\n3\tTLG0001\t2\n");
 }
