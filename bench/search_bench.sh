@@ -236,6 +236,6 @@ printf '  kwic time / search time (goal: 1.0 or more):   1 core %.2f, 8 cores %.
   "$(ratio "${T_KWIC[$CORES]}" "${T_PRINT[$CORES]}")"
 printf '  search 1-core time / 8-core time (goal: 5 or more): %.2f   (kwic: %.2f)\n' \
   "$(ratio "${T_PRINT[1]}" "${T_PRINT[8]}")" "$(ratio "${T_KWIC[1]}" "${T_KWIC[8]}")"
-echo "peak memory (goal: under 64 MB): search --count $((COUNT_KB / 1024)) MB," \
-  "search printing every hit $((PRINT_KB / 1024)) MB"
+echo "peak memory: search --count $((COUNT_KB / 1024)) MB (goal: under 64 MB at any corpus size)," \
+  "search printing every hit $((PRINT_KB / 1024)) MB (bounded by the workers' lookahead)"
 exit "$DIFFER"
