@@ -389,11 +389,8 @@ class HitPrinter : public search::CorpusSearchSink {
     if (!made.rest.empty()) {
       const search::SearchTarget& target = targets_[index];
       lines_.StartAuthor(target.key, !target.latin, /*warn=*/false);
-      for (const std::int64_t offset : made.rest) {
-        if (found_ >= limit_) return PassLimit();
-        ++found_;
-        lines_.Write(offset, true);
-      }
+      for (const std::int64_t offset : made.rest)
+        if (!Hit(index, offset)) return false;
     }
     if (static_cast<std::int64_t>(made.ends.size() + made.rest.size()) < hits) return PassLimit();
     return true;

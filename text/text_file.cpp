@@ -139,6 +139,14 @@ int TextFile::FailLocate(std::int64_t block, int status, bool any_line, BlockLin
   return -1;
 }
 
+std::optional<std::string_view> TextFile::HeldText(const TextLine& line) {
+  const std::int64_t from = line.text - records_.page_start();
+  const std::int64_t to = line.end - records_.page_start();
+  if (from < 0 || to < from || to > static_cast<std::int64_t>(records_.loaded())) return {};
+  return std::string_view(reinterpret_cast<const char*>(records_.data()) + from,
+                          static_cast<std::size_t>(to - from));
+}
+
 int TextFile::ForEachLine(std::int64_t block, CitationState& state,
                           const std::function<bool(const TextLine& line)>& visit,
                           BlockLinesEnd* how) {

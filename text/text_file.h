@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -112,6 +113,9 @@ class TextFile {
   int ForEachLine(std::int64_t block, CitationState& state,
                   const std::function<bool(const TextLine& line)>& visit,
                   BlockLinesEnd* how = nullptr);
+  // The text of a line ForEachLine gave, as the buffer holds it; none when the buffer holds
+  // no longer all of it (a visitor that read elsewhere).
+  std::optional<std::string_view> HeldText(const TextLine& line);
 
   // Block `block` as it lies in the file (8192 bytes, fewer at the text's end), which
   // offset - block * 8192 indexes, its lines as ForEachLine decodes them and, when `works`

@@ -794,9 +794,7 @@ void TextMatcher::ScanTerm(int t, const unsigned char* data, std::size_t first, 
       if (((before & kOfCapital) && greek) || ((before | kSpecialBytes[data[landed]]) & kDigit))
           [[unlikely]] {
         // A capital's letter is read from its "*", with the marks between.
-        std::size_t mark = landed;
-        while (greek && mark > pos && IsCapitalMark(data[mark - 1])) --mark;
-        if (greek && mark > pos && data[mark - 1] == '*') next = std::min(next, mark - 1);
+        if (greek) next = std::min(next, CapitalStart(data, pos, landed));
         // A bracket's number is read with its bracket.
         std::size_t digit = landed;
         while (digit > pos && data[digit - 1] >= '0' && data[digit - 1] <= '9') --digit;

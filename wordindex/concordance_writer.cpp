@@ -56,20 +56,16 @@ bool ConcordanceWriter::ReadText(const config::UserProfile& profile, int kind,
     bool breaks_after;  // no line follows it as its neighbour: the text ends, or a broken run
   };
   std::vector<Line> lines;
-  const std::int64_t blocks = (records.size() + 8191) / 8192;
+  constexpr auto kBlock = static_cast<std::int64_t>(corpus::kBlockSize);
+  const std::int64_t blocks = (records.size() + kBlock - 1) / kBlock;
   text::CitationState state;
   for (std::int64_t block = 0; block < blocks; ++block) {
     text::BlockLinesEnd how = text::BlockLinesEnd::kBlockEnd;
     file.ForEachLine(
         block, state,
         [&](const text::TextLine& line) {
-          const std::int64_t from = line.text - records.page_start();
-          const std::int64_t to = line.end - records.page_start();
-          if (from >= 0 && to >= from && to <= static_cast<std::int64_t>(records.loaded()))
-            lines.push_back({line.text,
-                             std::string(reinterpret_cast<const char*>(records.data()) + from,
-                                         static_cast<std::size_t>(to - from)),
-                             state.NumberOf('b'), false});
+          if (const auto text = file.HeldText(line))
+            lines.push_back({line.text, std::string(*text), state.NumberOf('b'), false});
           return true;
         },
         &how);

@@ -54,16 +54,13 @@ int ForEachFormOccurrence(const config::UserProfile& profile, text::IndexOrder o
     file.ForEachLine(
         block, state,
         [&](const text::TextLine& line) {
-          const std::int64_t from = line.text - records.page_start();
-          const std::int64_t to = line.end - records.page_start();
-          if (state.NumberOf('b') != work || from < 0 || to < from ||
-              to > static_cast<std::int64_t>(records.loaded())) {
+          const auto text = file.HeldText(line);
+          if (state.NumberOf('b') != work || !text) {
             words.Break(tell_held);
             return true;
           }
           FormOccurrence occurrence;
-          occurrence.line.assign(reinterpret_cast<const char*>(records.data()) + from,
-                                 static_cast<std::size_t>(to - from));
+          occurrence.line.assign(*text);
           bool cited = false;
           const auto cite = [&] {
             if (!cited) occurrence.citation = text::TextFile::LevelPart(state, table);
