@@ -12,7 +12,7 @@ namespace kelidon::wordindex {
 
 namespace {
 
-constexpr std::size_t kBlock = 8192;
+constexpr std::size_t kBlock = corpus::kBlockSize;
 constexpr std::size_t kFollowingLength = 64;
 
 void PutInt(std::string& bytes, std::size_t at, std::int64_t value) {
@@ -56,8 +56,8 @@ bool ConcordanceWriter::ReadText(const config::UserProfile& profile, int kind,
     bool breaks_after;  // no line follows it as its neighbour: the text ends, or a broken run
   };
   std::vector<Line> lines;
-  constexpr auto kBlock = static_cast<std::int64_t>(corpus::kBlockSize);
-  const std::int64_t blocks = (records.size() + kBlock - 1) / kBlock;
+  const auto block_size = static_cast<std::int64_t>(kBlock);
+  const std::int64_t blocks = (records.size() + block_size - 1) / block_size;
   text::CitationState state;
   for (std::int64_t block = 0; block < blocks; ++block) {
     text::BlockLinesEnd how = text::BlockLinesEnd::kBlockEnd;
